@@ -49,6 +49,13 @@ function(client_game_area layer area)
   set(uses)
   foreach(used IN LISTS ARG_USES)
     string(REPLACE "/" "_" used_target "${used}")
+    # Areas are declared bottom first (each layer's add_subdirectory order),
+    # so an area may only use one that already exists: a later area of its
+    # own layer, or one of a higher layer, stops the configure.
+    if(NOT TARGET game_${used_target})
+      message(FATAL_ERROR "${layer}/${area}: USES ${used}, which is not declared before it "
+                          "(an area uses only lower layers and earlier areas of its own layer)")
+    endif()
     list(APPEND uses client::game_${used_target})
   endforeach()
   set(objects ${ARG_SOURCES})

@@ -73,6 +73,8 @@ public:
     /// Where the background step finds the daily-reward state (the item
     /// store's daily list); null (the default) skips the login-reward step.
     static void setDailyRewardQuery(DailyRewardQuery query);
+    /// The query set, or null.
+    static DailyRewardQuery dailyRewardQuery();
     /// The device clock the reminders read (tests replace it; null: time()).
     static void setDeviceClock(std::time_t (*clock)());
 

@@ -106,9 +106,6 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
     std::snprintf(key, sizeof key, "speedup%d", m_options.uid);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey(key, m_options.speedup);
     installGameSeams();
-    QD_LayerResultRepLay::registerKinds();
-    QD_LayerResultPve::registerKind();
-    QD_SceneGame::installAsBattleLauncher();
 
     if (frame.size() < 5) {
         error = "the frame has no header";

@@ -19,7 +19,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
 #include "model/player/LieutenantData.h"
 #include "model/player/QD_DataTeamCompare.h"
 #include "model/player/QD_TeamData.h"
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(team->getLieutenant(i) != nullptr);
     }
     // The compare screens the line-up record opens are only recorded here.
-    roleneighbours::reset();
+    rolescreens::reset();
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }

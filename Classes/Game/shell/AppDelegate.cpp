@@ -9,12 +9,7 @@
 #include "CCDirector.h"
 #include "shell/GameSeams.h"
 #include "Common/SocketClient.h"
-#include "OCandCppHelper.h"
 #include "model/base/NSGameHelper.h"
-#include "ui/frame/NSGameHelperUi.h"
-#include "model/player/ItemManager.h"
-#include "features/boss/QD_LayerResultHuLao.h"
-#include "features/boss/QD_LayerResultHuaRong.h"
 #include "model/event/QD_EventManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "features/login/QD_SceneLoginBackground.h"
@@ -24,14 +19,7 @@
 #include "platform/linux/CCEGLView.h"
 #include "support/CCUserDefault.h"
 #include "features/battle/QD_ActionManager.h"
-#include "features/battle/QD_LayerResultPve.h"
-#include "features/arena/QD_LayerResultPVPRanking.h"
-#include "features/arena/QD_TreasureRobResult.h"
-#include "features/worldking/JN_LayerResultWorldKingRanking.h"
-#include "features/battle/QD_LayerResultRepLay.h"
 #include "model/battle/QD_NetStructFight.h"
-#include "features/battle/QD_SceneGame.h"
-#include "features/team/QD_SceneTeamCompare.h"
 
 namespace {
 
@@ -88,28 +76,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 
     NSGameHelper::RequestCityName();
-    // Layout members are laid out (nine-slice sizes) as the reader binds them.
-    NSGameHelper::installLayoutHook();
-    // The background step's login-reward reminders follow the item store's
-    // first daily state of type 2.
-    OCandCppHelper::setDailyRewardQuery([](int& value, bool& taken) {
-        return ItemManager::getInstance()->firstDailyState(2, value, taken);
-    });
-
     // Every layer of the game reaches the ones above it through its seams.
     installGameSeams();
-    // Another player's line-up (10420, 13528) opens the team compare screen.
-    QD_SceneTeamCompare::installOpener();
-    // Decoded campaign and exploration fights push the battle scene, and each
-    // fight kind ends in its result window.
-    QD_SceneGame::installAsBattleLauncher();
-    QD_LayerResultRepLay::registerKinds();
-    QD_LayerResultPve::registerKind();
-    QD_LayerResultPVPRanking::registerKind();
-    QD_TreasureRobResult::registerKind();
-    JN_LayerResultWorldKingRanking::registerKind();
-    QD_LayerResultHuLao::registerKinds();
-    QD_LayerResultHuaRong::registerKind();
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

@@ -1,66 +1,118 @@
 #include "shell/GameSeams.h"
 
 #include "CCDirector.h"
+#include "OCandCppHelper.h"
 #include "StoreClient.h"
-#include "model/base/PayMentViewBridge.h"
-#include "model/base/QD_Message.h"
-#include "model/base/StorePort.h"
 #include "base_nodes/CCNode.h"
-#include "features/battle/QD_LayerResultPve.h"
-#include "features/battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
-#include "ui/frame/MainSceneNavigator.h"
-#include "ui/frame/MessageBoxBuilders.h"
-#include "ui/frame/QD_LayerWindow.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "shell/login/QD_SceneLoading.h"
-#include "features/login/QD_SceneRegist.h"
-#include "shell/main/FeatureCatalog.h"
-#include "shell/main/QD_SceneMain.h"
-#include "ui/nav/CCFunctionInterface.h"
-#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCCommon.h"
+#include "model/activities/QD_GiftMoneyManager.h"
+#include "model/base/MainScenePort.h"
+#include "model/base/PayMentViewBridge.h"
+#include "model/base/RechargePort.h"
+#include "model/base/RewardPopupPort.h"
+#include "model/battle/FightEnergyOffer.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_RoleData.h"
 #include "model/player/RewardTempleteValue.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleEventsPort.h"
+#include "model/player/RoleScreensPort.h"
 #include "model/publisher/MyStoreObserver.h"
 #include "model/publisher/PaymentViewController.h"
-#include "features/shop/JN_NormalShopInterface.h"
-#include "features/bag/JN_NodeSaleUnit.h"
-#include "features/compose/JN_LayerComposePlatform.h"
-#include "features/shop/JN_RechargeSystem.h"
-#include "features/social/QD_LayerRoleDetail.h"
-#include "model/activities/QD_GiftMoneyManager.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "ui/frame/MessageBoxBuilders.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "ui/tutorial/TutorialHooks.h"
 #include "ui/widgets/QD_LayerRewardMore.h"
+#include "features/arena/QD_LayerResultPVPRanking.h"
+#include "features/arena/QD_TreasureRobResult.h"
+#include "features/bag/JN_NodeSaleUnit.h"
+#include "features/battle/QD_LayerResultPve.h"
+#include "features/battle/QD_LayerResultRepLay.h"
+#include "features/battle/QD_SceneGame.h"
+#include "features/boss/QD_LayerResultHuLao.h"
+#include "features/boss/QD_LayerResultHuaRong.h"
+#include "features/compose/JN_LayerComposePlatform.h"
+#include "features/login/QD_SceneRegist.h"
+#include "features/social/QD_LayerRoleDetail.h"
 #include "features/publisher/QD_LayerRewardOne.h"
+#include "features/shop/JN_NormalShopInterface.h"
+#include "features/shop/JN_RechargeSystem.h"
+#include "features/team/QD_LayerEqCompare.h"
+#include "features/team/QD_SceneTeamCompare.h"
+#include "features/worldking/JN_LayerResultWorldKingRanking.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "shell/login/QD_SceneLoading.h"
+#include "shell/main/FeatureCatalog.h"
+#include "shell/main/QD_SceneMain.h"
 
 namespace {
 
-// ---- the main scene and the road between scenes
+// ---- the model: what one store answers for another through a port
 
-MainSceneNavigator* runningMainScene() { return QD_SceneMain::runningMainScene(); }
-
-engine::CCNode* newLoadingBarrier() { return QD_SceneLoading::create(); }
-
-// ---- the stores' port
-
-bool showRechargeOffer(int kind, bool orMainScene)
+/// The role record: the fight's energy purchase (price, today's limit and
+/// purchases, the purchase, the top-up) and the reminders' daily reward.
+void installModelPlayer()
 {
-    QD_LayerWindow* host = NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd();
-    if (!host && orMainScene) {
-        host = QD_SceneMain::runningMainScene();
-        if (!host) return false;
-    }
-    return JN_RechargeSystem::getInstance()->showRechargeWndByType(kind, host);
+    FightEnergyOffer::Hooks energy;
+    energy.needGold = [] { return QD_RoleData::getInstance()->getNeedGold(); };
+    energy.buyLimit = [] { return QD_RoleData::getInstance()->getNowBuyLimit(kBuyTimes_Energy); };
+    energy.buyTimes = [] { return static_cast<int>(QD_RoleData::getInstance()->getEnergyBuyTimes()); };
+    energy.buyEnergy = [] { QD_RoleData::getInstance()->goBuyEnergy(nullptr); };
+    energy.charge = [] { QD_RoleData::getInstance()->goCharge(); };
+    FightEnergyOffer::hooks() = energy;
+
+    // The background step's login-reward reminders follow the item store's
+    // first daily state of type 2.
+    OCandCppHelper::setDailyRewardQuery(
+        [](int& value, bool& taken) { return ItemManager::getInstance()->firstDailyState(2, value, taken); });
 }
 
-void openTopUp()
+/// The gift-money event refreshes its activities when the role push asks.
+void installModelActivities()
 {
-    if (!JN_FunctionManager::hasInstance()) return;
-    NSGameFunction::CCFunctionInterface* function = nullptr;
-    if (!JN_FunctionManager::getInstance()->queryFunctionByType(JN_NormalShopInterface::kType, &function)) return;
-    if (auto* shop = dynamic_cast<JN_NormalShopInterface*>(function)) shop->openTopUpPage();
+    roleevents::hooks().rebateRefresh = [] {
+        QD_GiftMoneyManager* giftMoney = QD_GiftMoneyManager::getInstance();
+        if (giftMoney->getIsOpen()) giftMoney->cs_activity_rebate_info();
+    };
 }
+
+/// The store glue behind the payment bridge.
+PaymentViewController* makePaymentController() { return new PaymentViewController(); }
+
+void observeStore()
+{
+    StoreClient& store = StoreClient::shared();
+    if (!store.isObserving(MyStoreObserver::instance())) store.addObserver(MyStoreObserver::instance());
+}
+
+void finishTransaction(const std::string& receipt) { MyStoreObserver::instance()->finishTransactionByRec(receipt); }
+
+void installModelPublisher()
+{
+    PayMentViewBridge::Parts payment;
+    payment.makeController = &makePaymentController;
+    payment.observe = &observeStore;
+    payment.finish = &finishTransaction;
+    PayMentViewBridge::install(payment);
+}
+
+// ---- the ui: the window frame's boxes and layout, the tutorial
+
+void installUiFrame()
+{
+    messageboxbuilders::install();
+    // Layout members are laid out (nine-slice sizes) as the reader binds them.
+    NSGameHelper::installLayoutHook();
+}
+
+void installUiTutorial() { tutorialhooks::install(); }
+
+// ---- the features, in their declared order
 
 /// One general in the general one-reward pop-up, one item in the plain
 /// one-reward pop-up, more in the several-rewards pop-up.
@@ -92,34 +144,130 @@ bool pushOverMainWindow(QD_LayerWindow* window)
     return true;
 }
 
-bool enterMainLayer(int main, int sub)
+/// The publisher's reward pop-ups show what a store's reply granted.
+void installFeaturesPublisher()
+{
+    RewardPopupPort::Hooks popups;
+    popups.rewardPopup = &rewardPopup;
+    popups.pushOverMainWindow = &pushOverMainWindow;
+    RewardPopupPort::install(popups);
+}
+
+/// Decoded fights push the battle scene, and each fight kind ends in its
+/// result window; the guest's register button on the campaign result opens
+/// the login feature's registration.
+void installFeaturesBattle()
+{
+    QD_SceneGame::installSceneMakers();
+    QD_SceneGame::installAsBattleLauncher();
+    QD_LayerResultRepLay::registerKinds();
+    QD_LayerResultPve::registerKind();
+    QD_LayerResultPve::setRegistrationMaker([]() -> QD_LayerWindow* { return QD_SceneRegist::create(105); });
+}
+
+/// The header bar's commit button opens the role detail window.
+void installFeaturesPlayer()
+{
+    rolescreens::hooks().openRoleDetail = [](engine::CCNode* scene, int zOrder) {
+        if (!scene) return;
+        if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
+    };
+}
+
+/// Another player's line-up (10420, 13528) opens the team compare screen,
+/// whose rows open the equipment view.
+void installFeaturesTeam()
+{
+    QD_SceneTeamCompare::installOpener();
+    QD_LayerEqCompare::installOpener();
+}
+
+bool showRechargeOffer(int kind, bool orMainScene)
+{
+    QD_LayerWindow* host = NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd();
+    if (!host && orMainScene) {
+        host = QD_SceneMain::runningMainScene();
+        if (!host) return false;
+    }
+    return JN_RechargeSystem::getInstance()->showRechargeWndByType(kind, host);
+}
+
+void openTopUp()
+{
+    if (!JN_FunctionManager::hasInstance()) return;
+    NSGameFunction::CCFunctionInterface* function = nullptr;
+    if (!JN_FunctionManager::getInstance()->queryFunctionByType(JN_NormalShopInterface::kType, &function)) return;
+    if (auto* shop = dynamic_cast<JN_NormalShopInterface*>(function)) shop->openTopUpPage();
+}
+
+/// The shop answers for the refill offer of usable items and its top-up page.
+void installFeaturesShop()
+{
+    RechargePort::Hooks recharge;
+    recharge.showRechargeOffer = &showRechargeOffer;
+    recharge.openTopUp = &openTopUp;
+    RechargePort::install(recharge);
+}
+
+/// A formula row of the bag opens the composition's platform (kind 3: a
+/// formula composed from the bag).
+void installFeaturesCompose()
+{
+    JN_NodeSaleUnit::setFormulaPlatformMaker([](int itemId) -> QD_LayerWindow* {
+        return JN_LayerComposePlatform::create(static_cast<uint16_t>(itemId), 3);
+    });
+}
+
+/// The Hulao and Huarong fights end in their result windows.
+void installFeaturesBoss()
+{
+    QD_LayerResultHuLao::registerKinds();
+    QD_LayerResultHuaRong::registerKind();
+}
+
+/// The ladder and the treasure rob end in their result windows.
+void installFeaturesArena()
+{
+    QD_LayerResultPVPRanking::registerKind();
+    QD_TreasureRobResult::registerKind();
+}
+
+/// The world king's ranking fight ends in its result window; the role's
+/// world-king info and the compare rows reach the event's interface.
+void installFeaturesWorldKing()
+{
+    JN_LayerResultWorldKingRanking::registerKind();
+    JN_WorldKingInterface::installHooks();
+}
+
+// ---- the shell: the feature catalog, the main scene and the road to it
+
+MainSceneNavigator* runningMainScene() { return QD_SceneMain::runningMainScene(); }
+
+engine::CCNode* newLoadingBarrier() { return QD_SceneLoading::create(); }
+
+/// The main scene's pages the stores ask for by name.
+constexpr int kShopStatus = 5;
+constexpr int kGoodsShopTab = 26;
+constexpr int kEventsStatus = 6;
+constexpr int kEventsTab = 6;
+
+bool enterMainPage(int status, int tab)
 {
     QD_SceneMain* scene = QD_SceneMain::runningMainScene();
     if (!scene) return false;
-    scene->enterLayer(main, sub);
+    scene->enterLayer(status, tab);
     return true;
 }
 
+bool openEventsScreen() { return enterMainPage(kEventsStatus, kEventsTab); }
+
+bool openGoodsShop() { return enterMainPage(kShopStatus, kGoodsShopTab); }
+
 bool mainSceneRunning() { return mainSceneNode() != nullptr; }
 
-// ---- the store glue behind the payment bridge
-
-PaymentViewController* makePaymentController() { return new PaymentViewController(); }
-
-void observeStore()
+void installShell()
 {
-    StoreClient& store = StoreClient::shared();
-    if (!store.isObserving(MyStoreObserver::instance())) store.addObserver(MyStoreObserver::instance());
-}
-
-void finishTransaction(const std::string& receipt) { MyStoreObserver::instance()->finishTransactionByRec(receipt); }
-
-}  // namespace
-
-void installGameSeams()
-{
-    messageboxbuilders::install();
-    tutorialhooks::install();
     FeatureCatalog::install();
 
     MainSceneNavigator::Road road;
@@ -129,33 +277,30 @@ void installGameSeams()
     road.loadingBarriers = &QD_SceneLoading::liveCount;
     MainSceneNavigator::install(road);
 
-    StorePort::Hooks store;
-    store.showRechargeOffer = &showRechargeOffer;
-    store.openTopUp = &openTopUp;
-    store.rewardPopup = &rewardPopup;
-    store.pushOverMainWindow = &pushOverMainWindow;
-    store.enterMainLayer = &enterMainLayer;
-    store.mainSceneRunning = &mainSceneRunning;
-    StorePort::install(store);
+    MainScenePort::Hooks main;
+    main.openEventsScreen = &openEventsScreen;
+    main.openGoodsShop = &openGoodsShop;
+    main.mainSceneRunning = &mainSceneRunning;
+    MainScenePort::install(main);
+}
 
-    PayMentViewBridge::Parts payment;
-    payment.makeController = &makePaymentController;
-    payment.observe = &observeStore;
-    payment.finish = &finishTransaction;
-    PayMentViewBridge::install(payment);
+}  // namespace
 
-    QD_SceneGame::installSceneMakers();
-    // A formula row of the bag opens the composition's platform (kind 3: a
-    // formula composed from the bag).
-    JN_NodeSaleUnit::setFormulaPlatformMaker([](int itemId) -> QD_LayerWindow* {
-        return JN_LayerComposePlatform::create(static_cast<uint16_t>(itemId), 3);
-    });
-    QD_LayerResultPve::setRegistrationMaker([]() -> QD_LayerWindow* { return QD_SceneRegist::create(105); });
-    roleneighbours::installRoleDetailOpener([](engine::CCNode* scene, int zOrder) {
-        if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
-    });
-    roleneighbours::installRebateRefresh([] {
-        QD_GiftMoneyManager* giftMoney = QD_GiftMoneyManager::getInstance();
-        if (giftMoney->getIsOpen()) giftMoney->cs_activity_rebate_info();
-    });
+void installGameSeams()
+{
+    installModelPlayer();
+    installModelActivities();
+    installModelPublisher();
+    installUiFrame();
+    installUiTutorial();
+    installFeaturesPublisher();
+    installFeaturesBattle();
+    installFeaturesPlayer();
+    installFeaturesTeam();
+    installFeaturesShop();
+    installFeaturesCompose();
+    installFeaturesBoss();
+    installFeaturesArena();
+    installFeaturesWorldKing();
+    installShell();
 }

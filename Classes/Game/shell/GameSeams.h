@@ -1,10 +1,17 @@
 #pragma once
 
-/// Fills every seam through which a lower layer of the game reaches a higher
-/// one: the feature catalog the registry creates its interfaces from, the
-/// main scene and the road between scenes for the windows, the stores' port
-/// to the screens, the boxes behind the pop-up service, the tutorial's hooks
-/// into the window frame, the battle scenes the stores' fights play in and the
-/// role record's window openers. The application calls it at launch, the game
-/// test programs before their first test. Main thread only.
+/// The one place that connects the game's layers: fills every port through
+/// which a lower layer reaches a higher one, one install per area, bottom
+/// first. The model's ports (the recharge offer and top-up, the reward
+/// pop-ups, the main scene's pages by name, the payment glue, the role's
+/// screens and events, the fight's energy purchase, the battle launcher and
+/// scene makers, the pop-up service's boxes), the ui's (the main scene and
+/// the road between scenes, the tutorial's hooks into the window frame, the
+/// feature catalog, the layout reader's member hook) and the features' (the
+/// result window of each fight kind, the compose platform of the bag, the
+/// registration of the campaign result, the world-king hooks of the compare
+/// rows). No install call stands anywhere else: the application calls this
+/// at launch, the game test programs before their first test, the
+/// benchmarks, the fuzzers and fightplay before their first case. Calling it
+/// again puts back what a test replaced. Main thread only.
 void installGameSeams();

@@ -178,6 +178,8 @@ void JN_NodeSaleUnit::setFormulaPlatformMaker(QD_LayerWindow* (*maker)(int itemI
     s_formulaPlatformMaker = maker;
 }
 
+bool JN_NodeSaleUnit::hasFormulaPlatformMaker() { return s_formulaPlatformMaker != nullptr; }
+
 void JN_NodeSaleUnit::onFormulaClicked(engine::CCObject*, unsigned int)
 {
     if (m_pItem == nullptr) return;

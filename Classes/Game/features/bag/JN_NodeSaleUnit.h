@@ -54,6 +54,8 @@ public:
     /// (the composition's window, an area above the bag); filled by
     /// installGameSeams(). Unset, or a null result: the row opens nothing.
     static void setFormulaPlatformMaker(QD_LayerWindow* (*maker)(int itemId));
+    /// Whether a formula platform maker is set.
+    static bool hasFormulaPlatformMaker();
     ~JN_NodeSaleUnit() override;
 
     using QD_LayerWindow::init;

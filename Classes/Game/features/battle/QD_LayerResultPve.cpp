@@ -353,6 +353,8 @@ void QD_LayerResultPve::goReguest(engine::CCObject*)
 
 void QD_LayerResultPve::setRegistrationMaker(QD_LayerWindow* (*make)()) { g_registrationMaker = make; }
 
+bool QD_LayerResultPve::hasRegistrationMaker() { return g_registrationMaker != nullptr; }
+
 void QD_LayerResultPve::goCancel(engine::CCObject*) { showNext(); }
 
 void QD_LayerResultPve::onShareClick(engine::CCObject*, unsigned int)

@@ -36,6 +36,8 @@ public:
     /// What makes the registration window the guest's register button opens
     /// (the login feature's, installed by the shell); unset, it opens nothing.
     static void setRegistrationMaker(QD_LayerWindow* (*make)());
+    /// Whether a registration maker is set.
+    static bool hasRegistrationMaker();
     ~QD_LayerResultPve() override;
 
     using QD_LayerWindow::init;

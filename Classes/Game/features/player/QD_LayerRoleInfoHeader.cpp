@@ -23,7 +23,7 @@
 #include "model/player/QD_RoleData.h"
 #include "model/player/QD_TitleManager.h"
 #include "model/player/QD_TitleTemplete.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
 #include "sprite_nodes/CCSprite.h"
@@ -367,7 +367,7 @@ void QD_LayerRoleInfoHeader::updateHead()
 void QD_LayerRoleInfoHeader::onCommitClicked(engine::CCObject*)
 {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    const auto& open = roleneighbours::hooks().openRoleDetail;
+    const auto& open = rolescreens::hooks().openRoleDetail;
     if (scene != nullptr && open) open(scene, 3);
 }
 

@@ -10,10 +10,9 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "model/player/GerData.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "model/player/QD_DataTeamCompare.h"
-#include "features/team/QD_LayerEqCompare.h"
 #include "features/team/QD_NodeTeamCompare.h"
 #include "model/player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
@@ -34,8 +33,7 @@ void writeCompareText(engine::CCNode* node, const char* format, Args... args)
 
 void QD_SceneTeamCompare::installOpener()
 {
-    QD_LayerEqCompare::installOpener();  // a row's detail reply opens the equipment view
-    roleneighbours::hooks().openTeamCompare = [](QD_DataTeamCompare* record, bool teamView) {
+    rolescreens::hooks().openTeamCompare = [](QD_DataTeamCompare* record, bool teamView) {
         if (!record || !engine::CCDirector::hasSharedDirector()) return;
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
         if (!director->getRunningScene()) return;

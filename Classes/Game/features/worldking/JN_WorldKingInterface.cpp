@@ -9,7 +9,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "ui/nav/JN_FunctionManager.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleEventsPort.h"
 #include "model/player/detail/Request.h"
 #include "features/team/JN_SceneTeamCompare.h"
 #include "model/player/QD_DataTeamCompare.h"
@@ -110,7 +110,6 @@ JN_WorldKingInterface::JN_WorldKingInterface()
 {
     SocketClient* socket = SocketClient::getInstance();
     for (int id : kReplies) socket->registerResponseObject(id, kingReplyHandler(), this);
-    installHooks();
 }
 
 JN_WorldKingInterface::~JN_WorldKingInterface()
@@ -144,7 +143,7 @@ void JN_WorldKingInterface::installHooks()
 {
     // The hooks find the interface through the registry each time, so they
     // never reach an interface that a reconnect has dropped.
-    roleneighbours::hooks().worldKingInfo = [](uint8_t leftTimes, int restoreTimes) {
+    roleevents::hooks().worldKingInfo = [](uint8_t leftTimes, int restoreTimes) {
         JN_WorldKingInterface* king = current();
         if (!king) return;
         king->getInfo()->setLeftTimes(leftTimes);

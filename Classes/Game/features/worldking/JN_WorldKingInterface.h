@@ -111,9 +111,14 @@ private:
     /// Two team records, the own battlefield line-up first; a comparison scene
     /// is pushed only when both are whole.
     void sc_alien_view_other(SerBuffer* buf);
-    /// Installs the role information's attempts hook and the comparison rows' hooks.
+
+public:
+    /// Installs the role information's attempts hook and the comparison rows'
+    /// hooks (installGameSeams); they find the interface through the registry
+    /// each time, so they work before it exists and after it is dropped.
     static void installHooks();
 
+private:
     JN_WorldKingConfigure* m_pConfigure = nullptr;  // the singleton, not owned
     JN_WorldKingInfo* m_pInfo = nullptr;             // owned
     JN_WorldKingSignInfo* m_pSignInfo = nullptr;     // owned

@@ -5,7 +5,7 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "model/base/CCFunctionDataSource.h"
-#include "model/base/StorePort.h"
+#include "model/base/MainScenePort.h"
 #include "platform/CCCommon.h"
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
@@ -59,7 +59,7 @@ int64_t QD_GiftMoneyManager::getTimeLeft() const
 void QD_GiftMoneyManager::exitActivity()
 {
     m_nStatus = 0;
-    StorePort::enterMainLayer(6, 6);
+    MainScenePort::openEventsScreen();
 }
 
 QD_DataRebateItem* QD_GiftMoneyManager::getRebateItemByActivityID(unsigned char id) const

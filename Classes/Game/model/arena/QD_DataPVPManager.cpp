@@ -16,7 +16,7 @@
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
 #include "model/player/QD_TeamData.h"
-#include "model/base/StorePort.h"
+#include "model/base/RechargePort.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ void QD_DataPVPManager::showPurchasePrompt()
 {
     // Inside the PVP hub no feature window stands in the main scene's slot:
     // the offer goes over the main scene itself, never over nothing.
-    if (StorePort::showRechargeOffer(kRechargeKind, true)) return;
+    if (RechargePort::showRechargeOffer(kRechargeKind, true)) return;
 
     QD_RoleData* role = QD_RoleData::getInstance();
     QD_Message* messages = QD_Message::sharedQD_Message();

@@ -19,7 +19,7 @@
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
 #include "model/arena/QD_TreasureDelegate.h"
-#include "model/base/StorePort.h"
+#include "model/base/MainScenePort.h"
 
 namespace {
 
@@ -390,7 +390,7 @@ bool QD_TreasureScrambleManager::sc_plunder_fight(SerBuffer* buffer)
                     // From the rob tab the battle goes over the main scene;
                     // fighting again from a result layer replaces the battle.
                     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-                    if (StorePort::mainSceneRunning())
+                    if (MainScenePort::mainSceneRunning())
                         director->pushScene(battle);
                     else
                         director->replaceScene(battle);

@@ -8,6 +8,8 @@ PayMentViewBridge::Parts g_parts;
 
 void PayMentViewBridge::install(const Parts& parts) { g_parts = parts; }
 
+const PayMentViewBridge::Parts& PayMentViewBridge::installed() { return g_parts; }
+
 PayMentViewBridge::PayMentViewBridge() : m_pController(g_parts.makeController ? g_parts.makeController() : nullptr) {}
 
 PayMentViewBridge* PayMentViewBridge::sharedPayMentView()

@@ -24,6 +24,8 @@ public:
     };
     /// Installs the parts; the bridge made first after that uses them.
     static void install(const Parts& parts);
+    /// The parts installed.
+    static const Parts& installed();
 
     static PayMentViewBridge* sharedPayMentView();
     void checkList() {}

@@ -38,6 +38,8 @@ void showTimedBox(float seconds, bool indicator)
 
 void QD_Message::setBoxBuilders(const BoxBuilders& builders) { g_builders = builders; }
 
+const QD_Message::BoxBuilders& QD_Message::boxBuilders() { return g_builders; }
+
 QD_Message* QD_Message::sharedQD_Message()
 {
     if (!g_message) g_message = new QD_Message();

@@ -45,6 +45,8 @@ public:
     };
     /// Installs the builders (the window frame does, at start-up).
     static void setBoxBuilders(const BoxBuilders& builders);
+    /// The builders installed.
+    static const BoxBuilders& boxBuilders();
 
     /// The service, made on first use.
     static QD_Message* sharedQD_Message();

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "model/base/QD_Message.h"
-#include "model/base/StorePort.h"
+#include "model/base/RechargePort.h"
 #include "model/player/QD_RoleData.h"
 
 FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
@@ -15,7 +15,7 @@ FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
 void FightEnergyOffer::show()
 {
     const Hooks& h = hooks();
-    if (StorePort::showRechargeOffer(1, false)) return;
+    if (RechargePort::showRechargeOffer(1, false)) return;
     const int price = h.needGold ? h.needGold() : 0;
     const int limit = h.buyLimit ? h.buyLimit() : 0;
     const int made = h.buyTimes ? h.buyTimes() : 0;

@@ -6,9 +6,10 @@
 
 // The energy shortage dialogue of the fight replies. It offers the refill
 // items first (over the current feature window). The role's energy purchase
-// (price, daily limit, purchases made, buy, top up) belongs to records that
-// are not part of battle playback; it is reached through these hooks, which
-// their owners set. Unset hooks answer 0 or do nothing. Main thread only.
+// (price, daily limit, purchases made, buy, top up) belongs to the role
+// record, not to battle playback; it is reached through these hooks, which
+// the shell fills with the role's (installGameSeams). Unset hooks answer 0 or
+// do nothing. Main thread only.
 class FightEnergyOffer : public engine::CCObject {
 public:
     struct Hooks {

@@ -103,6 +103,8 @@ QD_NetStructFight::SceneMakers g_sceneMakers;
 
 void QD_NetStructFight::setSceneMakers(const SceneMakers& makers) { g_sceneMakers = makers; }
 
+const QD_NetStructFight::SceneMakers& QD_NetStructFight::sceneMakers() { return g_sceneMakers; }
+
 engine::CCScene* QD_NetStructFight::replayScene(sc_fight* fight, const char* attacker, const char* defender,
                                                 unsigned long long replayId, unsigned char table,
                                                 unsigned char replayType)

@@ -46,6 +46,8 @@ public:
         engine::CCScene* (*rob)(sc_fight* fight, const sTreasureRobResult* result) = nullptr;
     };
     static void setSceneMakers(const SceneMakers& makers);
+    /// The makers installed.
+    static const SceneMakers& sceneMakers();
     /// The scene of each kind through its maker; without one the records
     /// are freed, one line is logged and the answer is null.
     static engine::CCScene* replayScene(sc_fight* fight, const char* attacker, const char* defender,

@@ -1,7 +1,7 @@
 #include "model/player/QD_RewardData.h"
 
 #include "Common/SerBuffer.h"
-#include "model/base/StorePort.h"
+#include "model/base/RewardPopupPort.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 #include "model/player/GerTemplete.h"
@@ -147,10 +147,10 @@ bool QD_RewardData::showReward() const
     convert2TemplateValueArray(values);
     if (values->count() == 0) return false;
     // An autoreleased pop-up that was not placed goes with the pool.
-    return pushRewardLayer(StorePort::rewardPopup(values));
+    return pushRewardLayer(RewardPopupPort::rewardPopup(values));
 }
 
 bool QD_RewardData::pushRewardLayer(QD_LayerWindow* window)
 {
-    return StorePort::pushOverMainWindow(window);
+    return RewardPopupPort::pushOverMainWindow(window);
 }

@@ -14,7 +14,7 @@
 #include "cocoa/CCArray.h"
 #include "model/base/QD_Message.h"
 #include "model/base/QD_Audio.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleEventsPort.h"
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
 #include "model/base/PayMentViewBridge.h"
@@ -200,7 +200,7 @@ void QD_RoleData::onServerMsgRecv(engine::CCNode*, void* response)
     case 11802: sc_invite_info(buf); break;
     case 11958: {
         // The gift-money event asks for its activities again while it runs.
-        roleneighbours::refreshRebate();
+        if (const auto& refresh = roleevents::hooks().rebateRefresh) refresh();
         break;
     }
     case 12702: sc_role_update_challengegodtimes(buf); break;
@@ -268,7 +268,7 @@ void QD_RoleData::sc_role_info(SerBuffer* buf)
     uint32_t kingRestore = 0;
     in.u8(kingLeft);
     in.u32(kingRestore);
-    roleneighbours::Hooks& hooks = roleneighbours::hooks();
+    roleevents::Hooks& hooks = roleevents::hooks();
     if (hooks.worldKingInfo) hooks.worldKingInfo(kingLeft, static_cast<int>(kingRestore));
 }
 

@@ -5,7 +5,7 @@
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "model/base/QD_Message.h"
-#include "model/base/StorePort.h"
+#include "model/base/RechargePort.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
@@ -51,7 +51,7 @@ void QD_RoleData::buyEenergy()
         messages->showMessage("购买体力", "体力已满无需购买", "确定");
         return;
     }
-    if (StorePort::showRechargeOffer(1, false)) {
+    if (RechargePort::showRechargeOffer(1, false)) {
         if (getNowBuyLimit(kBuyTimes_Energy) - m_nEnergyBuyTimes > 0) return;
         if (m_nVipLevel > 15) {
             messages->showMessage("今日的购买体力次数已经达到上限");
@@ -181,7 +181,7 @@ void QD_RoleData::sc_role_buy_energy(SerBuffer* buf)
 
 void QD_RoleData::goCharge()
 {
-    StorePort::openTopUp();
+    RechargePort::openTopUp();
 }
 
 void QD_RoleData::onGoCharge(engine::CCObject*) { goCharge(); }

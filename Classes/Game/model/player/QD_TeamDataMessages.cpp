@@ -18,7 +18,7 @@
 #include "model/player/ItemTemplete.h"
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
 #include "model/player/QD_DataTeamCompare.h"
@@ -354,7 +354,7 @@ void QD_TeamData::sc_ger_view_other(SerBuffer* buf, bool threeVsThree)
     closeTeamPopups();
     auto* compare = new QD_DataTeamCompare();
     compare->read(buf);
-    const auto& open = roleneighbours::hooks().openTeamCompare;
+    const auto& open = rolescreens::hooks().openTeamCompare;
     if (open) open(compare, threeVsThree);
     compare->release();
 }

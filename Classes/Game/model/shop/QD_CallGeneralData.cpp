@@ -14,7 +14,7 @@
 #include "model/base/CCFunctionDataSource.h"
 #include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "model/base/StorePort.h"
+#include "model/base/MainScenePort.h"
 #include "model/player/ItemManager.h"
 #include "model/player/detail/WireReader.h"
 
@@ -143,7 +143,7 @@ void QD_CallGeneralData::convertDataToCard(sCallGeneralCard* card, kmCardType ki
 
 void QD_CallGeneralData::onConfirmPay(engine::CCObject*)
 {
-    StorePort::enterMainLayer(5, 26);
+    MainScenePort::openGoodsShop();
 }
 
 // --- Replies ---

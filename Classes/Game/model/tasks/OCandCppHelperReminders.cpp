@@ -134,6 +134,8 @@ void raidBosses(long long now, unsigned int serverNow)
 
 void OCandCppHelper::setDailyRewardQuery(DailyRewardQuery query) { g_dailyRewardQuery = query; }
 
+OCandCppHelper::DailyRewardQuery OCandCppHelper::dailyRewardQuery() { return g_dailyRewardQuery; }
+
 
 long long OCandCppHelper::gettime_tWithServerZone(int hour, int minute, int)
 {

@@ -10,6 +10,8 @@ MainSceneNavigator::Road g_road;
 
 void MainSceneNavigator::install(const Road& road) { g_road = road; }
 
+const MainSceneNavigator::Road& MainSceneNavigator::installed() { return g_road; }
+
 MainSceneNavigator* MainSceneNavigator::running() { return g_road.running ? g_road.running() : nullptr; }
 
 QD_LayerWindow* MainSceneNavigator::currentWindow()

@@ -47,6 +47,8 @@ public:
 
     /// Installs the road (a null entry leaves that part going nowhere).
     static void install(const Road& road);
+    /// The road installed.
+    static const Road& installed();
     /// The main scene in the running scene, or null.
     static MainSceneNavigator* running();
     /// The window in the running main scene's sub-layer slot, or null.

@@ -96,6 +96,8 @@ void JN_FunctionManager::setCatalog(const FeatureMaker* makers, std::size_t coun
     g_teardown = teardown;
 }
 
+bool JN_FunctionManager::hasCatalog() { return g_makers != nullptr && g_makerCount > 0; }
+
 void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }
 
 bool JN_FunctionManager::init()

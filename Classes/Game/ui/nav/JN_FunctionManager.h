@@ -31,6 +31,8 @@ public:
     /// what goes with a destroyed registry besides the registry's own
     /// singletons (may be null). Without a catalog a registry holds no interface.
     static void setCatalog(const FeatureMaker* makers, std::size_t count, void (*teardown)());
+    /// Whether a catalog with at least one maker is set.
+    static bool hasCatalog();
     /// The registry, made (interfaces created, day timer started) on first use.
     static JN_FunctionManager* getInstance();
     /// True while a registry exists.

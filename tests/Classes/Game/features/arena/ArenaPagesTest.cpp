@@ -16,6 +16,7 @@
 #include "features/mail/QD_MailList.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(ArenaPages, TheTopEightReplaceTheChallengeListOnlyWhenTheyArrive)
 
 TEST_F(ArenaPages, AReplayIsAskedForByIdAndPlaysSlidingInAndAsksAgainFromItsResult)
 {
-    QD_LayerResultRepLay::registerKinds();
+    installGameSeams();
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(nullptr, main);
     main->enterLayer(3, QD_LayerPVP::kArena);

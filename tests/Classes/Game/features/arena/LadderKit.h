@@ -30,6 +30,7 @@
 #include "model/player/QD_RoleData.h"
 #include "features/shop/JN_RechargeSystem.h"
 #include "support/CCUserDefault.h"
+#include "shell/GameSeams.h"
 
 namespace laddertest {
 
@@ -98,7 +99,6 @@ protected:
         role->setTitle(2);
         role->setVipLevel(0);
         engine::CCUserDefault::sharedUserDefault()->setBoolForKey("speedup77", false);
-        QD_LayerResultPVPRanking::registerKind();
     }
     void TearDown() override
     {
@@ -108,7 +108,7 @@ protected:
                 frame();
             }
         }
-        QD_SceneGame::registerResultLayer(QD_DataPVPManager::kFightKind, nullptr);
+        installGameSeams();  // the game's own result windows again
         QD_DataPVPManager::destroyInstance();
         QD_MailData::destroyInstance();
         JN_RechargeSystem::destroyInstance();

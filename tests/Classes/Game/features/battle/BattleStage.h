@@ -28,6 +28,7 @@
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
+#include "shell/GameSeams.h"
 
 namespace battletest {
 
@@ -64,8 +65,7 @@ protected:
                 frame();
             }
         }
-        for (uint32_t kind = 0; kind < 16; ++kind) QD_SceneGame::registerResultLayer(kind, nullptr);
-        QD_NetStructFight::setBattleLauncher(nullptr);
+        installGameSeams();  // the game's own result windows and battle launcher again
         if (engine::CCDirector::hasSharedDirector() && director()->getRunningScene())
             director()->getRunningScene()->removeAllChildrenWithCleanup(true);
         frame();

@@ -11,6 +11,7 @@
 #include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCTransitionScene.h"
 #include "support/LogCapture.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ TEST_F(OnesData, SignUpCodesToastTheirTextsAndAreLogged)
 TEST_F(OnesData, AMissingReplayToastsAndAFoundOnePlaysUnderTheKeptNames)
 {
     ASSERT_NE(nullptr, runMainScene());
-    QD_LayerResultRepLay::registerKinds();
+    installGameSeams();
     deliver(ones(), QD_OnesData::kReplayReply, Body().u8(0).bytes);
     EXPECT_EQ("战报不存在", toastText());
     frames(0.3);

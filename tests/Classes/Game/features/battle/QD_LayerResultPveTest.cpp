@@ -25,6 +25,7 @@
 #include "ui/widgets/QD_NodeItem.h"
 #include "model/player/QD_TitleManager.h"
 #include "model/player/QD_TeamData.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         BattleStage::SetUp();
-        QD_LayerResultPve::registerKind();
+        installGameSeams();
         QD_RoleData* role = QD_RoleData::getInstance();
         role->setName("Ivo");
         role->setLevel(12);

@@ -40,6 +40,7 @@
 #include "ui/widgets/QD_LayerRewardMore.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
+#include "shell/GameSeams.h"
 
 namespace campaignwindowtest {
 
@@ -101,7 +102,7 @@ protected:
             freeRewardRecord(reward);
         }
         launched.clear();
-        QD_NetStructFight::setBattleLauncher(nullptr);
+        installGameSeams();  // the game's own battle launcher again
         JN_SynopsisConfig::destroyInstance();
         MainSceneTest::TearDown();
     }

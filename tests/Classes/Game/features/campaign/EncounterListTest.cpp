@@ -21,6 +21,7 @@
 #include "model/player/RewardTempleteValue.h"
 #include "cocoa/CCString.h"
 #include "sprite_nodes/CCSprite.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        QD_NetStructFight::setBattleLauncher({});
+        installGameSeams();  // the game's own battle launcher again
         for (sc_fight* fight : fights) freeFightRecord(fight);
         for (p_reward* reward : rewards) freeRewardRecord(reward);
         ExplorePanelTest::TearDown();

@@ -22,6 +22,7 @@
 #include "platform/CCFileUtils.h"
 #include "model/player/ItemManager.h"
 #include "model/social/QD_FriendManager.h"
+#include "shell/GameSeams.h"
 
 namespace robtest {
 
@@ -90,11 +91,10 @@ protected:
     void SetUp() override
     {
         ClockedLadderTest::SetUp();
-        QD_TreasureRobResult::registerKind();
     }
     void TearDown() override
     {
-        QD_SceneGame::registerResultLayer(QD_TreasureScrambleManager::kFightKind, nullptr);
+        installGameSeams();  // the game's own result windows again
         QD_TreasureScrambleManager::destroyInstance();
         ClockedLadderTest::TearDown();
     }

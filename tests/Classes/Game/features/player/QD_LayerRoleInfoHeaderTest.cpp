@@ -271,7 +271,7 @@ TEST_F(RoleHeader, ButtonsBuyEnergyTopUpAndOpenTheRoleDetail)
     clearPopups();
     tap(65, 908);
     frame();
-    EXPECT_EQ(std::vector<int>{3}, roleneighbours::calls().roleDetailZOrders);
+    EXPECT_EQ(std::vector<int>{3}, rolescreens::calls().roleDetailZOrders);
     QD_SceneMain* main = topup::mainSceneOn(scene);
     tap(612, 942);
     frame();

@@ -23,7 +23,8 @@
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "model/player/QD_PicShow.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
+#include "shell/GameSeams.h"
 #include "support/CCUserDefault.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
@@ -87,7 +88,8 @@ protected:
     {
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
-        roleneighbours::reset();
+        rolescreens::reset();
+        installGameSeams();  // the game's own hooks again
         QD_DataShowPic::destroyInstance();
         playertest::releaseStores();
         JN_CardPropertyMgr::destroyInstance();
@@ -214,7 +216,7 @@ TEST_F(RoleWindows, SwitchesWriteTheDefaultsAndShowTheOtherState)
 
 TEST_F(RoleWindows, HeaderOpensTheDetailAndItsButtonsClose)
 {
-    roleneighbours::hooks().openRoleDetail(scene, 3);
+    rolescreens::hooks().openRoleDetail(scene, 3);
     auto* window = dynamic_cast<QD_LayerRoleDetail*>(scene->getChildByTag(QD_LayerRoleDetail::kTag));
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(3, window->getZOrder());

@@ -30,6 +30,12 @@
 #include "features/shop/JN_ChargeInterface.h"
 #include "features/shop/JN_VipPackInterface.h"
 #include "support/FramesUntil.h"
+#include "model/base/PopupTags.h"
+#include "model/battle/FightEnergyOffer.h"
+#include "ui/frame/QD_MessageBox2.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "cocoa/CCString.h"
+#include "features/shop/JN_RechargeSystem.h"
 
 namespace {
 
@@ -335,6 +341,58 @@ TEST_F(ShopWindow, TheVipPackAndTopUpFunctionsOpenTheShopWindowOnTheirPages)
     scene->removeAllChildrenWithCleanup(true);
     frame();
     for (const Case& c : cases) c.function->release();
+}
+
+// A fight refused for energy with no refill item owned: the box offers the
+// role's energy purchase at its price with today's purchases left, and its
+// confirm sends the purchase; once today's purchases are made, its "充值"
+// opens the shop on its top-up page in the main scene.
+TEST_F(ShopWindow, TheFightsEnergyShortageOffersThePurchaseAndItsTopUpOpensThePayPage)
+{
+    connect();
+    QD_SceneMain* main = QD_SceneMain::create();
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    JN_RechargeSystem::destroyInstance();  // no refill item owned
+    QD_RoleData* role = QD_RoleData::getInstance();
+    role->setLevel(40);
+    role->setVipLevel(3);
+    role->setGold(1000);
+    role->setEnergyBuyTimes(1);
+    const int limit = role->getNowBuyLimit(kBuyTimes_Energy);
+    const int price = role->getNeedGold();
+    ASSERT_GT(limit, 1) << "the sample VIP table allows more than one energy purchase at VIP 3";
+    ASSERT_GT(price, 0);
+    auto openBox = [this] { return dynamic_cast<QD_MessageBox2*>(scene->getChildByTag(popup::kBoxTag)); };
+
+    FightEnergyOffer::show();
+    QD_MessageBox2* box = openBox();
+    ASSERT_NE(box, nullptr);
+    const std::string offer = "训练师，您的体力不足了，您可以消耗" + std::to_string(price) +
+                              "钻石，来补充10点体力,您今天还可以购买 " + std::to_string(limit - 1) + "次。";
+    EXPECT_EQ(std::string(box->getTextLabel()->getString()), offer);
+    box->onConfirmClicked(nullptr, 0);
+    frame();  // the box closes, then calls its button's target
+    ASSERT_TRUE(server.waitForFrames(++sent));
+    const testsupport::ReceivedFrame purchase = server.received().back();
+    EXPECT_EQ(purchase.id, 10105);
+    EXPECT_EQ(purchase.body, (testsupport::ByteVector{kBuyTimes_Energy})) << "an energy purchase";
+    if (engine::CCNode* waiting = scene->getChildByTag(popup::kBoxTag)) waiting->removeFromParentAndCleanup(true);
+    frame();
+
+    role->setEnergyBuyTimes(static_cast<uint16_t>(limit));
+    FightEnergyOffer::show();
+    box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->getTextLabel()->getString(),
+                 "训练师，您的体力不足了，并且今日的体力回复的次数已经使用完毕，充值成为更高级的VIP，可以立马增加回复次数");
+    EXPECT_STREQ(box->getOkButton()->getTitleForState(1)->getCString(), "充值");
+    box->onConfirmClicked(nullptr, 0);
+    frame();
+    auto* shop = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
+    ASSERT_NE(shop, nullptr) << "the shop took the main scene's content slot";
+    EXPECT_EQ(shop->getCurrentPage(), kShopPagePay);
+    EXPECT_NE(dynamic_cast<JN_ShopPay*>(shop->getPage()), nullptr);
+    JN_RechargeSystem::destroyInstance();
 }
 
 TEST_F(ShopWindow, TheVipPackEntranceShowsWhilePacksAreLeftWithTheCountTheRoleCanBuy)

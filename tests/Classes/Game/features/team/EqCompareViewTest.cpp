@@ -16,7 +16,8 @@
 #include "model/player/ItemTemplete.h"
 #include "model/player/JN_CardPropertyMgr.h"
 #include "ui/widgets/QD_NodeItem.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
+#include "shell/GameSeams.h"
 #include "sprite_nodes/CCSprite.h"
 #include "model/player/QD_DataTeamCompare.h"
 #include "features/team/QD_LayerEqCompare.h"
@@ -43,8 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        QD_NodeTeamCompare::equipCompareOpener() = nullptr;
-        roleneighbours::reset();
+        rolescreens::reset();
+        installGameSeams();  // the game's own openers again
         for (TeamDataStruct& p : positions) {
             if (p.ger) p.ger->release();
             for (ItemData* item : p.items)
@@ -309,7 +310,7 @@ TEST_F(EqCompareView, DetailReplyOpensTheViewOverTheScreenAndCloseBringsItBack)
         record->getGerArray()->addObject(ger);
         ger->release();
     }
-    QD_SceneTeamCompare::installOpener();
+    installGameSeams();
     QD_SceneTeamCompare* screen = QD_SceneTeamCompare::create(record, false);
     ASSERT_NE(nullptr, screen);
     scene->addChild(screen);

@@ -19,7 +19,7 @@
 #include "features/growth/QD_NodeGerUnit.h"
 #include "ui/widgets/QD_NodeItem.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
 #include "platform/linux/CCEGLView.h"
 #include "features/team/QD_LayerGerCommand.h"
 #include "features/team/QD_LayerGerEquipment.h"

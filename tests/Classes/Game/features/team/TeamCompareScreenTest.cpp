@@ -16,7 +16,8 @@
 #include "model/player/GerData.h"
 #include "model/player/JN_CardPropertyMgr.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleScreensPort.h"
+#include "shell/GameSeams.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
 #include "features/team/JN_SceneTeamCompare.h"
@@ -69,8 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        QD_NodeTeamCompare::equipCompareOpener() = nullptr;
-        roleneighbours::reset();
+        rolescreens::reset();
+        installGameSeams();  // the game's own openers again
         record->release();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
@@ -195,8 +196,8 @@ TEST_F(TeamCompareScreen, DetailReplyOpensTheViewOnThePressedGeneral)
 
 TEST_F(TeamCompareScreen, InstalledOpenerPushesTheScreenAndBackPopsOnce)
 {
-    QD_SceneTeamCompare::installOpener();
-    roleneighbours::hooks().openTeamCompare(record, false);
+    installGameSeams();
+    rolescreens::hooks().openTeamCompare(record, false);
     frame();
     engine::CCScene* running = director()->getRunningScene();
     ASSERT_NE(scene, running);
@@ -231,7 +232,7 @@ TEST_F(TeamCompareScreen, WorldKingRowsAskTheEventWhenSignedOrFlagged)
     signedUp = true;
     own->onDel1Clicked(nullptr);  // signed up
     EXPECT_EQ((std::vector<uint32_t>{77, 500}), asked);
-    JN_NodeTeamCompare::worldKing() = {};
+    installGameSeams();  // the game's own hooks: no world-king event, nothing asked
 
     // Against the own event team: the own column comes from the second record.
     auto* self = new QD_DataTeamCompare();

@@ -144,10 +144,10 @@ TEST_F(WorldKingInterfaceTest, PushesKeepTheInfoCurrentAndShortBodiesChangeNothi
     EXPECT_EQ(4, info->getLeftTimes());
 
     // The role information's fields 41 and 42 reach the same record.
-    roleneighbours::hooks().worldKingInfo(2, 1000900);
+    roleevents::hooks().worldKingInfo(2, 1000900);
     EXPECT_EQ(2, info->getLeftTimes());
     EXPECT_EQ(1000900, info->getRestoreTimes());
-    EXPECT_TRUE(roleneighbours::calls().worldKing.empty());
+    EXPECT_TRUE(roleevents::calls().worldKing.empty());
 
     deliver(wk, 13636, {});
     deliver(wk, 13636, Body().u8(9).bytes);

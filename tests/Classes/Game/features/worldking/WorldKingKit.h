@@ -15,7 +15,9 @@
 #include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleEventsPort.h"
+#include "model/player/RoleScreensPort.h"
+#include "shell/GameSeams.h"
 #include "features/team/JN_SceneTeamCompare.h"
 #include "model/worldking/JN_WorldKingConfigure.h"
 #include "features/worldking/JN_WorldKingInterface.h"
@@ -118,8 +120,10 @@ protected:
     {
         serverNow() = 1000000u;
         SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new SetClock(); });
-        roleneighbours::reset();
-        JN_NodeTeamCompare::worldKing() = WorldKingCompareHooks();
+        // The game's own hooks, no calls recorded.
+        rolescreens::reset();
+        roleevents::reset();
+        installGameSeams();
         JN_WorldKingConfigure::destroyInstance();
         MainSceneTest::SetUp();
         QD_RoleData::getInstance()->setName("石岳");
@@ -131,8 +135,9 @@ protected:
         JN_WorldKingConfigure::destroyInstance();
         MainSceneTest::TearDown();
         JN_FunctionConfigure::destroyInstance();
-        JN_NodeTeamCompare::worldKing() = WorldKingCompareHooks();
-        roleneighbours::reset();
+        rolescreens::reset();
+        roleevents::reset();
+        installGameSeams();
         SocketClient::setHeartbeatFactory(nullptr);
     }
 

@@ -23,6 +23,7 @@
 #include "features/worldking/JN_NodeWorldKingFighter.h"
 #include "model/worldking/JN_WorldKingFighter.h"
 #include "model/worldking/JN_WorldKingInfo.h"
+#include "shell/GameSeams.h"
 
 namespace worldkingmaintest {
 
@@ -57,7 +58,6 @@ protected:
     {
         WorldKingTest::SetUp();
         QD_RoleData::getInstance()->setUID(static_cast<int32_t>(kOwnId));
-        JN_LayerResultWorldKingRanking::registerKind();
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ protected:
                 frame();
             }
         }
-        QD_SceneGame::registerResultLayer(JN_LayerResultWorldKingRanking::kFightKind, nullptr);
+        installGameSeams();  // the game's own result windows again
         // The battle's file caches.
         QD_ActionManager::purgeFileCache();
         QD_ActionData::destroyInstance();

@@ -5,7 +5,9 @@
 
 #include "model/base/PayMentViewBridge.h"
 #include "model/base/QD_Message.h"
-#include "model/base/StorePort.h"
+#include "model/base/MainScenePort.h"
+#include "model/base/RechargePort.h"
+#include "model/base/RewardPopupPort.h"
 #include "model/battle/FightRecords.h"
 #include "model/battle/QD_NetStructFight.h"
 #include "cocoa/CCArray.h"
@@ -21,17 +23,18 @@ TEST(UnfilledSeams, ThePopUpServiceBuildsNoBoxWithoutTheFramesBuilders)
     QD_Message::purgeSharedQD_Message();
 }
 
-TEST(UnfilledSeams, TheStorePortAnswersFalseAndNull)
+TEST(UnfilledSeams, TheStoresPortsAnswerFalseAndNull)
 {
-    EXPECT_FALSE(StorePort::showRechargeOffer(1, true));
-    EXPECT_FALSE(StorePort::enterMainLayer(6, 6));
-    EXPECT_FALSE(StorePort::mainSceneRunning());
+    EXPECT_FALSE(RechargePort::showRechargeOffer(1, true));
+    RechargePort::openTopUp();
+    EXPECT_FALSE(MainScenePort::openEventsScreen());
+    EXPECT_FALSE(MainScenePort::openGoodsShop());
+    EXPECT_FALSE(MainScenePort::mainSceneRunning());
     auto* values = new engine::CCArray();
     values->init();
-    EXPECT_EQ(StorePort::rewardPopup(values), nullptr);
+    EXPECT_EQ(RewardPopupPort::rewardPopup(values), nullptr);
     values->release();
-    EXPECT_FALSE(StorePort::pushOverMainWindow(nullptr));
-    StorePort::openTopUp();
+    EXPECT_FALSE(RewardPopupPort::pushOverMainWindow(nullptr));
 }
 
 TEST(UnfilledSeams, AFightWithoutItsSceneMakerIsFreedWithItsOutcome)

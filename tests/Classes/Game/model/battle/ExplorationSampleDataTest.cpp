@@ -13,6 +13,7 @@
 #include "model/battle/FightRecords.h"
 #include "model/battle/QD_NetStructFight.h"
 #include "model/shop/QD_ShopManager.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        QD_NetStructFight::setBattleLauncher(nullptr);
+        installGameSeams();  // the game's own battle launcher again
         ExplorationTest::TearDown();
     }
     devserver::World world;

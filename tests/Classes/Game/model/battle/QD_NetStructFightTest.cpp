@@ -19,6 +19,7 @@
 #include "model/player/QD_RoleData.h"
 #include "features/shop/JN_RechargeSystem.h"
 #include "support/LogCapture.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ protected:
             freeFightRecord(launch.fight);
             freeRewardRecord(launch.reward);
         }
-        QD_NetStructFight::setBattleLauncher(nullptr);
-        FightEnergyOffer::hooks() = FightEnergyOffer::Hooks();
+        installGameSeams();  // the game's own launcher and energy hooks again
         QD_RoleData::destroyInstance();
         QD_ActionData::destroyInstance();
         GameWindowTest::TearDown();

@@ -128,8 +128,8 @@ TEST_F(RoleRecord, RoleInfoFillsEveryFieldAndTheWorldKingInfo)
 {
     deliver(role(), 10102, roleInfo());
     for (const Field& field : roleInfoFields()) EXPECT_EQ(field.want, field.shown(role()));
-    ASSERT_EQ(1u, roleneighbours::calls().worldKing.size());
-    EXPECT_EQ(std::make_pair(uint8_t{3}, 3600), roleneighbours::calls().worldKing[0]);
+    ASSERT_EQ(1u, roleevents::calls().worldKing.size());
+    EXPECT_EQ(std::make_pair(uint8_t{3}, 3600), roleevents::calls().worldKing[0]);
     EXPECT_EQ(500, role()->getCurrency(kmCurrency_Gold));
     EXPECT_EQ(123456, role()->getCurrency(kmCurrency_Coin));
     EXPECT_EQ(777, role()->getCurrency(kmCurrency_Reputation));
@@ -144,7 +144,7 @@ TEST_F(RoleRecord, RoleInfoCutAtEveryFieldKeepsTheFieldsItCouldNotSupply)
     // (a one-byte field is simply missing).
     for (size_t k = 0; k <= fields.size() + 1; ++k) {
         QD_RoleData::destroyInstance();
-        roleneighbours::reset();
+        roleevents::reset();
         Bytes bytes;
         for (size_t i = 0; i < k && i < fields.size(); ++i) write(bytes, fields[i]);
         if (k < fields.size()) {
@@ -162,11 +162,11 @@ TEST_F(RoleRecord, RoleInfoCutAtEveryFieldKeepsTheFieldsItCouldNotSupply)
         for (size_t i = 0; i < fields.size(); ++i)
             EXPECT_EQ(i < k ? fields[i].want : before[i], fields[i].shown(role())) << "cut " << k << " field " << i + 1;
         if (k < fields.size()) {
-            EXPECT_TRUE(roleneighbours::calls().worldKing.empty()) << "cut " << k;
+            EXPECT_TRUE(roleevents::calls().worldKing.empty()) << "cut " << k;
         } else {
-            ASSERT_EQ(1u, roleneighbours::calls().worldKing.size()) << "cut " << k;
-            EXPECT_EQ(3, roleneighbours::calls().worldKing[0].first);
-            EXPECT_EQ(k == fields.size() ? 0 : 3600, roleneighbours::calls().worldKing[0].second);
+            ASSERT_EQ(1u, roleevents::calls().worldKing.size()) << "cut " << k;
+            EXPECT_EQ(3, roleevents::calls().worldKing[0].first);
+            EXPECT_EQ(k == fields.size() ? 0 : 3600, roleevents::calls().worldKing[0].second);
         }
     }
 }

@@ -429,7 +429,7 @@ TEST_F(LineUpMessages, ViewOfAnotherLineUpOpensTheCompareScreen)
 {
     deliver(team(), 10420, compareRecord(77, "Dunro", 33, 123456789, {{5, 40, 10}, {12, 41, 11}}));
     deliver(team(), 13528, compareRecord(78, "Liora", 34, 1, {}));
-    const auto& opened = roleneighbours::calls().teamCompares;
+    const auto& opened = rolescreens::calls().teamCompares;
     ASSERT_EQ(2u, opened.size());
     QD_DataTeamCompare* first = opened[0].first;
     EXPECT_FALSE(opened[0].second);

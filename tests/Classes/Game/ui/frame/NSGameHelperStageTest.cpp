@@ -36,6 +36,7 @@
 #include "support/DirectorStage.h"
 #include "support/FileUtilsRoots.h"
 #include "textures/CCTextureCache.h"
+#include "shell/GameSeams.h"
 
 namespace {
 
@@ -312,9 +313,9 @@ TEST_F(NSGameHelperStage, LayoutHookStretchesNineSliceMembersOnly)
     PreProcessNode(plain, "scale9sprite_bg");
     EXPECT_FLOAT_EQ(plain->getContentSize().height, 10);
     EXPECT_FALSE(adjustScrollNode(nullptr));
-    installLayoutHook();
+    // The game lays out layout members as the reader binds them.
+    installGameSeams();
     EXPECT_EQ(engine::extension::CCBReader::getMemberLayoutHook(), &PreReadScale9Sprite);
-    engine::extension::CCBReader::setMemberLayoutHook(nullptr);
 }
 
 /// Cells of 200 x 100, `count` of them.

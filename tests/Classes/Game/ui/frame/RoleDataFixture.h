@@ -20,7 +20,9 @@
 #include "model/base/QD_Audio.h"
 #include "model/base/QD_AudioEngine.h"
 #include "model/player/QD_TitleManager.h"
-#include "model/player/RoleNeighbours.h"
+#include "model/player/RoleEventsPort.h"
+#include "model/player/RoleScreensPort.h"
+#include "shell/GameSeams.h"
 #include "model/publisher/MyStoreObserver.h"
 #include "support/CCUserDefault.h"
 #include "support/FakeGameServer.h"
@@ -55,7 +57,9 @@ protected:
         GameWindowTest::SetUp();
         releaseAll();
         engine::CCUserDefault::purgeSharedUserDefault();
-        roleneighbours::reset();
+        // The role's screens and events record what they are asked.
+        rolescreens::reset();
+        roleevents::reset();
         MyStoreObserver::instance()->resetForTests();
         QD_Audio::getInstance()->setEngine(&silent);
         // Replies reach the records on the director's frames.
@@ -63,7 +67,9 @@ protected:
     }
     void TearDown() override
     {
-        roleneighbours::reset();
+        rolescreens::reset();
+        roleevents::reset();
+        installGameSeams();  // the game's own hooks again
         MyStoreObserver::instance()->resetForTests();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
