@@ -832,7 +832,7 @@ void devServerRequestSeeds() {
                    {31, "ali/T1\n"}, {31, "ten/T2\n"}, {31, "nowhere/T9\n"},
                    {32, "tn=T3&mode=00"}, {32, "tn=T3&mode=01"}, {32, "tn=2011000003&mode=00"},
                    {0, "GET /iossrv/lgn.lg HTTP/1.1\r\n\r\n"}, {0, "POST /iossrv/none.do HTTP/1.1\r\n\r\n"}}));
-    seed(f, "store-accepted", requests({{11, "{\"products\":[\"1\",\"6\",\"9\"]}"}, {12, "{\"product\":\"1\"}"},
+    seed(f, "store-accepted", requests({{11, "{\"products\":[\"1001\",\"1006\",\"9\"]}"}, {12, "{\"product\":\"1001\"}"},
                                         {13, "{}"}, {14, "{\"id\":\"t1\"}"}, {13, "{}"}, {12, "[]"},
                                         {0, "POST /store/other HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}"},
                                         {0, "GET /messaging/send HTTP/1.1\r\n\r\n"}}));
