@@ -130,6 +130,8 @@ const Route kRoutes[] = {
     {"GET", "/select", Bytes::Query},
     {"GET", "/record_dev", Bytes::Query},
     {"GET", "/jn/chn/", Bytes::PathThenBody},
+    // Added after the first seeds were made: kept last so their route bytes hold.
+    {"POST", "/iossrv/gpm.do", Bytes::Body},
 };
 constexpr size_t kRouteCount = sizeof kRoutes / sizeof kRoutes[0];
 

@@ -7,8 +7,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "Common/QD_Aescypt.h"
+#include "Common/md5.h"
 #include "Common/aescrypt/aescrypt.h"
 #include "support/TestImages.h"
 #include "support/TextureFiles.h"
@@ -786,6 +791,90 @@ void devServerRequestSeeds() {
                                   {39, "account=ab&ticket=t"},
                                   {41, "account=ab&loginkey=0123&curtime=1&newaccount=cd&newpassword=0123456789abcdef"},
                                   {42, "mac=0&idfa=1"}, {43, "dev=1"}, {44, "NewVer.xml\n"}}));
+    // Requests the sample world accepts, so each route's answer is made and
+    // not only its refusal. The login keys are made with the fuzz program's
+    // salts (password "0123456789abcde", login "fedcba987654").
+    auto md5 = [](const std::string& bytes) {
+        char hex[33];
+        GetMD5Code(bytes.data(), static_cast<int>(bytes.size()), hex);
+        return std::string(hex);
+    };
+    const std::string trainerKey = md5("sparksoar0123456789abcde");
+    const std::string loginKey = md5("trainer" + trainerKey + "1" + "fedcba987654");
+    const std::string digest = md5("fresh-password");
+    seed(f, "accounts-accepted",
+         requests({{37, "account=trainer&loginkey=" + loginKey + "&curtime=1&version=1.2"},
+                   {36, "account=trainer&loginkey=" + loginKey + "&curtime=1&version=1.2"},
+                   {39, "sessionID=trainer&loginkey=" + loginKey + "&curtime=1"},
+                   {40, "account=rookie&password=" + digest},
+                   {40, "account=rookie&password=" + digest},
+                   {40, "account=bad%20name&password=" + digest},
+                   {41, "account=trainer&loginkey=" + loginKey + "&curtime=1&newaccount=trainer2&newpassword=" + digest},
+                   {44, "Res/xml/devserver_probe.xml\n"}, {44, "MiniVer.xml\n"}, {44, "missing.xml\n"},
+                   {0, "GET /no/such/route HTTP/1.1\r\n\r\n"}, {0, "PUT /guest HTTP/1.1\r\n\r\n"},
+                   {1, "GET /elsewhere HTTP/1.1\r\n\r\n"}}));
+    seed(f, "sdk-accepted",
+         requests({{16, "loginName=veteran&password=seasoned40&projectId=1&productId=2&deviceId=d&serverId=1&market=m"},
+                   {39, "sessionID=veteran&loginkey=0123&curtime=1"},
+                   {17, "loginName=rider&password=pw1&projectId=1&productId=2&serverId=1&deviceId=d&imsi=4&market=m"},
+                   {19, "loginName=veteran&password=seasoned40&newPassword=seasoned41"},
+                   {45, ""},
+                   {22, "projectId=1&serverId=1&loginName=veteran&gameRole=1001&amount=10&requestId=q1"},
+                   {24, "projectId=1&serverId=1&loginName=veteran&gameRole=1001&amount=10&requestId=q3"},
+                   {25, "projectId=1&serverId=1&loginName=veteran&gameRole=1001&amount=10&requestId=q4"
+                        "&type=3&cardNo=1234567890&cardPwd=2468"},
+                   {25, "projectId=1&serverId=1&loginName=veteran&gameRole=1001&amount=10&requestId=q6"
+                        "&type=3&cardNo=111122223333444&cardPwd=5555666677778888999"},
+                   {25, "projectId=1&serverId=1&loginName=veteran&gameRole=1001&amount=10&requestId=q7"
+                        "&type=4&cardNo=11112222333344445&cardPwd=555566667777888899"},
+                   {25, "projectId=1&serverId=1&loginName=veteran&gameRole=1001&amount=10&requestId=q5"
+                        "&type=4&cardNo=1234567890&cardPwd=2468"},
+                   {31, "ali/T1\n"}, {31, "ten/T2\n"}, {31, "nowhere/T9\n"},
+                   {32, "tn=T3&mode=00"}, {32, "tn=T3&mode=01"}, {32, "tn=2011000003&mode=00"},
+                   {0, "GET /iossrv/lgn.lg HTTP/1.1\r\n\r\n"}, {0, "POST /iossrv/none.do HTTP/1.1\r\n\r\n"}}));
+    seed(f, "store-accepted", requests({{11, "{\"products\":[\"1001\",\"1006\",\"9\"]}"}, {12, "{\"product\":\"1001\"}"},
+                                        {13, "{}"}, {14, "{\"id\":\"t1\"}"}, {13, "{}"}, {12, "[]"},
+                                        {0, "POST /store/other HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}"},
+                                        {0, "GET /messaging/send HTTP/1.1\r\n\r\n"}}));
+    // Every game request a service of the dev server answers, logged in:
+    // per service, each five-digit id its source names (10000 to 22999, some
+    // of them replies or table values, which the server just ignores), once
+    // with an empty body and once with a short one of small values.
+    const std::string sources = CLIENT_DEVSERVER_SOURCES;
+    for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+        const std::string file = entry.path().filename().string();
+        const size_t suffix = file.rfind("Service.cpp");
+        if (suffix == std::string::npos || suffix + 11 != file.size()) continue;
+        FILE* in = std::fopen(entry.path().c_str(), "rb");
+        if (!in) continue;
+        std::string code;
+        char chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;) code.append(chunk, got);
+        std::fclose(in);
+        std::set<unsigned> ids;
+        for (size_t at = 0; at + 5 <= code.size(); ++at) {
+            const bool edge = at == 0 || !std::isalnum(static_cast<unsigned char>(code[at - 1]));
+            size_t end = at;
+            while (end < code.size() && std::isdigit(static_cast<unsigned char>(code[end]))) ++end;
+            const bool after = end == code.size() || !std::isalnum(static_cast<unsigned char>(code[end]));
+            if (edge && after && end - at == 5) {
+                const unsigned id = static_cast<unsigned>(std::stoul(code.substr(at, 5)));
+                if (id >= 10000 && id < 23000) ids.insert(id);
+            }
+            at = std::max(at, end == at ? at : end - 1);
+        }
+        if (ids.empty()) continue;
+        Body stream;
+        stream.u8(0x80);
+        Body small;
+        small.u8(1).u16(1).u32(1).u8(1).u16(1).u32(1);
+        for (unsigned id : ids) {
+            stream.u16(5).u8(0).u16(id);
+            stream.u16(static_cast<unsigned>(small.bytes.size() + 5)).u8(0).u16(id);
+            stream.bytes.insert(stream.bytes.end(), small.bytes.begin(), small.bytes.end());
+        }
+        seed(f, "game-" + file.substr(0, suffix), stream.bytes);
+    }
 }
 
 void peerAnswerSeeds() {
@@ -1192,6 +1281,19 @@ void homeLandWindowSeeds() {
     seed(f, "coin", picked(13, Body().u32(123456)));
     seed(f, "popup-uprooted", picked(14, Body().u8(1)));
     seed(f, "popup-charged", picked(15, Body().u32(0).u8(1).u8(4).u32(10).u32(2000).u16(0)));
+    // The window's other replies (picks in the order of its reply list):
+    // the locked sixth machine unlocked, a machine pushed ripe, a mating with
+    // one and with two rewards, the mating and charge pushes, a friend's
+    // charge with its reward, and the coin and reputation pushes.
+    seed(f, "unlocked", picked(1, Body().u8(6).u16(0).u32(0).u32(0).u32(0).u32(0).u8(1)));
+    seed(f, "machine-push", picked(4, Body().u8(3).u16(30001).u32(900).u32(0).u32(0).u32(0).u8(1)));
+    seed(f, "mated-one", picked(5, Body().u8(1).u16(1).u8(2).u32(50)));
+    seed(f, "mated-two", picked(5, Body().u8(0).u16(2).u8(1).u32(100).u8(7).u32(30001u << 16 | 2)));
+    seed(f, "mating-push", picked(6, Body()));
+    seed(f, "energy-added", picked(7, Body().u32(7001).u8(4).u8(2).u32(10).u32(2000).u16(1).u8(1).u32(30)));
+    seed(f, "charge-push", picked(8, Body().u8(4)));
+    seed(f, "coin-push", picked(11, Body().u32(5000)));
+    seed(f, "reputation-push", picked(12, Body().u32(80)));
 }
 
 void teamMatchReplySeeds() {
