@@ -15,6 +15,10 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "features/player/QD_LayerVipInfo.h"
 #include "model/player/QD_RoleData.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "sprite_nodes/CCSprite.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace {
 
@@ -72,6 +76,44 @@ TEST_F(VipPages, ArrowsWalkThePagesAndStopAtTheEnds)
     EXPECT_EQ("vip 2", text(window->getVipTitle()));
 }
 
+TEST_F(VipPages, TheArrowsAndTheCloseAnswerTapsOverTheShieldAndClearTheRoleHeader)
+{
+    QD_RoleData::getInstance()->setGoldPay(30);
+    // Pushed over a page as the top-up page does.
+    QD_LayerWindow* host = QD_LayerWindow::create();
+    ASSERT_NE(nullptr, host);
+    scene->addChild(host);
+    QD_LayerVipInfo* window = QD_LayerVipInfo::create();
+    ASSERT_NE(nullptr, window);
+    host->pushLayer(window, false);
+    auto centre = [](engine::CCNode* node) {
+        const engine::CCSize size = node->getContentSize();
+        return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    };
+    engine::CCPoint at = centre(window->getBtnRight());
+    tap(at.x, at.y);
+    EXPECT_EQ(1, window->getPage());
+    at = centre(window->getBtnLeft());
+    tap(at.x, at.y);
+    EXPECT_EQ(0, window->getPage());
+
+    // The close button: below the role header's band (the top 130 points).
+    engine::CCMenuItem* close = nullptr;
+    std::function<void(engine::CCNode*)> find = [&](engine::CCNode* node) {
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) close = item;
+        if (node->getChildren())
+            for (engine::CCObject* child : *node->getChildren()) find(static_cast<engine::CCNode*>(child));
+    };
+    find(window);
+    ASSERT_NE(nullptr, close);
+    const engine::CCPoint top = close->convertToWorldSpace(engine::CCPoint(0, close->getContentSize().height));
+    EXPECT_LE(top.y, director()->getWinSize().height - 130);
+    at = centre(close);
+    tap(at.x, at.y);
+    EXPECT_EQ(nullptr, host->getSubLayer());
+    EXPECT_EQ(0u, host->getChildrenCount());
+}
+
 TEST_F(VipPages, OpensOnThePlayersLevelAndShowsItsMember)
 {
     QD_RoleData* role = QD_RoleData::getInstance();
@@ -85,7 +127,9 @@ TEST_F(VipPages, OpensOnThePlayersLevelAndShowsItsMember)
         if (!node->getChildren()) return;
         for (engine::CCObject* child : *node->getChildren()) {
             auto* n = static_cast<engine::CCNode*>(child);
-            if (n->getContentSize().width == 48 && n->getPosition().y == 820 && n->isVisible()) ++shown;
+            if (dynamic_cast<engine::CCSprite*>(n) && n->getContentSize().width == 48 && n->getPosition().y == 790 &&
+                n->isVisible())
+                ++shown;
             walk(n);
         }
     };
