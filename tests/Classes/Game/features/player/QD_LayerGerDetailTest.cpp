@@ -109,6 +109,7 @@ TEST_F(GerDetailWindow, OverAShieldedPageNothingUnderTheWindowTakesATouchTillItC
 
     QD_LayerGerDetail* window = QD_LayerGerDetail::create(10, 1);
     ASSERT_NE(nullptr, window);
+    window->retain();
     scene->addChild(window, 4);
     // An empty spot of the window (where the shop's close lies below it), then its close (600, 920).
     tap(585, 800);
@@ -118,6 +119,7 @@ TEST_F(GerDetailWindow, OverAShieldedPageNothingUnderTheWindowTakesATouchTillItC
     EXPECT_EQ(nullptr, window->getParent());
     tap(585, 800);
     EXPECT_EQ(1, below->taps) << "the page answers again once the window is gone";
+    window->release();
 }
 
 TEST_F(GerDetailWindow, TemplateFormInFormTwo)

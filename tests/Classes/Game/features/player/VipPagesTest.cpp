@@ -54,7 +54,7 @@ TEST_F(VipPages, ArrowsWalkThePagesAndStopAtTheEnds)
     role->setGoldPay(30);
     QD_LayerVipInfo* window = open();
     ASSERT_NE(nullptr, window);
-    ASSERT_EQ(3u, window->getPages().size());
+    ASSERT_EQ(15u, window->getPages().size()) << "a page for every VIP level of the sample tables";
     EXPECT_EQ(0u, window->getPages()[0].find("<prop FFFFD040-24>"));
     EXPECT_EQ(std::string::npos, window->getPages()[0].find('{'));
     EXPECT_EQ(0, window->getPage());
@@ -65,15 +65,15 @@ TEST_F(VipPages, ArrowsWalkThePagesAndStopAtTheEnds)
     const std::string distance = "再充7元, 享受vip-1特权.";
     EXPECT_EQ(distance, text(window->getNextVipDistance()));
 
-    for (int press = 0; press < 4; ++press) window->onTurnRightClicked(nullptr, 0);
-    EXPECT_EQ(2, window->getPage());
-    EXPECT_EQ("vip 3", text(window->getVipTitle()));
+    for (int press = 0; press < 16; ++press) window->onTurnRightClicked(nullptr, 0);
+    EXPECT_EQ(14, window->getPage());
+    EXPECT_EQ("vip 15", text(window->getVipTitle()));
     EXPECT_FALSE(window->getBtnRight()->isVisible());
     EXPECT_TRUE(window->getBtnLeft()->isVisible());
     EXPECT_EQ(distance, text(window->getNextVipDistance()));  // the player's next level, whatever the page
     EXPECT_EQ(1u, window->getVipContainer()->getChildrenCount());
     window->onTurnleftClicked(nullptr, 0);
-    EXPECT_EQ("vip 2", text(window->getVipTitle()));
+    EXPECT_EQ("vip 14", text(window->getVipTitle()));
 }
 
 TEST_F(VipPages, TheArrowsAndTheCloseAnswerTapsOverTheShieldAndClearTheRoleHeader)
