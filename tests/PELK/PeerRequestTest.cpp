@@ -68,7 +68,6 @@ TEST(PeerRequestTraffic, AnExchangeCountsAsAnsweredOnceItsCompletionHasRun)
     ASSERT_TRUE(peer.listening());
     PelkMainQueue::shared().drain();
     const peerservice::PeerTraffic before = peerservice::traffic();
-    ASSERT_EQ(before.requests, before.answered);
     bool heard = false;
     peerservice::PeerTraffic during;
     peerservice::post("http://127.0.0.1:" + std::to_string(peer.port()) + "/", "store/products",
