@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -20,6 +21,11 @@ using engine::extension::CCHttpRequest;
 using engine::extension::CCHttpResponse;
 
 namespace peerservice {
+
+namespace {
+std::atomic<unsigned long long> g_posted{0};
+std::atomic<unsigned long long> g_answered{0};
+}  // namespace
 
 namespace {
 
@@ -95,10 +101,23 @@ std::string base64(const std::vector<uint8_t>& bytes)
 
 bool secretsMayTravelTo(const std::string& base) { return PelkDataInterface::secretsMayTravelTo(base); }
 
+PeerTraffic traffic()
+{
+    PeerTraffic counts;
+    counts.answered = g_answered.load();
+    counts.requests = g_posted.load();
+    return counts;
+}
+
 void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
           bool carriesSecret)
 {
-    auto deliver = std::make_shared<PeerCompletion>(std::move(completion));
+    ++g_posted;
+    // Counted answered once the completion has run, whatever it did.
+    auto deliver = std::make_shared<PeerCompletion>([completion = std::move(completion)](bool ok, const Json::Value& v) {
+        if (completion) completion(ok, v);
+        ++g_answered;
+    });
     if (carriesSecret && !secretsMayTravelTo(base)) {
         engine::CCLog("peer: %s not sent: it carries a secret and the peer is plain http off this machine",
                       path.c_str());

@@ -26,6 +26,14 @@ using PeerCompletion = std::function<void(bool ok, const Json::Value& answer)>;
 void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
           bool carriesSecret = false);
 
+/// Exchanges posted, and of those the ones whose completion has run: a walk's shot waits for an answer as it waits for the game
+/// server's (a top-up row's 充值 asks the store first).
+struct PeerTraffic {
+    unsigned long long requests = 0;
+    unsigned long long answered = 0;
+};
+PeerTraffic traffic();
+
 /// Reads one answer: true, with `value` filled, when `text` is UTF-8 text
 /// holding a JSON object (an answer nested past the reader's depth is not).
 bool readAnswer(const std::string& text, Json::Value* value);

@@ -1,6 +1,7 @@
 #include "WalkDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <cstdio>
@@ -68,6 +69,12 @@ void hashBytes(std::uint64_t& hash, const char* bytes) {
 
 void hashNumber(std::uint64_t& hash, std::uint64_t value) {
     for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xFFu)) * kHashPrime;
+}
+
+/// Where a label stands on the screen, in whole points.
+engine::CCPoint labelPlace(engine::CCNode* label) {
+    const engine::CCPoint at = label->convertToWorldSpace(engine::CCPoint(0, 0));
+    return engine::CCPoint(std::floor(at.x + 0.5f), std::floor(at.y + 0.5f));
 }
 
 }  // namespace
@@ -554,6 +561,10 @@ void WalkDriver::describeNode(engine::CCNode* node, std::vector<std::string>& ou
     std::string line = m_check.pathOf(node);
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
         line += control->isEnabled() ? " (enabled)" : " (disabled)";
+    if (dynamic_cast<engine::CCLabelProtocol*>(node)) {
+        const engine::CCPoint at = labelPlace(node);
+        line += " (at " + std::to_string(static_cast<long>(at.x)) + "," + std::to_string(static_cast<long>(at.y)) + ")";
+    }
     if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
         if (particles->getDuration() >= 0)
             line += " (" + std::to_string(particles->getParticleCount()) + " particles" +
@@ -608,7 +619,16 @@ void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned lo
     // A live part (a countdown, a scrolling strip) changes while the screen rests.
     if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return;
     ++shown;
-    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) hashBytes(hash, label->getString());
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
+        hashBytes(hash, label->getString());
+        // Text still moving (a toast sliding in or out, a list coasting) has
+        // not settled: the screen check would judge it half-way.
+        const engine::CCPoint at = node->convertToWorldSpace(engine::CCPoint(0, 0));
+        std::uint32_t bits[2];
+        std::memcpy(&bits[0], &at.x, sizeof bits[0]);
+        std::memcpy(&bits[1], &at.y, sizeof bits[1]);
+        hashNumber(hash, (std::uint64_t{bits[0]} << 32) | bits[1]);
+    }
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) hashNumber(hash, control->isEnabled());
     // A burst plays until its last particle is gone; an endless emitter is
     // part of the still screen.

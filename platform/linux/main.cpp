@@ -27,6 +27,7 @@
 #include "shell/GameExplorerProbes.h"
 #include "shell/GameScreenRoles.h"
 #include "LaunchOptions.h"
+#include "PeerRequest.h"
 #include "OCandCppHelper.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
@@ -161,10 +162,15 @@ int main(int argc, char* argv[]) {
     auto trafficProbe = [] {
         client::WalkTraffic traffic;
         traffic.handled = socketResponsesHandled();
+        // The phone-service peers' exchanges (the store asked before a
+        // payment) count as requests waiting for their answer.
+        const peerservice::PeerTraffic peers = peerservice::traffic();
+        traffic.requests = peers.requests;
+        traffic.answered = peers.answered;
         if (!SocketClient::isAlive()) return traffic;
         const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
-        traffic.requests = counts.requests;
-        traffic.answered = counts.settled;
+        traffic.requests += counts.requests;
+        traffic.answered += counts.settled;
         traffic.received = counts.received;
         traffic.undelivered = counts.undelivered;
         traffic.handled = socketResponsesHandled();

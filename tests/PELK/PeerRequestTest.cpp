@@ -58,6 +58,33 @@ TEST_P(PeerRequestAnswer, FailsTheExchange)
     EXPECT_EQ(0u, answer.size());
 }
 
+TEST(PeerRequestTraffic, AnExchangeCountsAsAnsweredOnceItsCompletionHasRun)
+{
+    peernet::HttpServer peer([](const peernet::HttpRequest&) {
+        peernet::HttpReply reply;
+        reply.body = "{\"products\":[]}";
+        return reply;
+    });
+    ASSERT_TRUE(peer.listening());
+    PelkMainQueue::shared().drain();
+    const peerservice::PeerTraffic before = peerservice::traffic();
+    bool heard = false;
+    peerservice::PeerTraffic during;
+    peerservice::post("http://127.0.0.1:" + std::to_string(peer.port()) + "/", "store/products",
+                      Json::Value(Json::objectValue), [&](bool, const Json::Value&) {
+                          heard = true;
+                          during = peerservice::traffic();
+                      });
+    EXPECT_EQ(before.requests + 1, peerservice::traffic().requests);
+    EXPECT_EQ(before.answered, peerservice::traffic().answered) << "waiting for the peer";
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+    while (!heard && std::chrono::steady_clock::now() < deadline)
+        PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(1));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(before.answered, during.answered) << "what the completion starts is still waited for";
+    EXPECT_EQ(before.answered + 1, peerservice::traffic().answered);
+}
+
 const std::string kDeep(1200, '[');
 
 INSTANTIATE_TEST_SUITE_P(

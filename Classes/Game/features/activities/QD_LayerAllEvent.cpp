@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -538,6 +539,12 @@ void QD_LayerAllEvent::onResetWnd()
 bool QD_LayerAllEvent::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {
     if (target != this) return false;
+    // The layout is shared with the activity hub, whose close goes home; the
+    // events screen is left by the command bar and shows no close of its own.
+    if (name && node && std::strcmp(name, "m_pBtnClose") == 0) {
+        node->setVisible(false);
+        return true;
+    }
     return bindMember(name, "m_pNodeNaveigation", node, m_pNodeNaveigation) ||
            bindMember(name, "m_pNodeShow", node, m_pNodeShow) ||
            bindMember(name, "m_pNodeScroller", node, m_pNodeScroller) || bindMember(name, "m_pCoin", node, m_pCoin) ||

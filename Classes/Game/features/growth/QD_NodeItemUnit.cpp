@@ -82,7 +82,8 @@ QD_NodeItemUnit::~QD_NodeItemUnit()
     for (auto*& icon : m_pAttrIcons) releaseMember(icon);
     for (auto*& text : m_pAttrTexts) releaseMember(text);
     for (engine::CCNode** member : {&m_pOverTime, &m_pIsChecked, &m_pIsTreChecked, &m_pBoard, &m_pChange,
-                                    &m_pNormal1, &m_pNormal2, &m_pSale, &m_pChoose, &m_pChoose2, &m_pOpen, &m_pUse})
+                                    &m_pNormal1, &m_pTreasureRefine, &m_pNormal2, &m_pSale, &m_pChoose, &m_pChoose2,
+                                    &m_pOpen, &m_pUse})
         releaseMember(*member);
     releaseMember(m_pBeEquip);
     releaseMember(m_pDescription);
@@ -183,6 +184,8 @@ void QD_NodeItemUnit::onResetWnd()
     const int type = templ ? templ->getItemType() : 0;
 
     if (m_nSubType == 0 || m_nSubType == 1) nodetext::show(m_pNormal1, true);
+    // The refine button of the normal group works on treasures only.
+    nodetext::show(m_pTreasureRefine, isTreasureType(type));
     if (m_nSubType == 2 && type == kBoxType) nodetext::show(m_pOpen, true);
     if (m_nSubType == 2 && type == kRefillType) {
         const int left = items->getUseItemLastTimesByTID(owned->getItemID());
@@ -402,7 +405,8 @@ bool QD_NodeItemUnit::onAssignCCBMemberVariable(engine::CCObject* target, const 
         bindMember(name, "beEquip", node, m_pBeEquip) || bindMember(name, "Description", node, m_pDescription) ||
         bindMember(name, "Exp", node, m_pExp) || bindMember(name, "LastTimes", node, m_pLastTimes) ||
         bindMember(name, "OverTime", node, m_pOverTime) || bindMember(name, "isChecked", node, m_pIsChecked) ||
-        bindMember(name, "isTreChecked", node, m_pIsTreChecked) || bindNumbered(name, "star", node, m_pStars))
+        bindMember(name, "isTreChecked", node, m_pIsTreChecked) ||
+        bindMember(name, "treasureRefine", node, m_pTreasureRefine) || bindNumbered(name, "star", node, m_pStars))
         return true;
     engine::CCNode** const groups[] = {&m_pNormal1, &m_pNormal2, &m_pChange, &m_pSale,
                                        &m_pChoose,  &m_pChoose2, &m_pOpen,   &m_pUse};

@@ -103,6 +103,7 @@ public:
     engine::CCNode* getIconHolder() const { return m_pPositionSign; }
     engine::CCNode* getChangeGroup() const { return m_pChange; }
     engine::CCNode* getNormalGroup() const { return m_pNormal1; }
+    engine::CCNode* getTreasureRefine() const { return m_pTreasureRefine; }
     /// The group of a name ("normal1", "normal2", "change", "sale", "choose", "choose2", "open", "use").
     engine::CCNode* getGroup(const char* name) const;
     engine::CCNode* getStar(int k) const { return m_pStars[k]; }
@@ -148,6 +149,7 @@ private:
     engine::CCNode* m_pBoard = nullptr;
     engine::CCNode* m_pChange = nullptr;
     engine::CCNode* m_pNormal1 = nullptr;
+    engine::CCNode* m_pTreasureRefine = nullptr;  // the normal group's refine button and its title
     engine::CCNode* m_pNormal2 = nullptr;
     engine::CCNode* m_pSale = nullptr;
     engine::CCNode* m_pChoose = nullptr;

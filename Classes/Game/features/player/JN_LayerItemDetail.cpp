@@ -7,6 +7,7 @@
 
 #include "Common/DescriptionCommonUnit.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
@@ -94,7 +95,14 @@ bool JN_LayerItemDetail::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
-    if (m_pMenuUntouch) m_pMenuUntouch->setSwallowsTouches(true);
+    // The pop-up opens over any window, a shielded one included (the Home
+    // Land's seeds): its own buttons are asked first, then the menu that
+    // swallows every other touch, then the shields and buttons below.
+    JN_LayerShielding::setTouchPriorityOfTree(root, kTouchPriority - 1);
+    if (m_pMenuUntouch) {
+        m_pMenuUntouch->setTouchPriority(kTouchPriority);
+        m_pMenuUntouch->setSwallowsTouches(true);
+    }
     return true;
 }
 

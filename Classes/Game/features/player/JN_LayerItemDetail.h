@@ -28,6 +28,9 @@ public:
     static constexpr const char* kLayout = "ccbfiles/gui_item_information02.ccbi";
     static constexpr int kStars = 7;
     static constexpr int kPopupZOrder = 4;
+    /// The touch priority of the menu that swallows the touches around the
+    /// panel: ahead of the touch shields and the buttons raised above them.
+    static constexpr int kTouchPriority = -130;
 
     /// Autoreleased and filled, or null when the layout cannot be read.
     static JN_LayerItemDetail* create(unsigned long long uid);
@@ -44,6 +47,7 @@ public:
 
     void onCloseClick(engine::CCObject* sender);
 
+    engine::CCMenu* getMenuUntouch() const { return m_pMenuUntouch; }
     engine::CCLabelTTF* getItemName() const { return m_pItemName; }
     engine::CCLabelTTF* getItemLevel() const { return m_pItemLevel; }
     engine::CCLabelTTF* getTextAttack() const { return m_pTextAttack; }

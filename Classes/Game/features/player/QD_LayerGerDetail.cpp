@@ -503,6 +503,18 @@ void QD_LayerGerDetail::onNodeAttributeClick(engine::CCObject*)
     changeByIndex(2);
 }
 
+void QD_LayerGerDetail::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    m_touchesBelow.pauseOutside(this);
+}
+
+void QD_LayerGerDetail::onExit()
+{
+    m_touchesBelow.resume();
+    QD_LayerWindow::onExit();
+}
+
 void QD_LayerGerDetail::onCloseClick(engine::CCObject*)
 {
     if (getParent()) removeFromParentAndCleanup(true);

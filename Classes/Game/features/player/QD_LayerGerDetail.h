@@ -5,6 +5,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "ui/frame/QD_LayerWindow.h"
+#include "ui/frame/TouchPause.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -69,6 +70,10 @@ public:
     void onNodeAttributeClick(engine::CCObject* sender);
     void onNodeDiscribeClick(engine::CCObject* sender);
     void onCloseClick(engine::CCObject* sender);
+    /// The full-screen window covers the scene: while it is there, the layers
+    /// under it take no touches (a shielded page's buttons would come first).
+    void onEnter() override;
+    void onExit() override;
 
     int getCurrentIndex() const { return m_nCurrentIndex; }
     long long getGerUID() const { return m_nGerUID; }
@@ -104,6 +109,7 @@ private:
     int m_nInPosition = -1;    // main position holding the general, or -1
     int m_nInLieutenant = -1;  // lieutenant position holding it, or -1
     bool m_bWaitingDetail = false;
+    TouchPause m_touchesBelow;
 
     engine::CCLabelTTF* m_pGerName = nullptr;
     engine::CCSprite* m_pExpBar = nullptr;

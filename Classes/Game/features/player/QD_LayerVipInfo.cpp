@@ -45,6 +45,8 @@ bool QD_LayerVipInfo::init()
     if (!root) return false;
     if (JN_LayerShielding* shield = NSGameHelper::createDisableTouchLayer12()) addChild(shield);
     addChild(root);
+    // The arrows and the close button answer before the shield under them.
+    JN_LayerShielding::setTouchPriorityOfTree(root, JN_LayerShielding::kTouchPriority - 1);
     if (m_pVipContainer) NSGameHelper::adjustScrollNode(m_pVipContainer);
     loadPages();
     m_nPage = std::max(0, static_cast<int>(QD_RoleData::getInstance()->getVipLevel()) - 1);

@@ -61,7 +61,9 @@ JN_LayerFriend::~JN_LayerFriend()
     releaseMember(NodeAddFriend);
     releaseMember(addListSize);
     releaseMember(node_addfriend);
+    if (Account) Account->setDelegate(nullptr);
     releaseMember(Account);
+    releaseMember(m_pBtnSearch);
     releaseMember(NodeFriendCount);
     releaseMember(ItemCount);
     releaseMember(m_pNodeChangeFriend);
@@ -78,6 +80,8 @@ bool JN_LayerFriend::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root || !m_pContainer) return false;
     addChild(root);
+    if (Account) Account->setDelegate(this);
+    enableSearch();
     NSGameHelper::adjustScrollNode(m_pContainer);
     iniDataSource();
     if (QD_FriendManager::getInstance()->cs_friend_get_list(QD_FriendManager::kFriendList))
@@ -220,6 +224,16 @@ void JN_LayerFriend::onResetWnd()
 
 // ---- Buttons
 
+void JN_LayerFriend::enableSearch()
+{
+    const char* typed = Account ? Account->getText() : nullptr;
+    if (m_pBtnSearch) m_pBtnSearch->setEnabled(typed && *typed);
+}
+
+void JN_LayerFriend::editBoxTextChanged(engine::extension::CCEditBox*, const std::string&) { enableSearch(); }
+void JN_LayerFriend::editBoxEditingDidEnd(engine::extension::CCEditBox*) { enableSearch(); }
+void JN_LayerFriend::editBoxReturn(engine::extension::CCEditBox*) { enableSearch(); }
+
 void JN_LayerFriend::onSearchClicked(engine::CCObject*)
 {
     const std::string name = Account && Account->getText() ? Account->getText() : "";
@@ -286,6 +300,7 @@ bool JN_LayerFriend::onAssignCCBMemberVariable(engine::CCObject* target, const c
            bindMember(name, "NodeAddFriend", node, NodeAddFriend) ||
            bindMember(name, "addListSize", node, addListSize) ||
            bindMember(name, "node_addfriend", node, node_addfriend) || bindMember(name, "Account", node, Account) ||
+           bindMember(name, "m_pBtnSearch", node, m_pBtnSearch) ||
            bindMember(name, "NodeFriendCount", node, NodeFriendCount) || bindMember(name, "ItemCount", node, ItemCount) ||
            bindMember(name, "m_pNodeChangeFriend", node, m_pNodeChangeFriend) ||
            bindMember(name, "NodeReceive", node, NodeReceive) || bindMember(name, "m_pNodeNoGift", node, m_pNodeNoGift) ||

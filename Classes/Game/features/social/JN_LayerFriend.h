@@ -4,12 +4,14 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCLabelTTF;
 class CCMenuItemImage;
+class CCMenuItem;
 namespace extension {
 class CCControlButton;
 class CCEditBox;
@@ -28,7 +30,8 @@ class JN_FriendDataSouce;
 // from the store on its next tick.
 class JN_LayerFriend : public QD_LayerWindow,
                        public engine::extension::CCBMemberVariableAssigner,
-                       public engine::extension::CCBSelectorResolver {
+                       public engine::extension::CCBSelectorResolver,
+                       public engine::extension::CCEditBoxDelegate {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_main_friendlist.ccbi";
     enum Tab { kFriends = 0, kAddList = 1, kGifts = 2, kDelete = 3, kTabs = 4 };
@@ -56,6 +59,13 @@ public:
     void onReceiveAllEnergy(engine::CCObject* sender);
     void onCancelReceiveAll(engine::CCObject*) {}
 
+    /// The search button answers only while the name box holds a name: an
+    /// empty search does nothing, so the button shows it cannot be used.
+    void editBoxTextChanged(engine::extension::CCEditBox* box, const std::string& text) override;
+    void editBoxEditingDidEnd(engine::extension::CCEditBox* box) override;
+    void editBoxReturn(engine::extension::CCEditBox* box) override;
+    engine::CCMenuItem* getSearchButton() const { return m_pBtnSearch; }
+
     /// The friend replies and pushes.
     void onServerMsgRecv(engine::CCNode* sender, void* response);
 
@@ -74,6 +84,8 @@ public:
     engine::CCNode* getNode(const char* name) const;
 
 private:
+    /// Enables the search button exactly when the name box holds text.
+    void enableSearch();
     void iniDataSource();
     void switchTab(int tab);
     void updateViewContainer(int from, int to);
@@ -96,6 +108,7 @@ private:
     engine::CCNode* addListSize = nullptr;
     engine::extension::CCScale9Sprite* node_addfriend = nullptr;
     engine::extension::CCEditBox* Account = nullptr;
+    engine::CCMenuItem* m_pBtnSearch = nullptr;
     engine::CCNode* NodeFriendCount = nullptr;
     engine::CCLabelTTF* ItemCount = nullptr;
     engine::CCNode* m_pNodeChangeFriend = nullptr;

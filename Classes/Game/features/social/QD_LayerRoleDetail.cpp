@@ -249,6 +249,18 @@ void QD_LayerRoleDetail::onServerMsgRecv(engine::CCNode*, void* response)
     if (reply && playermsg::openReply(reply->getData()) == kEnergyReply) writeEnergy();
 }
 
+void QD_LayerRoleDetail::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    m_touchesBelow.pauseOutside(this);
+}
+
+void QD_LayerRoleDetail::onExit()
+{
+    m_touchesBelow.resume();
+    QD_LayerWindow::onExit();
+}
+
 void QD_LayerRoleDetail::close() { removeFromParentAndCleanup(true); }
 
 void QD_LayerRoleDetail::onBuyEnergeClick(engine::CCObject*)

@@ -5,6 +5,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "ui/frame/QD_LayerWindow.h"
+#include "ui/frame/TouchPause.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -36,6 +37,10 @@ public:
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
     /// Every text, the portrait and the switches from the role record.
     void onResetWnd() override;
+    /// While on the scene, the layers under the pop-up take no touches (a
+    /// shielded page's shield and buttons would be asked before it).
+    void onEnter() override;
+    void onExit() override;
     /// The countdowns, every second from creation (the window base's own
     /// per-frame tick stays as it is).
     void tickSecond(float dt);
@@ -76,5 +81,6 @@ private:
     };
     static constexpr int kMembers = 23;
     Member m_members[kMembers];
+    TouchPause m_touchesBelow;
     engine::CCLabelTTF* label(int index) const;
 };

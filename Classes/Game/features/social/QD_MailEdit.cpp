@@ -199,8 +199,21 @@ void QD_MailEdit::OnClickClose(engine::CCObject*) { popLayer(false); }
 
 void QD_MailEdit::OnClickFriend(engine::CCObject*)
 {
-    if (QD_LayerFriend* friends = QD_LayerFriend::create(true))
-        NSGameFunction::CCFunctionInterface::replaceMainSceneSubLayer(friends);
+    QD_LayerFriend* friends = QD_LayerFriend::create(true);
+    if (!friends) return;
+    // The scene's child that holds this window: the main scene when the
+    // letter is written from a page of it, else a pop-up over it (the role
+    // detail and its settings), which would stay drawn over the friend list.
+    engine::CCNode* holder = this;
+    while (holder->getParent() && holder->getParent()->getParent()) holder = holder->getParent();
+    holder->retain();
+    // May destroy this window; nothing touches it afterwards.
+    NSGameFunction::CCFunctionInterface::replaceMainSceneSubLayer(friends);
+    bool holdsList = false;
+    for (engine::CCNode* node = friends->getParent(); node; node = node->getParent())
+        holdsList = holdsList || node == holder;
+    if (friends->getParent() && !holdsList && holder->getParent()) holder->removeFromParentAndCleanup(true);
+    holder->release();
 }
 
 void QD_MailEdit::onInputClick(engine::CCObject*)

@@ -1,6 +1,9 @@
 #include "ui/frame/JN_LayerShielding.h"
 
 #include "CCDirector.h"
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "cocoa/CCArray.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemSprite.h"
 
@@ -16,6 +19,17 @@ JN_LayerShielding* JN_LayerShielding::create(float width, float height)
     }
     shield->autorelease();
     return shield;
+}
+
+void JN_LayerShielding::setTouchPriorityOfTree(engine::CCNode* root, int priority)
+{
+    if (!root) return;
+    if (dynamic_cast<engine::CCMenu*>(root) || dynamic_cast<engine::extension::CCControl*>(root) ||
+        dynamic_cast<engine::extension::CCScrollView*>(root))
+        static_cast<engine::CCLayer*>(root)->setTouchPriority(priority);
+    if (engine::CCArray* children = root->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            setTouchPriorityOfTree(static_cast<engine::CCNode*>(children->objectAtIndex(i)), priority);
 }
 
 JN_LayerShielding* JN_LayerShielding::createExceptRoleInfoAndCommand(float width, float height)

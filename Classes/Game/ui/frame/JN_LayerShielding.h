@@ -18,6 +18,11 @@ public:
     /// and the bottom).
     static JN_LayerShielding* createExceptRoleInfoAndCommand(float width, float height);
 
+    /// Every menu, control button and scroll view under `root` takes its
+    /// touches at `priority` (lower is asked first): a window standing on a
+    /// shield raises its own buttons above it this way.
+    static void setTouchPriorityOfTree(engine::CCNode* root, int priority);
+
 private:
     /// Adds the menu and its item; the menu's y becomes `lift` + its own y.
     bool initWithBand(float width, float height, float lift);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "menu_nodes/CCMenuItem.h"
 #include "EventsKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
@@ -170,6 +173,24 @@ TEST_F(EventsScreen, OpensInTheSubLayerSlotWithTheEnergyAndCoinPagesFirst)
     main->goLayerHome();
     frame();
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+TEST_F(EventsScreen, TheScreenHasNoDeadCloseOfItsOwn)
+{
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    // The screen's own buttons, outside its pages and event buttons (windows of their own).
+    std::vector<engine::CCMenuItem*> own;
+    std::function<void(engine::CCNode*)> walk = [&](engine::CCNode* node) {
+        if (node != s && dynamic_cast<QD_LayerWindow*>(node)) return;
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) own.push_back(item);
+        if (node->getChildren())
+            for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
+    };
+    walk(s);
+    ASSERT_FALSE(own.empty()) << "the shared layout's close";
+    for (engine::CCMenuItem* item : own)
+        EXPECT_FALSE(item->isVisible()) << "a close with no action: the screen is left by the command bar";
 }
 
 TEST_F(EventsScreen, OptionalPanelsComeFirstAndTheCoinPageKeepsItsIndex)

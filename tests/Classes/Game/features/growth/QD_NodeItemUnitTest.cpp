@@ -100,6 +100,19 @@ TEST_F(ItemCell, EachSubTypeShowsItsButtonGroupAndBoard)
     }
 }
 
+TEST_F(ItemCell, TheRefineButtonShowsOnTreasuresOnly)
+{
+    // The normal group's 炼化 grows a treasure; on a sword or a ring it would lead nowhere.
+    const std::pair<uint64_t, bool> cases[] = {{11, false}, {12, false}, {51, true}, {54, true}};
+    for (const auto& [uid, shown] : cases) {
+        QD_NodeItemUnit* unit = cell(uid < 50 ? 0 : 1, uid);
+        ASSERT_NE(nullptr, unit->getTreasureRefine());
+        EXPECT_TRUE(visible(unit->getNormalGroup())) << uid;
+        EXPECT_EQ(shown, visible(unit->getTreasureRefine())) << uid;
+        unit->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ItemCell, UsesLeftTodayOfARefillItem)
 {
     const std::pair<uint64_t, const char*> cases[] = {{31, "5"}, {32, "0"}, {34, ""}};

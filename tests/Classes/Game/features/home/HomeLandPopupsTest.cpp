@@ -21,7 +21,10 @@
 #include "features/home/JN_LayerUnLockMachineRemind.h"
 #include "features/home/JN_NodeHomeLandMachine.h"
 #include "features/home/JN_NodeHomeLandSeed.h"
+#include "features/player/JN_LayerItemDetail.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "model/player/QD_RoleData.h"
 
 namespace {
@@ -206,6 +209,65 @@ TEST_F(HomeLandPopups, AFreeSeedSowsAtOnceAndAPricedOneOnlyAfterConfirming)
     free->onSeedSelectClicked(nullptr);
     EXPECT_EQ(nullptr, own->getSubLayer());
     EXPECT_EQ((std::vector<uint16_t>{20215, 20215}), sentSoFar());
+}
+
+/// The menu items under `node`, leaving out those of `skip`.
+void menuItems(engine::CCNode* node, engine::CCNode* skip, std::vector<engine::CCMenuItem*>& out)
+{
+    if (!node || node == skip) return;
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) out.push_back(item);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            menuItems(static_cast<engine::CCNode*>(children->objectAtIndex(i)), skip, out);
+}
+
+engine::CCPoint centre(engine::CCNode* node)
+{
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
+
+TEST_F(HomeLandPopups, ASeedsDetailOverTheShieldedSeedWindowAnswersItsCloseAndNothingBelow)
+{
+    JN_LayerHomeLandMain* own = ownBase({{1}, {2}});
+    ASSERT_NE(nullptr, own);
+    own->onMachineSeeding(2);
+    auto* window = dynamic_cast<JN_LayerHomeLandChooseSeed*>(own->getSubLayer());
+    ASSERT_NE(nullptr, window);
+    JN_NodeHomeLandSeed* free = cellOf(window->getCoinRow(), 0);
+    ASSERT_NE(nullptr, free);
+    std::vector<engine::CCMenuItem*> below;
+    menuItems(free, nullptr, below);
+    ASSERT_FALSE(below.empty());
+
+    // 详情 of the free seed: the detail opens on the running scene.
+    free->onItemClicked(nullptr);
+    auto details = [&] {
+        std::vector<JN_LayerItemDetail*> found;
+        for (engine::CCObject* child : *scene->getChildren())
+            if (auto* detail = dynamic_cast<JN_LayerItemDetail*>(child)) found.push_back(detail);
+        return found;
+    };
+    ASSERT_EQ(1u, details().size());
+    JN_LayerItemDetail* detail = details().front();
+
+    // A tap on a seed's buttons under the pop-up reaches none of them.
+    for (engine::CCMenuItem* item : below) {
+        const engine::CCPoint at = centre(item);
+        tap(at.x, at.y);
+    }
+    EXPECT_EQ(1u, details().size());
+    EXPECT_EQ(window, own->getSubLayer());
+    EXPECT_TRUE(sentSoFar().empty());
+
+    // Its close button removes it and leaves the seed window as it was.
+    std::vector<engine::CCMenuItem*> ownButtons;
+    menuItems(detail, detail->getMenuUntouch(), ownButtons);
+    ASSERT_EQ(1u, ownButtons.size());
+    const engine::CCPoint close = centre(ownButtons.front());
+    tap(close.x, close.y);
+    EXPECT_TRUE(details().empty());
+    EXPECT_EQ(window, own->getSubLayer());
+    EXPECT_TRUE(sentSoFar().empty());
 }
 
 TEST_F(HomeLandPopups, ASeedWindowWithoutAMainWindowStaysOpenAndSendsNothing)

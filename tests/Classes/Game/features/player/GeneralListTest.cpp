@@ -260,6 +260,9 @@ TEST_F(GeneralList, LayoutByPurposeAndTheRoomShowsCountAndPieces)
         // The pickers never count the pieces: their layout keeps the badge out of sight.
         if (!c.room) {
             EXPECT_TRUE(!list->getNodeGer() || !list->getNodeGer()->isVisible()) << c.layerType;
+            // Its 精灵 tab is the list shown: it answers nothing, so it is inert.
+            ASSERT_NE(nullptr, list->getPreson());
+            EXPECT_FALSE(list->getPreson()->isEnabled()) << c.layerType << "/" << c.type;
         }
     }
     QD_NodeGerList* room = onScene(QD_NodeGerList::create(0, 0, 1));

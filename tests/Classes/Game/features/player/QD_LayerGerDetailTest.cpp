@@ -15,6 +15,9 @@
 #include "model/base/PopupTags.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "model/player/GerData.h"
@@ -70,6 +73,53 @@ protected:
 bool sameColour(const engine::ccColor3B& a, const engine::ccColor3B& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+/// A page's button raised above its touch shield (the shop's goods): it
+/// takes every touch it is asked about and counts them.
+class RaisedPageButton : public engine::CCLayer {
+public:
+    static RaisedPageButton* create()
+    {
+        auto* button = new RaisedPageButton();
+        button->init();
+        button->autorelease();
+        button->setTouchMode(engine::kCCTouchesOneByOne);
+        button->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
+        button->setTouchEnabled(true);
+        return button;
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override
+    {
+        ++taps;
+        return true;
+    }
+    int taps = 0;
+};
+
+TEST_F(GerDetailWindow, OverAShieldedPageNothingUnderTheWindowTakesATouchTillItCloses)
+{
+    QD_LayerWindow* page = QD_LayerWindow::create();
+    ASSERT_NE(nullptr, page);
+    scene->addChild(page, 0);
+    const engine::CCSize screen = director()->getWinSize();
+    page->addChild(JN_LayerShielding::createExceptRoleInfoAndCommand(screen.width, screen.height - 220));
+    RaisedPageButton* below = RaisedPageButton::create();
+    page->addChild(below);
+
+    QD_LayerGerDetail* window = QD_LayerGerDetail::create(10, 1);
+    ASSERT_NE(nullptr, window);
+    window->retain();
+    scene->addChild(window, 4);
+    // An empty spot of the window (where the shop's close lies below it), then its close (600, 920).
+    tap(585, 800);
+    EXPECT_EQ(0, below->taps) << "the tap went through the window to the page";
+    EXPECT_EQ(scene, window->getParent());
+    tap(600, 920);
+    EXPECT_EQ(nullptr, window->getParent());
+    tap(585, 800);
+    EXPECT_EQ(1, below->taps) << "the page answers again once the window is gone";
+    window->release();
 }
 
 TEST_F(GerDetailWindow, TemplateFormInFormTwo)

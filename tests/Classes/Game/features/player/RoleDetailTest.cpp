@@ -14,6 +14,7 @@
 #include "PlayerStoreFixture.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "model/base/QD_Audio.h"
 #include "model/base/QD_AudioEngine.h"
 #include "model/player/JN_CardPropertyMgr.h"
@@ -28,8 +29,32 @@
 #include "support/CCUserDefault.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace {
+
+/// A button of a page raised above the page's touch shield, as the shop's
+/// are: it takes every touch it is asked about and counts them.
+class RaisedButton : public engine::CCLayer {
+public:
+    static RaisedButton* create()
+    {
+        auto* button = new RaisedButton();
+        button->init();
+        button->autorelease();
+        button->setTouchMode(engine::kCCTouchesOneByOne);
+        button->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
+        button->setTouchEnabled(true);
+        return button;
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override
+    {
+        ++taps;
+        return true;
+    }
+    int taps = 0;
+};
 
 using playertest::Bytes;
 using playertest::deliver;
@@ -231,6 +256,28 @@ TEST_F(RoleWindows, HeaderOpensTheDetailAndItsButtonsClose)
     EXPECT_EQ(nullptr, dynamic_cast<JN_ChangeHead*>(window->getChildren()->lastObject()));
     window->onCommitClicked(nullptr, 0);
     EXPECT_EQ(nullptr, scene->getChildByTag(QD_LayerRoleDetail::kTag));
+}
+
+TEST_F(RoleWindows, OverAShieldedPageTheCloseAndConfirmAnswerAndThePageTakesNoTouch)
+{
+    QD_LayerWindow* page = QD_LayerWindow::create();
+    ASSERT_NE(nullptr, page);
+    scene->addChild(page, 0);
+    const engine::CCSize screen = director()->getWinSize();
+    page->addChild(JN_LayerShielding::createExceptRoleInfoAndCommand(screen.width, screen.height - 220));
+    RaisedButton* below = RaisedButton::create();
+    page->addChild(below);
+    // The layout's close (560, 850) and 确定 (500, 235).
+    const engine::CCPoint buttons[] = {{560, 850}, {500, 235}};
+    for (const engine::CCPoint& at : buttons) {
+        ASSERT_NE(nullptr, open());
+        tap(at.x, at.y);
+        EXPECT_EQ(nullptr, scene->getChildByTag(QD_LayerRoleDetail::kTag)) << at.x << "," << at.y;
+        EXPECT_EQ(0, below->taps);
+    }
+    // Once the pop-up is gone the page answers again.
+    tap(320, 480);
+    EXPECT_EQ(1, below->taps);
 }
 
 void fill(engine::CCArray* list, const std::vector<std::pair<int, int>>& pics)

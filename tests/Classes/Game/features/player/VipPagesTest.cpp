@@ -15,6 +15,10 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "features/player/QD_LayerVipInfo.h"
 #include "model/player/QD_RoleData.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "sprite_nodes/CCSprite.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace {
 
@@ -50,7 +54,7 @@ TEST_F(VipPages, ArrowsWalkThePagesAndStopAtTheEnds)
     role->setGoldPay(30);
     QD_LayerVipInfo* window = open();
     ASSERT_NE(nullptr, window);
-    ASSERT_EQ(3u, window->getPages().size());
+    ASSERT_EQ(15u, window->getPages().size()) << "a page for every VIP level of the sample tables";
     EXPECT_EQ(0u, window->getPages()[0].find("<prop FFFFD040-24>"));
     EXPECT_EQ(std::string::npos, window->getPages()[0].find('{'));
     EXPECT_EQ(0, window->getPage());
@@ -61,15 +65,53 @@ TEST_F(VipPages, ArrowsWalkThePagesAndStopAtTheEnds)
     const std::string distance = "再充7元, 享受vip-1特权.";
     EXPECT_EQ(distance, text(window->getNextVipDistance()));
 
-    for (int press = 0; press < 4; ++press) window->onTurnRightClicked(nullptr, 0);
-    EXPECT_EQ(2, window->getPage());
-    EXPECT_EQ("vip 3", text(window->getVipTitle()));
+    for (int press = 0; press < 16; ++press) window->onTurnRightClicked(nullptr, 0);
+    EXPECT_EQ(14, window->getPage());
+    EXPECT_EQ("vip 15", text(window->getVipTitle()));
     EXPECT_FALSE(window->getBtnRight()->isVisible());
     EXPECT_TRUE(window->getBtnLeft()->isVisible());
     EXPECT_EQ(distance, text(window->getNextVipDistance()));  // the player's next level, whatever the page
     EXPECT_EQ(1u, window->getVipContainer()->getChildrenCount());
     window->onTurnleftClicked(nullptr, 0);
-    EXPECT_EQ("vip 2", text(window->getVipTitle()));
+    EXPECT_EQ("vip 14", text(window->getVipTitle()));
+}
+
+TEST_F(VipPages, TheArrowsAndTheCloseAnswerTapsOverTheShieldAndClearTheRoleHeader)
+{
+    QD_RoleData::getInstance()->setGoldPay(30);
+    // Pushed over a page as the top-up page does.
+    QD_LayerWindow* host = QD_LayerWindow::create();
+    ASSERT_NE(nullptr, host);
+    scene->addChild(host);
+    QD_LayerVipInfo* window = QD_LayerVipInfo::create();
+    ASSERT_NE(nullptr, window);
+    host->pushLayer(window, false);
+    auto centre = [](engine::CCNode* node) {
+        const engine::CCSize size = node->getContentSize();
+        return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    };
+    engine::CCPoint at = centre(window->getBtnRight());
+    tap(at.x, at.y);
+    EXPECT_EQ(1, window->getPage());
+    at = centre(window->getBtnLeft());
+    tap(at.x, at.y);
+    EXPECT_EQ(0, window->getPage());
+
+    // The close button: below the role header's band (the top 130 points).
+    engine::CCMenuItem* close = nullptr;
+    std::function<void(engine::CCNode*)> find = [&](engine::CCNode* node) {
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) close = item;
+        if (node->getChildren())
+            for (engine::CCObject* child : *node->getChildren()) find(static_cast<engine::CCNode*>(child));
+    };
+    find(window);
+    ASSERT_NE(nullptr, close);
+    const engine::CCPoint top = close->convertToWorldSpace(engine::CCPoint(0, close->getContentSize().height));
+    EXPECT_LE(top.y, director()->getWinSize().height - 130);
+    at = centre(close);
+    tap(at.x, at.y);
+    EXPECT_EQ(nullptr, host->getSubLayer());
+    EXPECT_EQ(0u, host->getChildrenCount());
 }
 
 TEST_F(VipPages, OpensOnThePlayersLevelAndShowsItsMember)
@@ -85,7 +127,9 @@ TEST_F(VipPages, OpensOnThePlayersLevelAndShowsItsMember)
         if (!node->getChildren()) return;
         for (engine::CCObject* child : *node->getChildren()) {
             auto* n = static_cast<engine::CCNode*>(child);
-            if (n->getContentSize().width == 48 && n->getPosition().y == 820 && n->isVisible()) ++shown;
+            if (dynamic_cast<engine::CCSprite*>(n) && n->getContentSize().width == 48 && n->getPosition().y == 790 &&
+                n->isVisible())
+                ++shown;
             walk(n);
         }
     };

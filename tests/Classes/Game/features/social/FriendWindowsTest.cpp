@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "menu_nodes/CCMenuItem.h"
 #include "FriendFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCEditBox/CCEditBox.h"
@@ -352,6 +353,26 @@ TEST_F(FriendWindows, AGiftRowTakesTheGiftOnlyBelowFullEnergy)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(testsupport::FakeGameServer::frame(frames[0].id, frames[0].body),
               (ByteVector{0x00, 0x0B, 0x00, 0x2D, 0xE0, 0x00, 0x01, 0x00, 0x00, 0x00, 0x4D}));
+}
+
+TEST_F(FriendWindows, TheSearchButtonIsUsableOnlyWithANameTyped)
+{
+    JN_LayerFriend* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    window->onAddListClicked(nullptr);
+    engine::CCMenuItem* search = window->getSearchButton();
+    ASSERT_NE(search, nullptr);
+    engine::extension::CCEditBox* box = window->getAccountBox();
+    EXPECT_FALSE(search->isEnabled()) << "an empty search does nothing";
+    const std::pair<const char*, bool> typed[] = {{"Wr", true}, {"", false}, {"Wren", true}};
+    for (const auto& [text, enabled] : typed) {
+        box->setText(text);
+        window->editBoxTextChanged(box, text);
+        EXPECT_EQ(search->isEnabled(), enabled) << '"' << text << '"';
+    }
+    box->setText("");
+    window->editBoxEditingDidEnd(box);
+    EXPECT_FALSE(search->isEnabled());
 }
 
 TEST_F(FriendWindows, TheSearchedPlayerCellShowsThePlayerAndInvitesWithinTheLimit)

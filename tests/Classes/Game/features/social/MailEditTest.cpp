@@ -154,4 +154,37 @@ TEST_F(MailEditWindow, TheFriendButtonOpensTheFriendListInMailMode)
     QD_FriendManager::destroyInstance();
 }
 
+TEST_F(MailEditWindow, AFriendListOpenedFromAPopUpTakesThePopUpAwayAndAPageKeepsTheMainScene)
+{
+    QD_SceneMain* main = QD_SceneMain::create();
+    ASSERT_NE(main, nullptr);
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    // Written inside a pop-up over the main scene (the role detail's settings).
+    QD_LayerWindow* popup = QD_LayerWindow::create();
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    scene->addChild(popup, 3);
+    QD_MailEdit* edit = QD_MailEdit::create(std::string());
+    ASSERT_NE(edit, nullptr);
+    popup->addChild(edit);
+    edit->OnClickFriend(nullptr);
+    frame();
+    auto* friends = dynamic_cast<QD_LayerFriend*>(NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd());
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(popup->getParent(), nullptr) << "the pop-up would stay drawn over the friend list";
+    popup->release();
+
+    // Written from a page of the main scene: the main scene stays.
+    edit = QD_MailEdit::create(std::string());
+    ASSERT_NE(edit, nullptr);
+    main->addChild(edit);
+    edit->OnClickFriend(nullptr);
+    frame();
+    EXPECT_EQ(main->getParent(), scene);
+    EXPECT_NE(dynamic_cast<QD_LayerFriend*>(NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd()), nullptr);
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    QD_FriendManager::destroyInstance();
+}
+
 }  // namespace
