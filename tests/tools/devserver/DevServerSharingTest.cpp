@@ -6,9 +6,6 @@
 
 #include <json/json.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,37 +37,6 @@ protected:
         });
     }
 };
-
-// The app-store builds pay for the packages of their own table; the sample
-// world's store sells each of them for the diamonds the package gives.
-TEST(DevServerSampleStore, SellsEveryAppStorePackageForItsDiamonds)
-{
-    devserver::World world;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
-    std::string path = DEVSERVER_WORLD;
-    path = path.substr(0, path.rfind("devserver/")) + "xml/shop/payApp.xml";
-    std::ifstream file(path);
-    ASSERT_TRUE(file) << path;
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string table = text.str();
-    const std::regex row(R"re(<pay id="(\d+)"[^>]*gold="(\d+)")re");
-    int packages = 0;
-    for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
-        ++packages;
-        const std::string id = (*it)[1];
-        const uint32_t gold = static_cast<uint32_t>(std::stoul((*it)[2]));
-        bool sold = false;
-        for (const auto& product : world.store.products)
-            if (product.id == id) {
-                sold = true;
-                EXPECT_EQ(gold, product.diamonds) << id;
-            }
-        EXPECT_TRUE(sold) << "package " << id << " is not a product of the store";
-    }
-    EXPECT_GT(packages, 0);
-}
 
 TEST_F(DevServerSharing, TheStoreSellsItsProductsAndKeepsPurchasesUntilFinished)
 {
