@@ -623,11 +623,9 @@ void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned lo
         hashBytes(hash, label->getString());
         // Text still moving (a toast sliding in or out, a list coasting) has
         // not settled: the screen check would judge it half-way.
-        const engine::CCPoint at = node->convertToWorldSpace(engine::CCPoint(0, 0));
-        std::uint32_t bits[2];
-        std::memcpy(&bits[0], &at.x, sizeof bits[0]);
-        std::memcpy(&bits[1], &at.y, sizeof bits[1]);
-        hashNumber(hash, (std::uint64_t{bits[0]} << 32) | bits[1]);
+        const engine::CCPoint at = labelPlace(node);
+        hashNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(at.x)));
+        hashNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(at.y)));
     }
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) hashNumber(hash, control->isEnabled());
     // A burst plays until its last particle is gone; an endless emitter is
