@@ -1,7 +1,6 @@
 #include "WalkDriver.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include <cstdio>
@@ -69,12 +68,6 @@ void hashBytes(std::uint64_t& hash, const char* bytes) {
 
 void hashNumber(std::uint64_t& hash, std::uint64_t value) {
     for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xFFu)) * kHashPrime;
-}
-
-/// Where a label stands on the screen, in whole points.
-engine::CCPoint labelPlace(engine::CCNode* label) {
-    const engine::CCPoint at = label->convertToWorldSpace(engine::CCPoint(0, 0));
-    return engine::CCPoint(std::floor(at.x + 0.5f), std::floor(at.y + 0.5f));
 }
 
 }  // namespace
@@ -561,10 +554,6 @@ void WalkDriver::describeNode(engine::CCNode* node, std::vector<std::string>& ou
     std::string line = m_check.pathOf(node);
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
         line += control->isEnabled() ? " (enabled)" : " (disabled)";
-    if (dynamic_cast<engine::CCLabelProtocol*>(node)) {
-        const engine::CCPoint at = labelPlace(node);
-        line += " (at " + std::to_string(static_cast<long>(at.x)) + "," + std::to_string(static_cast<long>(at.y)) + ")";
-    }
     if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
         if (particles->getDuration() >= 0)
             line += " (" + std::to_string(particles->getParticleCount()) + " particles" +
@@ -619,14 +608,7 @@ void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned lo
     // A live part (a countdown, a scrolling strip) changes while the screen rests.
     if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return;
     ++shown;
-    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
-        hashBytes(hash, label->getString());
-        // Text still moving (a toast sliding in or out, a list coasting) has
-        // not settled: the screen check would judge it half-way.
-        const engine::CCPoint at = labelPlace(node);
-        hashNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(at.x)));
-        hashNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(at.y)));
-    }
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) hashBytes(hash, label->getString());
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) hashNumber(hash, control->isEnabled());
     // A burst plays until its last particle is gone; an endless emitter is
     // part of the still screen.

@@ -22,9 +22,8 @@
 //   it (pushes that came after it hold nothing: a server clock may push
 //   faster than a slow machine's frames take them; a request still
 //   unanswered after kQuietSeconds without traffic is given up on), then the
-//   screen's signature (its screen, the shown nodes, their label texts and
-//   where those stand, so that a toast sliding in or out or a coasting list
-//   has not settled, controls' enabled states, the live particles of bursts, and the SDK
+//   screen's signature (its screen, the shown nodes, their label texts,
+//   controls' enabled states, the live particles of bursts, and the SDK
 //   windows' shown views with their places) has stayed the same for
 //   kSettleFrames frames; one that never does fails the step after the
 //   settle time-out, naming what still changes; the shot waits for fades as

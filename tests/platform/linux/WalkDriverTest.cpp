@@ -252,32 +252,6 @@ TEST_F(WalkDriverTest, ANewScreenThatFadesInIsSavedOnceItIsWhole)
     EXPECT_EQ(opacityWhenSaved, 255) << "the screen is saved once its panel has faded in";
 }
 
-TEST_F(WalkDriverTest, ANewScreenWhoseTextSlidesInIsSavedOnceTheTextRests)
-{
-    WalkDriver* driver = startWaitingForTheNextScene();
-    // A toast's text slides up from below the screen's edge over 0.4 s: half
-    // way it runs off the screen, which is no fault of a screen at rest.
-    engine::CCScene* next = engine::CCScene::create();
-    engine::CCLayer* layer = engine::CCLayer::create();
-    next->addChild(layer);
-    engine::CCLabelTTF* text = engine::CCLabelTTF::create("成功发送邀请.", "Helvetica", 24);
-    text->setPosition(engine::CCPoint(320, -10));
-    text->runAction(engine::CCMoveBy::create(0.4f, engine::CCPoint(0, 70)));
-    layer->addChild(text);
-    director()->replaceScene(next);
-    float yWhenSaved = -1000;
-    bool ended = false;
-    for (int i = 0; i < 100000 && !ended; ++i) {
-        view()->pollInputEvents();
-        frame();
-        if (driver->savedShots().size() == 2 && yWhenSaved < -999) yWhenSaved = text->getPositionY();
-        ended = driver->status() != WalkDriver::Status::Running;
-    }
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
-    EXPECT_FLOAT_EQ(yWhenSaved, 60) << "the screen is saved once its text has come to rest";
-}
-
 /// A mark that blinks for ever: its opacity changes in every frame drawn.
 class BlinkingMark : public engine::CCLayerColor {
 public:
