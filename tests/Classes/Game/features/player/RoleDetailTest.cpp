@@ -260,6 +260,10 @@ TEST_F(RoleWindows, HeaderOpensTheDetailAndItsButtonsClose)
 
 TEST_F(RoleWindows, OverAShieldedPageTheCloseAndConfirmAnswerAndThePageTakesNoTouch)
 {
+    // A tapped button plays its sound through the game's audio, made here and
+    // taken down at the end like the other objects the test makes.
+    SilentAudio audio;
+    QD_Audio::getInstance()->setEngine(&audio);
     QD_LayerWindow* page = QD_LayerWindow::create();
     ASSERT_NE(nullptr, page);
     scene->addChild(page, 0);
@@ -278,6 +282,8 @@ TEST_F(RoleWindows, OverAShieldedPageTheCloseAndConfirmAnswerAndThePageTakesNoTo
     // Once the pop-up is gone the page answers again.
     tap(320, 480);
     EXPECT_EQ(1, below->taps);
+    page->removeFromParentAndCleanup(true);
+    QD_Audio::destroyInstance();
 }
 
 void fill(engine::CCArray* list, const std::vector<std::pair<int, int>>& pics)
