@@ -101,12 +101,12 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     EXPECT_EQ("生命 : 2400", text(window->getLifeLabel()));
     EXPECT_EQ("奔跑时身后会留下点点火星", text(window->getDescribeLabel()));
     EXPECT_EQ("天赋：攻击 +150 命中 +5% ", text(window->getTalentLabel()));
-    EXPECT_EQ("攻击:320", text(window->getAttributeLabel(1)));
-    EXPECT_EQ("生命:2400", text(window->getAttributeLabel(2)));
-    EXPECT_EQ("物理防御:150", text(window->getAttributeLabel(3)));
-    EXPECT_EQ("魔法防御:0", text(window->getAttributeLabel(4)));
-    EXPECT_EQ("暴击伤害:5%", text(window->getAttributeLabel(13)));
-    EXPECT_EQ("伤害减免:0%", text(window->getAttributeLabel(14)));
+    EXPECT_EQ("攻击：320", text(window->getAttributeLabel(1)));
+    EXPECT_EQ("生命：2400", text(window->getAttributeLabel(2)));
+    EXPECT_EQ("物理防御：150", text(window->getAttributeLabel(3)));
+    EXPECT_EQ("魔法防御：0", text(window->getAttributeLabel(4)));
+    EXPECT_EQ("暴击伤害：5%", text(window->getAttributeLabel(13)));
+    EXPECT_EQ("伤害减免：0%", text(window->getAttributeLabel(14)));
     ASSERT_NE(nullptr, window->getExpBar());
     EXPECT_FLOAT_EQ(0, window->getExpBar()->getPercentage());
 
@@ -161,8 +161,8 @@ TEST_F(GerDetailWindow, OwnedFormOutsideTheLineUp)
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(1), window->getShapeLabel(1)->getColor()));
     EXPECT_EQ("等级 : 2", text(window->getLevelLabel()));
     EXPECT_EQ("攻击 : 500", text(window->getAttackLabel()));
-    EXPECT_EQ("攻击:500", text(window->getAttributeLabel(1)));
-    EXPECT_EQ("物理防御:150", text(window->getAttributeLabel(3))) << "the template's talents";
+    EXPECT_EQ("攻击：500", text(window->getAttributeLabel(1)));
+    EXPECT_EQ("物理防御：150", text(window->getAttributeLabel(3))) << "the template's talents";
     EXPECT_FLOAT_EQ(50, window->getExpBar()->getPercentage()) << "(200 - 100) of (300 - 100)";
     // Rank 13 activates slot 2 (from rank 2) but not the slots above.
     engine::CCNode* container = window->getSkillScroll()->getContainer();
