@@ -2648,29 +2648,39 @@ void readMail(Checker& c, const Json::Value& root, World& world) {
 
 namespace {
 
+/// The top-up packages of the client's table `file` (its row without an id
+/// is the first top-up text, not a package).
+void readPayPackages(Checker& c, const Json::Value& at, const std::string& folder, const std::string& file,
+                     std::vector<SdkPayItem>& out) {
+    const auto number = [](const tinyxml2::XMLElement* e, const char* name, unsigned int& value) {
+        return e->QueryUnsignedAttribute(name, &value) == tinyxml2::XML_SUCCESS;
+    };
+    tinyxml2::XMLDocument pays;
+    if (!parseClientTable(c, at, folder, file, pays)) return;
+    for (const tinyxml2::XMLElement* e = pays.RootElement()->FirstChildElement("pay"); e;
+         e = e->NextSiblingElement("pay")) {
+        if (e->Attribute("id") == nullptr) continue;
+        unsigned int id = 0, gold = 0, bonus = 0, price = 0, firstExtra = 0;
+        if (!number(e, "id", id) || !number(e, "gold", gold) || !number(e, "bonus", bonus) ||
+            !number(e, "price", price) || price == 0 ||
+            (e->Attribute("extreward") != nullptr && !number(e, "extreward", firstExtra))) {
+            c.fault(at, "a package of the client's table " + file + " without its id, gold, bonus and price");
+            continue;
+        }
+        out.push_back({id, gold, bonus, price, firstExtra});
+    }
+}
+
 /// What a payment credits, from the client's tables under `folder`: the
-/// top-up packages ("shop/pay.xml"; its row without an id is the first
-/// top-up text), the first top-up's rewards ("shop/firstpay.xml") and the
+/// top-up packages ("shop/pay.xml" through the publisher, "shop/payApp.xml"
+/// through the platform store), the first top-up's rewards ("shop/firstpay.xml") and the
 /// diamonds bought each VIP level needs ("role_vip_config.xml").
 void readSdkTables(Checker& c, const Json::Value& at, const std::string& folder, SdkData& sdk) {
     const auto number = [](const tinyxml2::XMLElement* e, const char* name, unsigned int& out) {
         return e->QueryUnsignedAttribute(name, &out) == tinyxml2::XML_SUCCESS;
     };
-    tinyxml2::XMLDocument pays;
-    if (parseClientTable(c, at, folder, "shop/pay.xml", pays)) {
-        for (const tinyxml2::XMLElement* e = pays.RootElement()->FirstChildElement("pay"); e;
-             e = e->NextSiblingElement("pay")) {
-            if (e->Attribute("id") == nullptr) continue;
-            unsigned int id = 0, gold = 0, bonus = 0, price = 0, firstExtra = 0;
-            if (!number(e, "id", id) || !number(e, "gold", gold) || !number(e, "bonus", bonus) ||
-                !number(e, "price", price) || price == 0 ||
-                (e->Attribute("extreward") != nullptr && !number(e, "extreward", firstExtra))) {
-                c.fault(at, "a package of the client's table shop/pay.xml without its id, gold, bonus and price");
-                continue;
-            }
-            sdk.payItems.push_back({id, gold, bonus, price, firstExtra});
-        }
-    }
+    readPayPackages(c, at, folder, "shop/pay.xml", sdk.payItems);
+    readPayPackages(c, at, folder, "shop/payApp.xml", sdk.storePayItems);
     tinyxml2::XMLDocument firstPay;
     if (parseClientTable(c, at, folder, "shop/firstpay.xml", firstPay)) {
         for (const tinyxml2::XMLElement* e = firstPay.RootElement()->FirstChildElement("reward"); e;
@@ -2746,6 +2756,23 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
 }  // namespace
 
 namespace {
+
+/// A build on the game's own accounts buys its top-up packages from the
+/// platform store under their ids: a world whose store has products must
+/// sell every such package, for the diamonds the package shows.
+void checkStoreSellsPayItems(Checker& c, const Json::Value& root, const World& world) {
+    if (world.store.products.empty()) return;
+    for (const SdkPayItem& package : world.sdk.storePayItems) {
+        const std::string id = std::to_string(package.id);
+        const auto sold = std::find_if(world.store.products.begin(), world.store.products.end(),
+                                       [&id](const StoreProduct& p) { return p.id == id; });
+        if (sold == world.store.products.end())
+            c.fault(root["store"], "the store does not sell the top-up package " + id + " of shop/payApp.xml");
+        else if (sold->diamonds != package.gold)
+            c.fault(root["store"], "the store's product " + id + " gives " + std::to_string(sold->diamonds) +
+                                           " diamonds where its package shows " + std::to_string(package.gold));
+    }
+}
 
 /// "store": the store peer's products and unfinished purchases.
 void readStore(Checker& c, const Json::Value& root, World& world) {
@@ -3147,6 +3174,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readTreasureEvents(c, root, world);
     readTournaments(c, root, world);
     readStore(c, root, world);
+    checkStoreSellsPayItems(c, root, world);
     readTeamMatch(c, root, world);
     readSharing(c, root, world);
     readEvents(c, root, world);

@@ -556,6 +556,9 @@ struct SdkData {
     /// first top-up's rewards, and the diamonds bought that each VIP level
     /// needs (index = level, from "role_vip_config.xml").
     std::vector<SdkPayItem> payItems;
+    /// The packages a build on the game's own accounts shows
+    /// ("shop/payApp.xml"): the platform store sells each under its id.
+    std::vector<SdkPayItem> storePayItems;
     std::vector<SdkFirstPayReward> firstPay;
     std::vector<uint32_t> vipPay;
 };

@@ -208,7 +208,7 @@ TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
     // The client's Home Land, endless dungeon, reinforce, rank-up, general, top-up and task tables the world plays by.
     for (const char* table : {"homeland.xml", "huarong_dungeon.xml", "description/enhance_level_cost.xml",
                               "description/itemtype.xml", "description/enhance_star_ratio.xml", "item/item.xml",
-                              "item/item_rank.xml", "general.xml", "shop/pay.xml", "shop/firstpay.xml",
+                              "item/item_rank.xml", "general.xml", "shop/pay.xml", "shop/payApp.xml", "shop/firstpay.xml",
                               "role_vip_config.xml", "task.xml"})
         dir.write(std::string("res/xml/") + table, testsupport::readFile(records + "../xml/" + table));
     Program program({"--data", world, "--write-settings", settings}, errors);

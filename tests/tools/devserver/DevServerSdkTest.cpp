@@ -561,6 +561,42 @@ std::string paymentWorld() {
     return devtest::worldWith(R"("sdk": { "tables": ")" + world.substr(0, world.rfind('/')) + R"(/../xml" })");
 }
 
+/// A build on the game's own accounts sends its top-up packages' ids to the
+/// platform store: a world whose store leaves one out, or prices it other
+/// than the package shows, would take the player's tap and sell nothing.
+TEST(DevServerStoreProducts, TheStoreMustSellEveryTopUpPackageOfTheGamesOwnBuildForItsDiamonds) {
+    const std::string world = DEVSERVER_WORLD;
+    const std::string tables = R"("sdk": { "tables": ")" + world.substr(0, world.rfind('/')) + R"(/../xml" })";
+    const std::string all = R"({ "id": "1001", "diamonds": 60 }, { "id": "1002", "diamonds": 300 },
+        { "id": "1003", "diamonds": 680 }, { "id": "1004", "diamonds": 1280 }, { "id": "1005", "diamonds": 3280 })";
+    struct Case {
+        const char* name;
+        std::string products;
+        const char* fault;  // nullptr: the world is taken
+    };
+    const Case cases[] = {
+            {"every package", all + R"(, { "id": "1006", "diamonds": 6480 })", nullptr},
+            {"one left out", all, "does not sell the top-up package 1006"},
+            {"the publisher's ids", R"({ "id": "1", "diamonds": 60 })", "does not sell the top-up package 1001"},
+            {"another price", all + R"(, { "id": "1006", "diamonds": 648 })", "gives 648 diamonds where its package shows 6480"},
+    };
+    for (const Case& c : cases) {
+        devserver::World parsed;
+        std::vector<std::string> errors;
+        const bool taken = devserver::parseWorld(
+                devtest::worldWith(tables + R"(, "store": { "products": [)" + c.products + "] }"), "world.json", parsed,
+                errors);
+        std::string all_errors;
+        for (const std::string& e : errors) all_errors += e + "\n";
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(taken) << c.name << ": " << all_errors;
+        } else {
+            EXPECT_FALSE(taken) << c.name;
+            EXPECT_NE(std::string::npos, all_errors.find(c.fault)) << c.name << ": " << all_errors;
+        }
+    }
+}
+
 class DevServerSdkCredit : public devtest::LoggedInGame {
 protected:
     DevServerSdkCredit() : LoggedInGame(paymentWorld()) {}
