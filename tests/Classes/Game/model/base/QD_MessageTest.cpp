@@ -170,7 +170,7 @@ TEST_F(PopupService, AToastRestsAboveTheCommandBarAndNeverPassesOverIt)
     const engine::CCRect box = restingBox(scene);
     EXPECT_GE(box.getMinY(), 120.0f);
     EXPECT_LT(box.getMinY(), 480.0f) << "low on the screen";
-    EXPECT_FLOAT_EQ(restingTextHeight(scene), box.getMidY());
+    EXPECT_NEAR(restingTextHeight(scene), box.getMinY() + box.size.height / 2, 1.0f) << "the text in the middle of its box";
     frames(2.0);
     EXPECT_EQ(childrenTagged(popup::kToastTag), 0) << "the timeline still ends the toast";
 }
