@@ -3,6 +3,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "CCVideoPlayer.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -13,6 +14,16 @@ MoviePlayerStandIn* MoviePlayerStandIn::create(const std::string& path, double d
         return nullptr;
     }
     layer->m_path = path;
+    // The layer spans the window; the skip line sits low and centred, in a
+    // quiet grey that does not compete with the movie.
+    const engine::CCSize size = layer->getContentSize();
+    layer->m_pSkipHint = engine::CCLabelTTF::create(kSkipHint, "Helvetica", 24);
+    if (layer->m_pSkipHint) {
+        layer->m_pSkipHint->setColor(engine::ccColor3B{170, 170, 170});
+        layer->m_pSkipHint->setPosition(engine::CCPoint(size.width / 2, size.height * 0.08f));
+        layer->m_pSkipHint->setVisible(!CCVideoPlayer::isNoSkip());
+        layer->addChild(layer->m_pSkipHint);
+    }
     layer->m_duration = duration < 0 ? 0 : duration;
     layer->setTouchMode(engine::kCCTouchesOneByOne);
     layer->setTouchPriority(kTouchPriority);
@@ -39,6 +50,7 @@ void MoviePlayerStandIn::update(float dt) {
     // only after the movie has started.
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     if (!getParent() && director->getRunningScene()) director->getRunningScene()->addChild(this, kZOrder);
+    if (m_pSkipHint) m_pSkipHint->setVisible(!CCVideoPlayer::isNoSkip());
     if (m_bPaused) return;
     m_elapsed += dt;
     if (m_elapsed >= m_duration) {

@@ -7,9 +7,16 @@
 /// The black, touch-taking layer that stands in for a playing movie. It puts
 /// itself over the running scene (on the first frame one runs), counts its
 /// duration on the scheduler while not paused, and reports a finished run or
-/// a tap to CCVideoPlayer.
+/// a tap to CCVideoPlayer. While a tap may skip the movie, a line near the
+/// bottom says so.
+namespace engine {
+class CCLabelTTF;
+}
+
 class MoviePlayerStandIn : public engine::CCLayerColor {
 public:
+    /// The line that tells the player a tap skips the movie.
+    static constexpr const char* kSkipHint = "点击屏幕跳过";
     /// Highest touch priority the engine hands out: nothing below sees a touch.
     static constexpr int kTouchPriority = -1000000;
     static constexpr int kZOrder = 100000;
@@ -19,6 +26,8 @@ public:
 
     const std::string& path() const { return m_path; }
     void setPaused(bool paused) { m_bPaused = paused; }
+    /// The skip line (a child of the layer), shown while a tap may skip.
+    engine::CCLabelTTF* skipHint() const { return m_pSkipHint; }
     bool isPaused() const { return m_bPaused; }
     /// Starts counting; stop() unschedules and leaves the scene.
     void start();
@@ -31,6 +40,7 @@ public:
 
 private:
     std::string m_path;
+    engine::CCLabelTTF* m_pSkipHint = nullptr;  // child
     double m_duration = 0;
     double m_elapsed = 0;
     bool m_bPaused = false;

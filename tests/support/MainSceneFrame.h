@@ -25,13 +25,13 @@ constexpr Box kName{230, 942, 200, 32};
 /// The broadcast strip in the header's lower band, and its message.
 constexpr Box kStrip{320, 844, 640, 28};
 constexpr Box kMessage{296, 844, 560, 26};
-/// The label on the strip's close button.
-constexpr Box kStripCloseLabel{610, 844, 32, 16};
+/// The cross on the strip's round close button.
+constexpr Box kStripCloseLabel{610, 844, 10, 10};
 /// The package button's label.
 constexpr Box kPackageLabel{548, 228, 60, 30};
-/// The floating chat button above the command bar's right end (its art, up
-/// to its pulse's scale, is checked by its own test).
-constexpr Box kChat{600, 160, 84, 84};
+/// The floating chat button at the command bar's right end, beside the six
+/// entrances (its art, up to its pulse's scale, is checked by its own test).
+constexpr Box kChat{608, 60, 72, 72};
 /// The PVE, PVP and events hub buttons, with their edges.
 constexpr Box kHubButtons[] = {{60, 795, 98, 48}, {160, 795, 98, 48}, {260, 795, 98, 48}};
 
@@ -83,8 +83,8 @@ inline Frame expectedFrame(bool broadcast)
             for (int x = 0; x < 640; ++x)
                 if (!(expected.at(x, y) == kMask))
                     detail::set(expected, x, y, overTexture(expected.at(x, y), {0x10, 0x10, 0x18, 0xdd}));
-        paintArt(expected, {610, 844, 52, 24}, 2, 6, {0xff, 0xc0, 0xc0, 255}, {0x80, 0x30, 0x30, 255});
-        paint(expected, kStripCloseLabel, 0, kMask);
+        // The round close button: its disc's edge and its cross masked.
+        paint(expected, {610, 844, 26, 26}, 0, kMask);
     } else {
         paint(expected, kStrip, 0, kMask);
     }
@@ -94,8 +94,9 @@ inline Frame expectedFrame(bool broadcast)
     // The smoothed seams where the bars meet.
     for (int y : {858, 830, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
     // Entrances (their own tests check their art) and texts are masked.
-    // A count's badge reaches past an entrance's left edge.
-    for (int i = 0; i < 6; ++i) paint(expected, fromCorner(5 + 106 * i - 10, -4, 108, 130), 0, kMask);
+    // The six entrances stand 96 apart from x 4, each 88 wide (0.92 of its
+    // layout); a count's captioned badge sits on an icon's top edge.
+    for (int i = 0; i < 6; ++i) paint(expected, fromCorner(4 + 96 * i - 4, -4, 96, 130), 0, kMask);
     const int homeSlots[][2] = {{40, 630}, {190, 630}, {340, 630}, {490, 630}, {40, 480}, {190, 480},
                                 {340, 480}, {490, 480}, {40, 330}, {190, 330}, {340, 330}, {490, 330}};
     // With the badges and marks an entrance may carry over its corners (a

@@ -21,6 +21,7 @@
 #include "Common/SocketClient.h"
 #include "MessagingAppClient.h"
 #include "MoviePlayerStandIn.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "OCandCppHelper.h"
 #include "Model/PelkConfig.h"
 #include "Model/PelkUserService.h"
@@ -332,6 +333,27 @@ TEST_F(Startup, ADocumentsCopyOfTheMovieIsChosenBeforeTheBundles)
     const std::string copy = writable.write("video/video1.mp4", "not a movie");
     launch();
     EXPECT_EQ(CCVideoPlayer::playingPath(), copy);
+}
+
+TEST_F(Startup, TheIntroSaysATapSkipsItWhileATapMay)
+{
+    launch();
+    frame();
+    frame();
+    MoviePlayerStandIn* movie = onStage<MoviePlayerStandIn>();
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->skipHint(), nullptr);
+    EXPECT_STREQ(movie->skipHint()->getString(), "点击屏幕跳过");
+    EXPECT_TRUE(movie->skipHint()->isVisible());
+    // Low on the screen, inside it.
+    EXPECT_LT(movie->skipHint()->getPositionY(), movie->getContentSize().height / 4);
+    EXPECT_GT(movie->skipHint()->getPositionY(), 0);
+    CCVideoPlayer::setNoSkip(true);
+    frame();
+    EXPECT_FALSE(movie->skipHint()->isVisible()) << "a movie that cannot be skipped does not offer it";
+    CCVideoPlayer::setNoSkip(false);
+    frame();
+    EXPECT_TRUE(movie->skipHint()->isVisible());
 }
 
 TEST_F(Startup, ATapEndsTheIntroThenTheLoginMusicAndTheLoginBackgroundFollow)

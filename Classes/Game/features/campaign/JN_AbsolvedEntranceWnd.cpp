@@ -53,6 +53,7 @@ void JN_AbsolvedEntranceWnd::onResetWnd()
     const unsigned energy = QD_RoleData::getInstance()->getEnergy();
     if (energy == 0) return;
     if (engine::CCNode* flag = getFlagNode2()) flag->setVisible(true);
+    setFlagCaption2("体力");
     if (m_pEnergy) {
         char text[16];
         std::snprintf(text, sizeof text, "%u", energy);

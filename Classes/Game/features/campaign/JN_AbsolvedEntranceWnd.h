@@ -5,7 +5,7 @@
 class JN_AbsolvedInterface;
 
 // The campaign's entrance in the command lists: the command entrance, plus
-// the role's energy in "flag_2" while it is not 0. Follows the role pushes
+// the role's energy in "flag_2" (captioned 体力) while it is not 0. Follows the role pushes
 // 10107 (level), 10106 (energy purchase) and 10114 (energy) while it exists.
 class JN_AbsolvedEntranceWnd : public JN_NodeCommandEntrance {
 public:

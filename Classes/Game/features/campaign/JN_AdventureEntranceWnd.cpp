@@ -63,6 +63,7 @@ void JN_AdventureEntranceWnd::onResetWnd()
     const int times = role->getDiscoveryTimes();
     flag->setVisible(times > 0);
     if (times > 0) {
+        setFlagCaption2("次数");
         if (engine::CCLabelTTF* label = getFlagLabel2()) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", times);

@@ -5,7 +5,7 @@
 class JN_AdventureEntry;
 
 // The exploration entrance of the PVE menu: the command entrance with the
-// explore times left on its second flag while there are any. It follows the
+// explore times left on its second flag (captioned 次数) while there are any. It follows the
 // role messages that change them (10106, 10107, 10115).
 class JN_AdventureEntranceWnd : public JN_NodeCommandEntrance {
 public:

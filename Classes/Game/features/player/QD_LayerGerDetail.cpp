@@ -72,13 +72,18 @@ QD_DestinyAttribute* firstOfType(engine::CCArray* list, int type)
     return nullptr;
 }
 
-/// The label's text up to and including its first ':' (all of it without one).
+/// The label's text up to and including its first colon, half-width ':' or
+/// full-width "：" (all of it without one).
 std::string caption(engine::CCLabelTTF* label)
 {
     if (!label) return {};
     std::string text = label->getString();
-    const std::size_t colon = text.find(':');
-    return colon == std::string::npos ? text : text.substr(0, colon + 1);
+    std::size_t end = std::string::npos;
+    for (const std::string colon : {":", "："}) {
+        const std::size_t at = text.find(colon);
+        if (at != std::string::npos && (end == std::string::npos || at + colon.size() < end)) end = at + colon.size();
+    }
+    return end == std::string::npos ? text : text.substr(0, end);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "CCDirector.h"
 #include "model/base/QD_Message.h"
 #include "cocoa/CCArray.h"
-#include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/QD_MessageBox2.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "ui/frame/QD_MessageBox4.h"
@@ -27,33 +26,14 @@ void timedBox(engine::CCScene* scene, int zOrder, int tag, float seconds, bool i
     box->closeAfter(seconds, indicator);
 }
 
-// The middle height, in the scene's points, of the command bar's own layout
-// (the bar's first child; the tutorial's layers come after it), or false when
-// the scene shows no command bar.
-bool commandBarMiddle(engine::CCScene* scene, float& middle)
-{
-    engine::CCNode* bar = scene->getChildByTag(MainSceneNavigator::kCommandBarTag);
-    if (!bar || !bar->isVisible() || bar->getChildrenCount() == 0) return false;
-    auto* layout = static_cast<engine::CCNode*>(bar->getChildren()->objectAtIndex(0));
-    const engine::CCRect box = layout->boundingBox();
-    if (box.size.height <= 0) return false;
-    middle = bar->convertToWorldSpace(engine::CCPoint(box.getMinX(), box.getMinY() + box.size.height / 2)).y;
-    return true;
-}
-
-// Every window of the main scene keeps its content above the command bar, and
-// content fills different bands in different windows (a list down to the
-// window's foot, a row of buttons at its lower border, a tutorial's dialogue),
-// so there a toast rests over the bar: it hides only the commands for its
-// short life, and they still take taps. Elsewhere (login, battle) it rests
-// where its layout puts it.
+// A toast rests where its layout puts it: low on the screen, above the
+// command bar, whose commands and badges stay in sight; it grows in and
+// shrinks away there, never passing over the bar.
 void toast(engine::CCScene* scene, int zOrder, int tag, const char* text)
 {
     QD_MessageBox4* toast = QD_MessageBox4::create();
     if (!toast) return;
     scene->addChild(toast, zOrder, tag);
-    float barMiddle = 0;
-    if (commandBarMiddle(scene, barMiddle)) toast->setRestHeight(barMiddle);
     toast->setText(text);
 }
 

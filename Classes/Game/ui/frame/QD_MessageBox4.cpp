@@ -23,12 +23,6 @@ bool QD_MessageBox4::init()
     engine::CCNode* root = readLayout("ccbfiles/gui_warning_messagelite.ccbi", this, &m_pAnimationManager);
     if (!root) return false;
     addChild(root, 0);
-    // The timeline moves the box around its layout place, the node the text
-    // stands in; where that node stands before the timeline runs is the rest.
-    if (text_message && text_message->getParent()) {
-        engine::CCNode* box = text_message->getParent();
-        m_fLayoutRestY = convertToNodeSpace(box->getParent()->convertToWorldSpace(box->getPosition())).y;
-    }
     return true;
 }
 
@@ -45,8 +39,6 @@ void QD_MessageBox4::setText(const char* text)
         this, static_cast<engine::CallFuncSelector>(&QD_MessageBox4::onTimelineEnded));
     m_pAnimationManager->runAnimationsForSequenceNamed(kTimeline);
 }
-
-void QD_MessageBox4::setRestHeight(float y) { setPositionY(y - m_fLayoutRestY); }
 
 void QD_MessageBox4::onTimelineEnded()
 {

@@ -27,9 +27,6 @@ public:
     /// Writes the text (null reads as "") and plays the timeline; the toast
     /// removes itself when the timeline ends.
     void setText(const char* text);
-    /// Moves the toast so that its box rests centred at height `y` of its
-    /// parent (points); the timeline's moves keep their distance to the rest.
-    void setRestHeight(float y);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
@@ -48,7 +45,5 @@ private:
     void onTimelineEnded();
 
     engine::CCLabelTTF* text_message = nullptr;                      // retained
-    /// Where the layout rests the box, in the toast's own points.
-    float m_fLayoutRestY = 0;
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained
 };

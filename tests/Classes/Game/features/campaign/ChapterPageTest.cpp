@@ -231,6 +231,9 @@ TEST_F(ChapterPage, TheEntranceShowsTheEnergyWhileItIsNotZero)
         mainscenetest::deliver(entrance, id, {});
         EXPECT_TRUE(entrance->getFlagNode2()->isVisible()) << id;
         EXPECT_EQ(entrance->getEnergyLabel()->getString(), std::to_string(role->getEnergy())) << id;
+        // The count says what it counts.
+        ASSERT_NE(entrance->getFlagCaption2(), nullptr);
+        EXPECT_STREQ(entrance->getFlagCaption2()->getString(), "体力") << id;
     }
     role->setEnergy(0);
     mainscenetest::deliver(entrance, 10114, {});

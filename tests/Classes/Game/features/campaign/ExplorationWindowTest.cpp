@@ -299,6 +299,8 @@ TEST_F(ExplorationWindow, TheEntranceShowsTheExploreTimesWhileThereAreAny)
         EXPECT_EQ(entrance->getFlagNode2()->isVisible(), c.shown) << c.level << "/" << c.times;
         if (c.shown) {
             EXPECT_EQ(text(entrance->getFlagLabel2()), std::to_string(c.times));
+            ASSERT_NE(entrance->getFlagCaption2(), nullptr);
+            EXPECT_EQ(text(entrance->getFlagCaption2()), "次数");
         }
     }
 }

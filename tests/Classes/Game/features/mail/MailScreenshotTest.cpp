@@ -172,7 +172,7 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
         maskEdges(frame, Box{574, 800, 64, 56}, 8, mask);
         paint(frame, Box{574, 800, 50, 26}, 0, mask);
         paint(frame, Box{320, 800, 80, 40}, 0, mask);      // the title
-        paint(frame, Box{100, 660, 90, 30}, 0, mask);      // "收件人:"
+        paint(frame, Box{100, 660, 90, 30}, 0, mask);      // "收件人："
         maskEdges(frame, Box{330, 660, 300, 40}, 8, mask);
         paint(frame, Box{330, 660, 290, 34}, 0, mask);     // the recipient
         maskEdges(frame, Box{540, 660, 84, 46}, 8, mask);

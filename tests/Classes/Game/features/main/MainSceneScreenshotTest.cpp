@@ -38,7 +38,7 @@ TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
     // The activity hub's entrance marks the coin purchases left.
     testsupport::layoutframe::paint(expected, {574, 520, 34, 34}, 0, mainscene::kMask);
     // The campaign entrance's badge counts the role's energy.
-    testsupport::layoutframe::paint(expected, {547, 76, 44, 30}, 0, mainscene::kMask);
+    testsupport::layoutframe::paint(expected, {528, 97, 74, 28}, 0, mainscene::kMask);
     EXPECT_TRUE(hasInk(actual, mainscene::kPower, mainscene::kHomeFill)) << "the fight power";
     EXPECT_TRUE(hasInk(actual, mainscene::kName, mainscene::kHeaderFill)) << "the role's name";
     EXPECT_TRUE(hasInk(actual, mainscene::kMessage,

@@ -151,12 +151,12 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     EXPECT_EQ("生命 : 2400", text(window->getLifeLabel()));
     EXPECT_EQ("奔跑时身后会留下点点火星", text(window->getDescribeLabel()));
     EXPECT_EQ("天赋：攻击 +150 命中 +5% ", text(window->getTalentLabel()));
-    EXPECT_EQ("攻击:320", text(window->getAttributeLabel(1)));
-    EXPECT_EQ("生命:2400", text(window->getAttributeLabel(2)));
-    EXPECT_EQ("物理防御:150", text(window->getAttributeLabel(3)));
-    EXPECT_EQ("魔法防御:0", text(window->getAttributeLabel(4)));
-    EXPECT_EQ("暴击伤害:5%", text(window->getAttributeLabel(13)));
-    EXPECT_EQ("伤害减免:0%", text(window->getAttributeLabel(14)));
+    EXPECT_EQ("攻击：320", text(window->getAttributeLabel(1)));
+    EXPECT_EQ("生命：2400", text(window->getAttributeLabel(2)));
+    EXPECT_EQ("物理防御：150", text(window->getAttributeLabel(3)));
+    EXPECT_EQ("魔法防御：0", text(window->getAttributeLabel(4)));
+    EXPECT_EQ("暴击伤害：5%", text(window->getAttributeLabel(13)));
+    EXPECT_EQ("伤害减免：0%", text(window->getAttributeLabel(14)));
     ASSERT_NE(nullptr, window->getExpBar());
     EXPECT_FLOAT_EQ(0, window->getExpBar()->getPercentage());
 
@@ -211,8 +211,8 @@ TEST_F(GerDetailWindow, OwnedFormOutsideTheLineUp)
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(1), window->getShapeLabel(1)->getColor()));
     EXPECT_EQ("等级 : 2", text(window->getLevelLabel()));
     EXPECT_EQ("攻击 : 500", text(window->getAttackLabel()));
-    EXPECT_EQ("攻击:500", text(window->getAttributeLabel(1)));
-    EXPECT_EQ("物理防御:150", text(window->getAttributeLabel(3))) << "the template's talents";
+    EXPECT_EQ("攻击：500", text(window->getAttributeLabel(1)));
+    EXPECT_EQ("物理防御：150", text(window->getAttributeLabel(3))) << "the template's talents";
     EXPECT_FLOAT_EQ(50, window->getExpBar()->getPercentage()) << "(200 - 100) of (300 - 100)";
     // Rank 13 activates slot 2 (from rank 2) but not the slots above.
     engine::CCNode* container = window->getSkillScroll()->getContainer();
@@ -235,7 +235,7 @@ TEST_F(GerDetailWindow, LineUpGeneralAsksForItsAttributesOnce)
     QD_LayerGerDetail* window = QD_LayerGerDetail::createWithGerID(7);
     ASSERT_NE(nullptr, window);
     scene->addChild(window);
-    EXPECT_EQ("物理防御:0", text(window->getAttributeLabel(3))) << "from the empty attribute list";
+    EXPECT_EQ("物理防御：0", text(window->getAttributeLabel(3))) << "from the empty attribute list";
 
     window->onNodeAttributeClick(nullptr);
     EXPECT_EQ(0, window->getCurrentIndex()) << "waits for the reply";
@@ -260,15 +260,15 @@ TEST_F(GerDetailWindow, LineUpGeneralAsksForItsAttributesOnce)
     auto* first = static_cast<QD_DestinyAttribute*>(ger->getAttributeList()->objectAtIndex(0));
     EXPECT_EQ(11, first->getType());
     EXPECT_FLOAT_EQ(11, first->getValue());
-    EXPECT_EQ("物理防御:-3", text(window->getAttributeLabel(3))) << "signed 16-bit";
-    EXPECT_EQ("命中:7", text(window->getAttributeLabel(7)));
-    EXPECT_EQ("暴击伤害:13%", text(window->getAttributeLabel(13)));
-    EXPECT_EQ("伤害减免:14%", text(window->getAttributeLabel(14))) << "1450 / 100 rounds to 14";
-    EXPECT_EQ("反弹:16", text(window->getAttributeLabel(16)));
+    EXPECT_EQ("物理防御：-3", text(window->getAttributeLabel(3))) << "signed 16-bit";
+    EXPECT_EQ("命中：7", text(window->getAttributeLabel(7)));
+    EXPECT_EQ("暴击伤害：13%", text(window->getAttributeLabel(13)));
+    EXPECT_EQ("伤害减免：14%", text(window->getAttributeLabel(14))) << "1450 / 100 rounds to 14";
+    EXPECT_EQ("反弹：16", text(window->getAttributeLabel(16)));
 
     // A later window switches at once with the cached values.
     QD_LayerGerDetail* later = QD_LayerGerDetail::createWithGerID(7);
-    EXPECT_EQ("物理防御:-3", text(later->getAttributeLabel(3)));
+    EXPECT_EQ("物理防御：-3", text(later->getAttributeLabel(3)));
     later->onNodeAttributeClick(nullptr);
     EXPECT_EQ(2, later->getCurrentIndex());
     EXPECT_EQ(0, childrenTagged(popup::kBoxTag));
@@ -291,7 +291,7 @@ TEST_F(GerDetailWindow, AReplyCutShortIsNotCachedAndTheNextLookAsksAgain)
         deliver(window, QD_LayerGerDetail::kDetailReply, cut);
         EXPECT_EQ(0u, ger->getAttributeList()->count()) << values << " of 14 values";
         EXPECT_EQ(0, window->getCurrentIndex()) << values << " of 14 values";
-        EXPECT_EQ("物理防御:0", text(window->getAttributeLabel(3))) << values << " of 14 values";
+        EXPECT_EQ("物理防御：0", text(window->getAttributeLabel(3))) << values << " of 14 values";
     }
 
     QD_Message::sharedQD_Message()->removeALLMessage();
@@ -327,7 +327,7 @@ TEST_F(GerDetailWindow, DetailRequestAndReplyThroughTheSocket)
     testsupport::FramePump pump([this](float dt) { frame(dt); });
     ASSERT_TRUE(pump.runUntil([&] { return window->getCurrentIndex() == 2; }));
     EXPECT_EQ(14u, ger->getAttributeList()->count());
-    EXPECT_EQ("物理防御:110", text(window->getAttributeLabel(3)));
+    EXPECT_EQ("物理防御：110", text(window->getAttributeLabel(3)));
 
     scene->removeAllChildrenWithCleanup(true);
     SocketClient::destroyInstance();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,46 +130,49 @@ float restingTextHeight(engine::CCScene* scene)
     return text->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2)).y;
 }
 
-TEST_F(PopupService, AToastRestsOverTheCommandBarWhereTheSceneShowsOneAndAtItsLayoutPlaceElsewhere)
+/// The toast's box (its panel, the text's parent's first child) in scene points.
+engine::CCRect restingBox(engine::CCScene* scene)
 {
-    service()->showMessage("no bar");
-    frames(0.5);
-    const float layoutPlace = restingTextHeight(scene);
-    ASSERT_GT(layoutPlace, 0);
-    frames(2.0);
+    auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+    if (!toast) return engine::CCRect();
+    engine::CCNode* holder = toast->getTextLabel()->getParent();
+    auto* panel = static_cast<engine::CCNode*>(holder->getChildren()->objectAtIndex(0));
+    const engine::CCRect box = panel->boundingBox();
+    const engine::CCPoint low = holder->convertToWorldSpace(engine::CCPoint(box.getMinX(), box.getMinY()));
+    const engine::CCPoint high = holder->convertToWorldSpace(engine::CCPoint(box.getMaxX(), box.getMaxY()));
+    return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
 
-    struct Case {
-        const char* name;
-        float barBottom, barHeight;  // the bar's own layout, in scene points
-        bool visible;
-        float expected;              // < 0: the layout's place
-    };
-    const Case cases[] = {
-        {"a bar along the screen's foot", 0, 120, true, 60},
-        {"a lower, lifted bar", 20, 80, true, 60},
-        {"a taller bar", 0, 160, true, 80},
-        {"a hidden bar", 0, 120, false, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The bar as the main scene builds it: a window-sized layer whose first
-        // child is its own layout; a tutorial layer over the whole screen after it.
-        engine::CCLayer* bar = engine::CCLayer::create();
-        engine::CCLayer* layout = engine::CCLayer::create();
-        layout->setContentSize(engine::CCSize(640, c.barHeight));
-        layout->setPosition(engine::CCPoint(0, c.barBottom));
-        bar->addChild(layout);
-        bar->addChild(engine::CCLayer::create(), 4);
-        bar->setVisible(c.visible);
-        scene->addChild(bar, 1, MainSceneNavigator::kCommandBarTag);
+TEST_F(PopupService, AToastRestsAboveTheCommandBarAndNeverPassesOverIt)
+{
+    // The command bar as the main scene builds it: a window-sized layer whose
+    // first child is its own layout (120 high along the screen's foot).
+    engine::CCLayer* bar = engine::CCLayer::create();
+    engine::CCLayer* layout = engine::CCLayer::create();
+    layout->setContentSize(engine::CCSize(640, 120));
+    bar->addChild(layout);
+    scene->addChild(bar, 1, MainSceneNavigator::kCommandBarTag);
 
-        service()->showMessage("over the bar");
-        frames(0.5);
-        EXPECT_FLOAT_EQ(restingTextHeight(scene), c.expected < 0 ? layoutPlace : c.expected);
-        frames(2.0);
-        EXPECT_EQ(childrenTagged(popup::kToastTag), 0) << "the timeline still ends the toast";
-        bar->removeFromParentAndCleanup(true);
+    service()->showMessage("over the home");
+    // From its first frame to its last the box stays clear of the bar.
+    float lowest = 1e9f;
+    for (int i = 0; i < 120 && childrenTagged(popup::kToastTag) == 1; ++i) {
+        const engine::CCRect box = restingBox(scene);
+        if (box.size.height > 0) lowest = std::min(lowest, box.getMinY());
+        frame();
     }
+    EXPECT_GE(lowest, 120.0f) << "the toast never covers the command bar";
+    const float middle = restingTextHeight(scene);
+    EXPECT_LT(middle, 0) << "the toast is gone";
+
+    service()->showMessage("at rest");
+    frames(0.5);
+    const engine::CCRect box = restingBox(scene);
+    EXPECT_GE(box.getMinY(), 120.0f);
+    EXPECT_LT(box.getMinY(), 480.0f) << "low on the screen";
+    EXPECT_NEAR(restingTextHeight(scene), box.getMinY() + box.size.height / 2, 1.0f) << "the text in the middle of its box";
+    frames(2.0);
+    EXPECT_EQ(childrenTagged(popup::kToastTag), 0) << "the timeline still ends the toast";
 }
 
 TEST_F(PopupService, TheIndicatorGoesAtOnceOnRemoveAllOrAfterItsTimeAndFade)
