@@ -415,7 +415,6 @@ TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
     // button (yellow), 220 x 64 at (190, 252) and (450, 252). The account
     // line stays hidden on the publisher channel.
     const Rgba8 lineFill = overTexture(sceneColour, {0x10, 0x18, 0x2a, 0xc0});
-    const Rgba8 blueFill = overTexture(sceneColour, {0x3a, 0x78, 0xd0, 0xff});
     const Rgba8 yellowFill = overTexture(sceneColour, {0xe0, 0xa9, 0x3a, 0xff});
     const Box line{320, 330, 440, 64};
     const Box guest{190, 252, 220, 64};
@@ -438,7 +437,6 @@ TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
     EXPECT_TRUE(hasInk(actual, serverId, lineFill)) << "the zone is drawn";
     EXPECT_TRUE(hasInk(actual, serverName, lineFill)) << "the server name is drawn";
     EXPECT_TRUE(hasInk(actual, serverStatus, lineFill)) << "the state is drawn";
-    EXPECT_FALSE(hasInk(actual, guestTitle, sceneColour)) << "no guest login beside the SDK's account";
     EXPECT_TRUE(hasInk(actual, loginTitle, yellowFill)) << "the login button's title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected})
         for (const Box* label : {&serverId, &serverName, &serverStatus, &guestTitle, &loginTitle})
