@@ -58,7 +58,7 @@ bool canPay(const Role& role, const ActivityEntry& e) {
 }  // namespace
 
 ActivityService::ActivityService(const World& world, LogSink log, Clock clock)
-    : m_data(world.activities), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)),
+    : m_data(world.activities), m_energyMax(world.energyMax), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)),
       m_started(m_clock()) {}
 
 std::pair<uint32_t, uint32_t> ActivityService::window(int index, uint32_t now) const {
@@ -247,7 +247,10 @@ void ActivityService::getEnergy(Role* role, RoleState* state, uint32_t now, peer
     }
     taken = true;
     role->energy = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{role->energy} + m_data.energy, 0xFFFF));
-    replier.send(10114, BodyWriter().u16(role->energy).u32(0).bytes());
+    replier.send(10114, BodyWriter()
+                            .u16(role->energy)
+                            .u32(nextRecovery(role->energy, m_energyMax, m_clock(), kEnergyRecoverySeconds))
+                            .bytes());
     replier.send(10127, BodyWriter().u8(kEnergyTaken).bytes());
 }
 

@@ -59,6 +59,8 @@ private:
     int64_t stopOf(const Activity& a) const { return static_cast<int64_t>(m_started) + a.stopAfter; }
 
     const Activities& m_data;
+    /// The energy cap: below it the energy push names the next point's second.
+    uint32_t m_energyMax = 0;
     LogSink m_log;
     Clock m_clock;
     uint32_t m_started;

@@ -3,6 +3,7 @@
 #include "BodyReader.h"
 #include "FightBuilder.h"
 #include "GameService.h"
+#include "SystemClock.h"
 #include "RoleWallet.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
 
 void CampaignService::gainAndPush(Role& role, uint64_t exp, uint64_t coin,
                                   peernet::FrameServer::Replier& replier) const {
-    replier.send(10114, BodyWriter().u16(role.energy).u32(0).bytes());
+    replier.send(10114, BodyWriter().u16(role.energy).u32(nextRecovery(role.energy, m_world.energyMax, systemNow(), kEnergyRecoverySeconds)).bytes());
     gainExpAndCoins(role, exp, coin, m_world.campaign.levels, replier);
 }
 

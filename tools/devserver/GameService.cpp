@@ -311,9 +311,12 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
     m_account = session.account;
     m_inGame = session.inGame;
     m_inviteCodeTaken = session.inviteCodeTaken;
+    const Role* before = currentRole();
+    const uint32_t coinsBefore = before != nullptr ? before->coin : 0;
     if (!answer(frame, replier) && m_unknownLogged.insert(frame.id).second) {
         m_log("tcp unknown message id " + std::to_string(frame.id) + ", not answered");
     }
+    settleTasks(before, coinsBefore, replier);
     m_treasure.afterAnswer(frame.id, replier, m_account);
     // A connection that has logged in stays however long it idles.
     if (m_account != nullptr) replier.settle();
@@ -323,6 +326,16 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
     m_account = nullptr;
     m_inGame = false;
     m_inviteCodeTaken = false;
+}
+
+void GameService::settleTasks(const Role* before, uint32_t coinsBefore, peernet::FrameServer::Replier& replier) {
+    // The tasks follow what a request of a logged-in role did to it: the
+    // coins it gained, and the states (level, generals, being logged in) it
+    // now stands in.
+    Role* role = currentRole();
+    if (role == nullptr || role != before) return;
+    if (role->coin > coinsBefore) m_tasks.count(*role, TaskEvent::CoinGain, role->coin - coinsBefore, replier);
+    m_tasks.settleStates(*role, replier);
 }
 
 bool GameService::nextBroadcast(Broadcast& out, std::vector<int>& connections) {
@@ -559,7 +572,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_events.answer(frame, replier, m_account)) return true;
     if (m_bag.answer(frame, replier, m_account)) return true;
     const uint32_t accid = m_account != nullptr ? m_account->account.accid : 0;
-    if (m_rob.answer(frame, replier, role)) return true;
+    if (m_rob.answer(frame, replier, currentRole())) return true;
     if (m_king.answer(frame, replier, accid)) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;

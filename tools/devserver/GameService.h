@@ -98,6 +98,10 @@ private:
     Bytes viewOther(const Bytes& body) const;
     /// The role logged in on this connection, or null.
     Role* currentRole() const;
+    /// Moves the role's tasks on after a request: coins gained since
+    /// `coinsBefore` (when `before` is still the logged-in role) and the
+    /// role's states.
+    void settleTasks(const Role* before, uint32_t coinsBefore, peernet::FrameServer::Replier& replier);
     /// The connections whose role is in the game, with their accounts.
     SocialService::InGame inGameSessions() const;
 

@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "SystemClock.h"
 
 #include <algorithm>
 #include <array>
@@ -78,12 +79,16 @@ Bytes ItemService::use(Role* role, const Bytes& body, peernet::FrameServer::Repl
         case 1:
             if (role->energy >= m_world.energyMax) return BodyWriter().u8(kUseFull).bytes();
             role->energy = static_cast<uint16_t>(std::min<uint32_t>(role->energy + gain, m_world.energyMax));
-            replier.send(10114, BodyWriter().u16(role->energy).u32(0).bytes());
+            replier.send(10114, BodyWriter().u16(role->energy).u32(nextRecovery(role->energy, m_world.energyMax, systemNow(), kEnergyRecoverySeconds)).bytes());
             break;
         case 2:
             if (role->discovery >= m_world.discoveryMax) return BodyWriter().u8(kUseFull).bytes();
             role->discovery = static_cast<uint8_t>(std::min<uint32_t>(role->discovery + gain, m_world.discoveryMax));
-            replier.send(10115, BodyWriter().u8(role->discovery).u32(0).bytes());
+            replier.send(10115, BodyWriter()
+                                      .u8(role->discovery)
+                                      .u32(nextRecovery(role->discovery, m_world.discoveryMax, systemNow(),
+                                                        kDiscoveryRecoverySeconds))
+                                      .bytes());
             break;
         default:
             if (role->pvp >= m_world.itemGrowth.pvpMax) return BodyWriter().u8(kUseFull).bytes();

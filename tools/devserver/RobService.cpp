@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 
@@ -21,6 +22,11 @@ constexpr uint8_t kFought = 1;
 /// 10916's refusals ("fight_result.xml"): no robs left, the piece not held.
 constexpr uint8_t kFightNoRobs = 2;
 constexpr uint8_t kFightPieceGone = 3;
+/// Badges a rob earns: the figures the client's result layer shows.
+constexpr uint32_t kWinReputation = 20;
+constexpr uint32_t kLossReputation = 16;
+/// The role record's push of the robs left and the next one's second.
+constexpr uint16_t kPlunderTimesPush = 10117;
 constexpr uint16_t kTargetsRequest = 10920;
 constexpr uint16_t kTargetsReply = 10921;
 /// 10921's results: the list, no robs left, a compose entry the data does not know.
@@ -32,7 +38,7 @@ constexpr uint8_t kTargetsUnknown = 4;
 
 RobService::RobService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {}
 
-bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, const Role* role) {
+bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, Role* role) {
     if (frame.id == kTargetsRequest) {
         uint16_t composeId = 0;
         if (frame.body.size() != 2 || !BodyReader(frame.body).u16(composeId)) {
@@ -44,7 +50,10 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
     }
     if (frame.id == kFightRequest) {
         // A rob of a listed player's piece plays the data's recorded replay
-        // fight and takes the piece.
+        // fight. It takes one rob; a win takes the piece into the bag, and
+        // either way the role earns its badges. The pushes go first, so the
+        // client's stores hold the new counts when the reply starts the
+        // battle and the rob page recomputes its slot.
         uint32_t roleId = 0;
         uint16_t piece = 0;
         BodyReader in(frame.body);
@@ -54,16 +63,24 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
         }
         const bool listed = std::any_of(m_world.rob.targets.begin(), m_world.rob.targets.end(),
                                         [&](const RobTarget& t) { return t.roleId == roleId && t.piece == piece; });
-        if (!listed || role == nullptr || role->plunder == 0 || m_world.arena.replay.empty()) {
+        RecordedFight record;
+        const bool recorded = !m_world.arena.replay.empty() && readFightRecord(m_world.arena.replay, 0, record) == nullptr;
+        if (!listed || role == nullptr || role->plunder == 0 || !recorded) {
             m_log("tcp 10915 refused: " + std::string(listed ? "no robs left or no recorded fight" : "not a listed piece"));
             const bool noRobs = listed && role != nullptr && role->plunder == 0;
             replier.send(kFightReply, BodyWriter().u32(roleId).u8(noRobs ? kFightNoRobs : kFightPieceGone).bytes());
             return true;
         }
+        const bool won = record.result == 1;
+        --role->plunder;
+        replier.send(kPlunderTimesPush, BodyWriter().u8(role->plunder).u32(0).bytes());
+        gainCurrencies(*role, 0, 0, won ? kWinReputation : kLossReputation, replier);
+        if (won) grantItems(*role, {{piece, 1}}, m_world.itemGrowth, replier);
         Bytes out = BodyWriter().u32(roleId).u8(kFought).u16(1).bytes();
         out.insert(out.end(), m_world.arena.replay.begin(), m_world.arena.replay.end());
-        out.push_back(static_cast<uint8_t>(piece >> 8));
-        out.push_back(static_cast<uint8_t>(piece));
+        const uint16_t taken = won ? piece : 0;
+        out.push_back(static_cast<uint8_t>(taken >> 8));
+        out.push_back(static_cast<uint8_t>(taken));
         replier.send(kFightReply, out);
         return true;
     }

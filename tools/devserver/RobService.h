@@ -6,9 +6,12 @@
 // a body is logged and left unanswered. 10920 {u16 compose id} is answered
 // 10921 with the data's players who hold a piece of that treasure (result 1),
 // 2 when the role has no robs left, 4 for a compose entry the data does not
-// know. 10915 {u32 role id, u16 piece} of a listed target: 10916 {u32 role
-// id, u8 1, u16 1, the data's recorded replay fight, u16 the piece taken}; 2
-// without robs left, 3 for a piece not listed (or no recorded fight).
+// know. 10915 {u32 role id, u16 piece} of a listed target takes one rob
+// (pushed, 10117) and earns 20 badges for a won fight, 16 for a lost one
+// (10110); a win puts the piece in the bag (10614/10613). Then 10916 {u32
+// role id, u8 1, u16 1, the data's recorded replay fight, u16 the piece taken
+// (0 after a loss)}; 2 without robs left, 3 for a piece not listed (or no
+// recorded fight).
 
 #include "Log.h"
 #include "WorldData.h"
@@ -21,8 +24,8 @@ public:
     /// `world` is not owned and outlives the service.
     RobService(const World& world, LogSink log);
 
-    /// Answers 10901 and 10920 (for `role`, null without one). False for an id it does not handle.
-    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, const Role* role);
+    /// Answers 10901, 10907, 10915 and 10920 (for `role`, null without one). False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, Role* role);
 
 private:
     Bytes targets(uint16_t composeId, const Role* role) const;

@@ -22,6 +22,7 @@ constexpr uint8_t kTaskDone = 4;
 constexpr uint8_t kNoSuchTask = 1;
 constexpr uint8_t kBadParameter = 3;
 constexpr uint8_t kWrongStatus = 4;
+constexpr uint8_t kDailyKind = 2;
 constexpr uint8_t kAchievementKind = 3;
 // The daily entries that can be collected, once a day each: the arena
 // title's reward and the login reward; and the collect results.
@@ -47,14 +48,52 @@ TaskState* findTask(Role& role, uint32_t id, uint8_t kind) {
     return nullptr;
 }
 
+// Condition types of the client's task table.
+constexpr uint8_t kGeneralsHeld = 2;
+constexpr uint8_t kRoleLevel = 3;
+constexpr uint8_t kDayCampaignWins = 4;
+constexpr uint8_t kDayCoins = 5;
+constexpr uint8_t kDayLogin = 6;
+constexpr uint8_t kDayExplores = 7;
+constexpr uint8_t kCampaignWins = 8;
+constexpr uint8_t kCoins = 9;
+constexpr uint8_t kDailyTasksDone = 11;
+
 /// Whether a task of condition type `type` counts `event`: the day's and
-/// all-time campaign clears, the day's explorations.
+/// all-time campaign clears, the day's explorations, the day's and
+/// all-time coins gained, the daily tasks handed in.
 bool counts(uint8_t type, TaskEvent event) {
     switch (event) {
-        case TaskEvent::CampaignWin: return type == 4 || type == 8;
-        case TaskEvent::Explore: return type == 7;
+        case TaskEvent::CampaignWin: return type == kDayCampaignWins || type == kCampaignWins;
+        case TaskEvent::Explore: return type == kDayExplores;
+        case TaskEvent::CoinGain: return type == kDayCoins || type == kCoins;
+        case TaskEvent::DailyHandIn: return type == kDailyTasksDone;
     }
     return false;
+}
+
+/// Where a state condition of `type` stands for `role`; false for a
+/// condition that counts events instead.
+bool stateOf(const Role& role, uint8_t type, uint32_t& value) {
+    switch (type) {
+        case kGeneralsHeld: value = static_cast<uint32_t>(role.generals.size()); return true;
+        case kRoleLevel: value = role.level; return true;
+        // The role is in the game: it has logged in today.
+        case kDayLogin: value = 1; return true;
+        default: return false;
+    }
+}
+
+/// Pushes the changed tasks of each list (20108).
+void pushChanges(const std::vector<const TaskState*> (&changed)[4], peernet::FrameServer::Replier& replier) {
+    for (uint8_t kind = 1; kind <= 3; ++kind) {
+        if (changed[kind].empty()) continue;
+        BodyWriter push;
+        push.u8(kind).u16(changed[kind].size());
+        for (const TaskState* t : changed[kind]) writeTask(push, *t);
+        push.u16(0);
+        replier.send(20108, push.bytes());
+    }
 }
 
 }  // namespace
@@ -72,14 +111,27 @@ void TaskService::count(Role& role, TaskEvent event, uint32_t times, peernet::Fr
         if (target != 0 && t.value >= target) t.status = kReady;
         changed[t.kind].push_back(&t);
     }
-    for (uint8_t kind = 1; kind <= 3; ++kind) {
-        if (changed[kind].empty()) continue;
-        BodyWriter push;
-        push.u8(kind).u16(changed[kind].size());
-        for (const TaskState* t : changed[kind]) writeTask(push, *t);
-        push.u16(0);
-        replier.send(20108, push.bytes());
+    pushChanges(changed, replier);
+}
+
+void TaskService::settleStates(Role& role, peernet::FrameServer::Replier& replier) {
+    const auto& conditions = m_state.world().taskConditions;
+    std::vector<const TaskState*> changed[4];
+    for (TaskState& t : role.tasks) {
+        const auto condition = conditions.find(t.id);
+        uint32_t value = 0;
+        if (t.status != kInProgress || condition == conditions.end() || t.kind < 1 || t.kind > 3 ||
+            !stateOf(role, condition->second.type, value))
+            continue;
+        const uint32_t target = t.target != 0 ? t.target : condition->second.target;
+        const uint32_t shown = target != 0 ? std::min(value, target) : value;
+        const bool ready = target != 0 && value >= target;
+        if (shown == t.value && !ready) continue;
+        t.value = shown;
+        if (ready) t.status = kReady;
+        changed[t.kind].push_back(&t);
     }
+    pushChanges(changed, replier);
 }
 
 bool TaskService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
@@ -125,6 +177,18 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         return;
     }
     task->status = operation == kAccept ? kInProgress : kTaskDone;
+    if (operation == kAccept) {
+        // A condition the role already meets (its level, its generals, being
+        // logged in) is met from the moment the task is taken.
+        const auto& conditions = m_state.world().taskConditions;
+        const auto condition = conditions.find(task->id);
+        uint32_t value = 0;
+        if (condition != conditions.end() && stateOf(*role, condition->second.type, value)) {
+            const uint32_t target = task->target != 0 ? task->target : condition->second.target;
+            task->value = target != 0 ? std::min(value, target) : value;
+            if (target != 0 && value >= target) task->status = kReady;
+        }
+    }
     BodyWriter reply;
     reply.u8(task->kind).u32(task->id).u8(task->status);
     if (operation == kHandIn) {
@@ -147,6 +211,7 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
     }
     pay(*role, task->pays, replier);
     replier.send(20108, changed.bytes());
+    if (task->kind == kDailyKind) count(*role, TaskEvent::DailyHandIn, 1, replier);
     // A hand-in that finishes achievements pushes their change after the reply.
     std::vector<const TaskState*> finished;
     for (uint32_t id : task->finishes) {

@@ -15,7 +15,7 @@
 namespace devserver {
 
 /// What the game counts towards tasks.
-enum class TaskEvent : uint8_t { CampaignWin, Explore };
+enum class TaskEvent : uint8_t { CampaignWin, Explore, CoinGain, DailyHandIn };
 
 class TaskService {
 public:
@@ -25,6 +25,12 @@ public:
     /// (the client's task table) counts it moves on, up to its target, where
     /// it is ready to hand in; the changes are pushed (20108, one per list).
     void count(Role& role, TaskEvent event, uint32_t times, peernet::FrameServer::Replier& replier);
+
+    /// Brings each task in progress whose condition is a state of the role
+    /// (its level, the generals it holds, being in the game today) up to that
+    /// state, ready to hand in where it reaches the target; the changes are
+    /// pushed (20108, one per list).
+    void settleStates(Role& role, peernet::FrameServer::Replier& replier);
 
     /// Answers 20103, 20105 and 11005 for the logged-in account (null before
     /// login: empty lists and refusals). False for an id it does not handle.

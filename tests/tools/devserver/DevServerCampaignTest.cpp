@@ -116,7 +116,9 @@ TEST_F(DevServerCampaign, AWinIsFollowedByTheRolePushesAndMovesTheProgress) {
     std::vector<Reply> frames = exchange(10206, 10207, typed(1, 1));
     ASSERT_EQ(5u, frames.size());
     EXPECT_EQ(10114, frames[0].id);
-    EXPECT_EQ((std::vector<uint64_t>{82, 0}), fields(frames[0], {2, 4}));
+    const std::vector<uint64_t> energy = fields(frames[0], {2, 4});
+    EXPECT_EQ(82u, energy[0]);
+    EXPECT_GT(energy[1], 0u) << "below the cap, the second the next point comes";
     EXPECT_EQ(10108, frames[1].id);
     EXPECT_EQ(3440u, fields(frames[1], {8})[0]);
     EXPECT_EQ(10109, frames[2].id);
@@ -136,7 +138,7 @@ TEST_F(DevServerCampaign, AWinIsFollowedByTheRolePushesAndMovesTheProgress) {
     // A second win of the same dungeon: one attempt less, no new level.
     frames = exchange(10206, 10207, typed(1, 1));
     ASSERT_EQ(4u, frames.size());
-    EXPECT_EQ((std::vector<uint64_t>{76, 0}), fields(frames[0], {2, 4}));
+    EXPECT_EQ(76u, fields(frames[0], {2})[0]) << "the energy left; below the cap its next point comes";
     EXPECT_EQ(5010u + 10, fields(frames[2], {4})[0]);
     EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 1, 1, 3, 3, 2}), battleInfo(1, 1));
 }
@@ -213,7 +215,7 @@ TEST_F(DevServerCampaign, SweepsAreBoundByAttemptsEnergyAndStars) {
     // Four attempts left, 82 energy: four sweeps of 6.
     std::vector<Reply> frames = exchange(10214, 10215, plain(1));
     ASSERT_EQ(4u, frames.size());
-    EXPECT_EQ((std::vector<uint64_t>{58, 0}), fields(frames[0], {2, 4}));
+    EXPECT_EQ(58u, fields(frames[0], {2})[0]) << "the energy left; below the cap its next point comes";
     EXPECT_EQ(3440u + 4 * 40, fields(frames[1], {8})[0]);
     EXPECT_EQ(5010u + 4 * 10, fields(frames[2], {4})[0]) << "each sweep's coins";
     Reply& sweep = frames[3];

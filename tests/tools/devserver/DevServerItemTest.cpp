@@ -5,6 +5,7 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "SystemClock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,23 @@ using devtest::Reply;
 /// Ivo (level 12, coin 5000, energy 88 of 100) also owns the swords 710 and
 /// 711 (template 1001, ranks 3 and 1, levels 6 and 9), the orbs 720 (rank 2,
 /// experience 120) and 721, 722 (experience 5 and 0), and wears the orb 723
-/// on general 501.
+/// on general 501, and holds three explore potions 730 (five explores each;
+/// 9 of 20 explores now).
 std::string itemWorld() {
     std::string text = devtest::worldWith(R"(  "item_growth": {
     "reinforce_coin": 100, "auto_steps": 3, "rank_coin": 500, "pvp_max": 10,
     "treasure_exp": [50, 120, 250, 450, 700, 1000, 1400, 1900, 2500, 3200],
     "treasure_exp5": [100, 240, 500, 900, 1400, 2000, 2800, 3800, 5000, 6400],
     "five_star_items": [4002],
-    "potions": [ { "item": 20001, "kind": 1, "amount": 30 } ]
+    "potions": [ { "item": 20001, "kind": 1, "amount": 30 }, { "item": 20102, "kind": 2, "amount": 5 } ]
   })");
     const std::string items = R"("items": [ )";
     text.replace(text.find(items), items.size(),
                  items + R"({ "uid": 710, "id": 1001, "level": 6, "rank": 3 },
         { "uid": 711, "id": 1001, "level": 9, "rank": 1 },
         { "uid": 720, "id": 4001, "rank": 2, "exp": 120 },
-        { "uid": 721, "id": 4001, "exp": 5 }, { "uid": 722, "id": 4001 }, )");
+        { "uid": 721, "id": 4001, "exp": 5 }, { "uid": 722, "id": 4001 },
+        { "uid": 730, "id": 20102, "count": 3 }, )");
     const std::string worn = R"("worn": [ )";
     text.replace(text.find(worn), worn.size(),
                  worn + R"({ "uid": 723, "id": 4001, "general": 501, "pos": 7 }, )");
@@ -87,6 +90,19 @@ TEST_F(DevServerItem, UsingAPotionRefillsEnergyTakesOneAndCountsTheDay) {
         b.WriteUINT8(1);
     });
     EXPECT_EQ(5, u8(full)) << "energy is full now";
+}
+
+TEST_F(DevServerItem, ARefillShortOfTheCapNamesTheSecondOfTheNextPoint) {
+    const uint32_t before = devserver::systemNow();
+    auto frames = exchange(10617, 10618, [](SerBuffer& b) {
+        b.WriteUINT64(730);
+        b.WriteUINT8(1);
+    });
+    ASSERT_FALSE(frames.empty());
+    ASSERT_EQ(10115, frames[0].id);
+    EXPECT_EQ(14, u8(frames[0])) << "9 + 5 explores";
+    // Below the cap the count still grows: the countdown runs to a second to come.
+    EXPECT_GT(u32(frames[0]), before) << "a next point already due shows the countdown at 00:00";
 }
 
 TEST_F(DevServerItem, RefusalsOfUse) {

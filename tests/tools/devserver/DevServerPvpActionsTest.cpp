@@ -62,6 +62,51 @@ TEST_F(PvpActions, RobbingATreasureListsThePlayersHoldingItsPiecesAndAnUnknownTr
     EXPECT_EQ(4u, take<uint8_t>(unknown)) << "失败-未知原因";
 }
 
+TEST_F(PvpActions, ARobTakesOneRobAndAWonFightPutsThePieceInTheBagAndPaysItsBadges)
+{
+    // The veteran has 12 robs and 9000 badges; the sample replay is a win.
+    std::vector<Reply> frames = devtest::exchange(*client, 10915, 10916, [](SerBuffer& b) {
+        b.WriteUINT32(20012);
+        b.WriteUINT16(4202);
+    });
+    ASSERT_FALSE(frames.empty());
+    int robs = -1, pieces = 0;
+    uint32_t badges = 0;
+    for (Reply& frame : frames) {
+        if (frame.id == 10117) robs = take<uint8_t>(frame);
+        if (frame.id == 10110) badges = take<uint32_t>(frame);
+        if (frame.id == 10613) {
+            ASSERT_EQ(1u, take<uint16_t>(frame)) << "one new record";
+            take<uint64_t>(frame);
+            pieces += take<uint16_t>(frame) == 4202 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(11, robs) << "one rob taken, and pushed";
+    EXPECT_EQ(9020u, badges) << "a won rob pays 20 badges";
+    EXPECT_EQ(1, pieces) << "the piece goes into the bag";
+    Reply& reply = frames.back();
+    ASSERT_EQ(10916u, reply.id);
+    take<uint32_t>(reply);
+    ASSERT_EQ(1u, take<uint8_t>(reply));
+    ASSERT_GE(reply.buffer.remaining(), 2u);
+    // The reply ends with the piece taken.
+    const size_t rest = reply.buffer.remaining();
+    std::vector<uint8_t> tail(rest);
+    for (size_t i = 0; i < rest; ++i) tail[i] = take<uint8_t>(reply);
+    EXPECT_EQ(4202u, static_cast<unsigned>(tail[rest - 2] << 8 | tail[rest - 1]));
+
+    // The robs left are the role's: the next target list still comes, and the
+    // next rob counts down from 11.
+    std::vector<Reply> again = devtest::exchange(*client, 10915, 10916, [](SerBuffer& b) {
+        b.WriteUINT32(20013);
+        b.WriteUINT16(4204);
+    });
+    int robsAgain = -1;
+    for (Reply& frame : again)
+        if (frame.id == 10117) robsAgain = take<uint8_t>(frame);
+    EXPECT_EQ(10, robsAgain);
+}
+
 TEST_F(PvpActions, TheKingTournamentsSignUpIsTakenWhileOpenAndLaterStatesSayJoined)
 {
     // 12102: u32 begin, u8 state, u8 round, u16 score, u32 period, string

@@ -204,6 +204,87 @@ TEST_F(DevServerTasks, TheCollectedLoginRewardIsTheRolesBeforeTheReply) {
     EXPECT_EQ(u8(again[0]), 2);
 }
 
+/// taskWorld with the client's task table and Ivo's tasks of its conditions:
+/// the day's 200000 coins (2002) and the 100000 coins of all time (3002) in
+/// progress, the day's login (2003) and the levels 10 (1003) and 30 (3005) to accept, and
+/// five daily tasks handed in (3004) at 4.
+class DevServerTaskConditions : public devtest::LoggedInGame {
+protected:
+    DevServerTaskConditions() : LoggedInGame(conditionWorld()) {}
+    static std::string conditionWorld() {
+        std::string text = taskWorld();
+        const std::string tasks = R"("tasks": [)";
+        const size_t at = text.find(tasks);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, tasks.size(), R"("tasks": [ { "id": 2002, "kind": 2, "status": 2, "value": 0 },
+          { "id": 3002, "kind": 3, "status": 2, "value": 99000 }, { "id": 2003, "kind": 2, "status": 1 },
+          { "id": 1003, "kind": 1, "status": 1 }, { "id": 3005, "kind": 3, "status": 1 },
+          { "id": 3004, "kind": 3, "status": 2, "value": 4 },)");
+        const std::string world = DEVSERVER_WORLD;
+        text.erase(text.rfind('}'));
+        return text + R"(, "task_tables": ")" + world.substr(0, world.rfind('/')) + "/../xml\"\n}";
+    }
+    /// The task pushes among `frames` as {kind, id, status, value, ...} each.
+    static std::vector<std::vector<uint32_t>> taskPushes(std::vector<Reply>& frames) {
+        std::vector<std::vector<uint32_t>> out;
+        for (Reply& r : frames) {
+            if (r.id != 20108) continue;
+            std::vector<uint32_t> push = {u8(r)};
+            for (uint16_t n = u16(r); n > 0; --n) {
+                push.push_back(u32(r));
+                push.push_back(u8(r));
+                push.push_back(u32(r));
+            }
+            out.push_back(push);
+        }
+        return out;
+    }
+    static std::function<void(SerBuffer&)> operation(uint8_t op, uint32_t id) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT8(op);
+            b.WriteUINT32(id);
+        };
+    }
+};
+
+TEST_F(DevServerTaskConditions, CoinsGainedCountTowardsTheCoinTasks) {
+    // The login reward pays 5000 coins: the day's coins move on, the coins of
+    // all time reach their 100000.
+    exchange(11005, 11006, [](SerBuffer& b) { b.WriteUINT8(2); });
+    // The pushes follow the reply; the task list's reply comes after them.
+    std::vector<Reply> frames = exchange(20103, 20104);
+    const auto pushes = taskPushes(frames);
+    EXPECT_EQ(pushes, (std::vector<std::vector<uint32_t>>{{2, 2002, 2, 5000}, {3, 3002, 3, 100000}}));
+}
+
+TEST_F(DevServerTaskConditions, ATaskOfAStateTheRoleIsInIsReadyWhenAccepted) {
+    struct Case {
+        uint32_t id;
+        uint8_t status;
+        const char* why;
+    } const cases[] = {
+        {2003, 3, "the role is logged in today"},
+        {1003, 3, "the role's level 12 reaches 10"},
+        {3005, 2, "the role's level 12 is short of 30"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Reply> frames = exchange(20105, 20106, operation(1, c.id));
+        ASSERT_FALSE(frames.empty());
+        Reply& reply = frames.back();
+        EXPECT_EQ(u8(reply), c.id / 1000);
+        EXPECT_EQ(u32(reply), c.id);
+        EXPECT_EQ(u8(reply), c.status) << c.why;
+    }
+    // Handing the login task in counts one daily task handed in: 5 of 5.
+    std::vector<Reply> frames = exchange(20105, 20106, operation(2, 2003));
+    std::vector<Reply> after = exchange(20103, 20104);
+    frames.insert(frames.end(), after.begin(), after.end());
+    const auto pushes = taskPushes(frames);
+    ASSERT_GE(pushes.size(), 2u);
+    EXPECT_EQ(pushes[pushes.size() - 2], (std::vector<uint32_t>{2, 2003, 4, 1})) << "the hand-in";
+    EXPECT_EQ(pushes.back(), (std::vector<uint32_t>{3, 3004, 3, 5}));
+}
+
 /// Ivo's world with the arena title's reward not yet collected today.
 class DevServerDailyDraws : public devtest::LoggedInGame {
 protected:

@@ -93,6 +93,11 @@ bool QD_LayerFirstLogin::init() {
     } else if (type != 2 && type != 18 && type != 19) {
         QD_VKManager::getInstance()->goLogin();
     }
+    // A publisher channel's accounts are the SDK's: a guest account of the
+    // game's own account server would play beside the SDK's account, which
+    // the channel's payments name. Only the channels with the game's own
+    // accounts offer it.
+    if (m_pGuest) m_pGuest->setVisible(ownAccounts());
     return true;
 }
 
@@ -220,7 +225,10 @@ void QD_LayerFirstLogin::onLoginClicked(engine::CCObject*, unsigned int) {
     showRoot(true);
 }
 
-void QD_LayerFirstLogin::onGusetLoginClicked(engine::CCObject*, unsigned int) { onGusetLoginStart(); }
+void QD_LayerFirstLogin::onGusetLoginClicked(engine::CCObject*, unsigned int) {
+    if (!ownAccounts()) return;  // not offered beside the SDK's accounts
+    onGusetLoginStart();
+}
 
 void QD_LayerFirstLogin::cs_http_getServerList() {
     popups()->showMessage("", kFirstLoginShortWait);

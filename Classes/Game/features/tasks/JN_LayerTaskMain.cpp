@@ -59,6 +59,7 @@ JN_LayerTaskMain::~JN_LayerTaskMain()
     releaseMember(node_task_container);
     releaseMember(dialytask_menuitem);
     releaseMember(achievement_menuitem);
+    releaseMember(maintask_menuitem);
 }
 
 bool JN_LayerTaskMain::setDataSource(NSGameFunction::CCFunctionDataSource* source)
@@ -88,6 +89,7 @@ void JN_LayerTaskMain::changeShowType(unsigned int kind)
     if (kind == m_nShowType) return;
     if (achievement_menuitem) achievement_menuitem->setEnabled(kind != JN_TaskSystemInterface::kAchievement);
     if (dialytask_menuitem) dialytask_menuitem->setEnabled(kind != JN_TaskSystemInterface::kDaily);
+    if (maintask_menuitem) maintask_menuitem->setEnabled(kind != JN_TaskSystemInterface::kMain);
     m_nShowType = kind;
     onResetWnd();
 }
@@ -141,6 +143,7 @@ bool JN_LayerTaskMain::onAssignCCBMemberVariable(engine::CCObject* target, const
            bindMember(name, "node_task_container", node, node_task_container) ||
            bindMember(name, "dialytask_menuitem", node, dialytask_menuitem) ||
            bindMember(name, "achievement_menuitem", node, achievement_menuitem) ||
+           bindMember(name, "maintask_menuitem", node, maintask_menuitem) ||
            JN_FunctionMainWnd::onAssignCCBMemberVariable(target, name, node);
 }
 

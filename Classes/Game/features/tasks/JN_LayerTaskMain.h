@@ -59,6 +59,7 @@ public:
     engine::CCLabelTTF* getAchievementBadgeText() const { return ttf_Achievement_tip; }
     engine::CCMenuItemImage* getDailyTabButton() const { return dialytask_menuitem; }
     engine::CCMenuItemImage* getAchievementTabButton() const { return achievement_menuitem; }
+    engine::CCMenuItemImage* getMainTabButton() const { return maintask_menuitem; }
 
 private:
     JN_TaskSystemInterface* m_pTasks = nullptr;  // held by the base
@@ -74,4 +75,6 @@ private:
     engine::CCSize m_rowSize;
     engine::CCMenuItemImage* dialytask_menuitem = nullptr;
     engine::CCMenuItemImage* achievement_menuitem = nullptr;
+    /// The main tasks' tab, disabled (drawn as chosen) like the other two while shown.
+    engine::CCMenuItemImage* maintask_menuitem = nullptr;
 };

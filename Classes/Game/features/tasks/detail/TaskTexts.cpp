@@ -27,6 +27,8 @@ namespace tasktext {
 namespace {
 
 constexpr float kRewardFontSize = 22.0f;
+/// The space between two rewards of a strip, so their texts do not run together.
+constexpr float kRewardGap = 24.0f;
 
 engine::CCNode* rewardNode(const JN_TaskReward& reward)
 {
@@ -59,7 +61,7 @@ engine::CCNode* rewardStrip(const JN_TaskData& task)
         engine::CCNode* text = rewardNode(*static_cast<JN_TaskReward*>(rewards->objectAtIndex(i)));
         text->setPosition(engine::CCPoint(x, 0));
         strip->addChild(text);
-        x += text->getContentSize().width;
+        x += text->getContentSize().width + kRewardGap;
     }
     return strip;
 }
@@ -130,7 +132,8 @@ void showOperateRewards(SerBuffer* buf)
         value->release();
         if (!whole) break;
     }
-    QD_Message::sharedQD_Message()->showMessage(text.c_str());
+    // An accepted task pays nothing: no toast rather than an empty box.
+    if (!text.empty()) QD_Message::sharedQD_Message()->showMessage(text.c_str());
 }
 
 void showOperateError(SerBuffer* buf)

@@ -24,7 +24,7 @@ class RewardTemplete;
 namespace tasktext {
 
 /// An autoreleased node, anchored at (0, 0), with each reward's text side by
-/// side from x = 0 in list order: one "%s+%d" label of the name and number,
+/// side from x = 0 in list order, a gap between two: one "%s+%d" label of the name and number,
 /// font size 22, anchored at (0, 0), in the name's star colour.
 engine::CCNode* rewardStrip(const JN_TaskData& task);
 /// Each reward's picture in turn into `sprite` at scale 1, so the last one
@@ -45,7 +45,7 @@ std::string rewardLine(const std::string& name, long long number);
 
 /// The rest of a 20106 after its kind and task id: skips the status, reads
 /// the u16 count and the reward values and toasts one rewardLine per value
-/// (the whole text, also when empty). A value cut short ends the list.
+/// (the whole text; nothing when it is empty). A value cut short ends the list.
 void showOperateRewards(SerBuffer* buf);
 
 /// The toast of a 20107 error code; codes outside 1 to 5 show nothing.

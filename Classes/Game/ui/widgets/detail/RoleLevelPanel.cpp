@@ -79,7 +79,10 @@ void RoleLevelPanel::fill(int levelBefore, int energyBefore, int discoveryBefore
     nodetext::show(nodeTitle, false);
     QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
     if (!title) return;
+    // The first title asks for no level: there is nothing to reach, and the
+    // hint would name level 0.
     const int need = title->getLeveLNeed();
+    if (need <= 0) return;
     if (hint == TitleHint::kLevelReachesNeed ? level >= need : need >= level) {
         nodetext::show(nodeTitle, true);
         setNumber(titleDetail, "已经达到升级到[王(lv.%lld)]的等级需求", need);

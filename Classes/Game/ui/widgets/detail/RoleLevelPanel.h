@@ -39,7 +39,8 @@ struct RoleLevelPanel {
     /// Lets go of every bound member.
     void release();
     /// Shows the values before (given) and now (the role record and line-up);
-    /// the explore-times row only from the exploration's unlock level.
+    /// the explore-times row only from the exploration's unlock level; the
+    /// title hint only for a title that asks for a level.
     void fill(int levelBefore, int energyBefore, int discoveryBefore, TitleHint hint) const;
 };
 

@@ -168,9 +168,7 @@ TEST_F(PveResult, RoleThenGeneralPanelsThenTheBody)
     EXPECT_TRUE(visible(w->getNodeLimit()));
     EXPECT_EQ(text(w->getPreLimitGer()), "3");
     EXPECT_EQ(text(w->getLimitGer()), "4");
-    EXPECT_TRUE(visible(w->getNodeTitle()));
-    EXPECT_EQ(text(w->getTitleDetail()), "已经达到升级到[王(lv.0)]的等级需求");
-    EXPECT_EQ(text(w->getTitleNeed()), "需要精灵榜排名达到：0以上");
+    EXPECT_FALSE(visible(w->getNodeTitle())) << "the first title asks for no level";
 
     EXPECT_FALSE(visible(w->getGerPanel()));
     EXPECT_FALSE(visible(w->getFinalResult()));
@@ -208,6 +206,34 @@ TEST_F(PveResult, LongListsFillAtMostSixRowsAndFiveSlotsAndAMissingTitleHidesThe
     ASSERT_NE(w->getRolePanel(), nullptr);
     EXPECT_FALSE(visible(w->getNodeTitle()));
     EXPECT_FALSE(visible(w->getNodeLimit())) << "11 and 12 both allow four";
+}
+
+TEST_F(PveResult, TheTitleHintShowsOnlyForATitleWhoseLevelTheRoleReached)
+{
+    // The sample titles: 0 asks for no level, 1 for level 10 (rank 0), 2 for 30 (rank 100).
+    struct Case {
+        uint8_t title;
+        const char* detail;  // null: no hint
+        const char* need;
+    } const cases[] = {
+        {0, nullptr, nullptr},
+        {1, "已经达到升级到[王(lv.10)]的等级需求", "需要精灵榜排名达到：0以上"},
+        {2, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.title));
+        QD_RoleData::getInstance()->setTitle(c.title);
+        QD_LayerResultPve* w = ended(1, reward(11, 0));
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->getRolePanel(), nullptr);
+        EXPECT_EQ(visible(w->getNodeTitle()), c.detail != nullptr);
+        if (c.detail) {
+            EXPECT_EQ(text(w->getTitleDetail()), c.detail);
+            EXPECT_EQ(text(w->getTitleNeed()), c.need);
+        }
+        director()->popScene();
+        frame();
+    }
 }
 
 TEST_F(PveResult, ThreeStarsWithoutLevelUpShowTheBodyAtOnce)

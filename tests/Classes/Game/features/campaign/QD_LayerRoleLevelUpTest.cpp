@@ -103,6 +103,46 @@ TEST_F(RoleLevelUp, FillsTheRolePanelAndBlocksTheTutorialWhileUp)
     EXPECT_FALSE(popup->getNodeTitle()->isVisible());
 }
 
+/// The label under `node` that reads `text`, or null.
+engine::CCLabelTTF* labelReading(engine::CCNode* node, const std::string& text)
+{
+    if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node); label && label->getString() == text) return label;
+    engine::CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (auto* found = labelReading(static_cast<engine::CCNode*>(children->objectAtIndex(i)), text)) return found;
+    return nullptr;
+}
+
+float screenY(engine::CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()).y; }
+
+TEST_F(RoleLevelUp, EachRowSaysWhatItCountsBesideItsValues)
+{
+    QD_LayerRoleLevelUp* popup = shown(9);
+    ASSERT_NE(popup, nullptr);
+    struct Row {
+        const char* caption;
+        engine::CCLabelTTF* before;
+        engine::CCLabelTTF* now;
+    } const rows[] = {
+        {"训练师等级", popup->getPreLevel(), popup->getNowLevel()},
+        {"体力", popup->getPreEnergy(), popup->getNextEnergy()},
+        {"探险次数", popup->getPreDistime(), popup->getNowDistime()},
+        {"上阵数量", popup->getPreLimitGer(), popup->getLimitGer()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        engine::CCLabelTTF* caption = labelReading(popup, row.caption);
+        ASSERT_NE(caption, nullptr) << "the row has no caption";
+        ASSERT_NE(row.before, nullptr);
+        ASSERT_NE(row.now, nullptr);
+        EXPECT_FLOAT_EQ(screenY(caption), screenY(row.before)) << "the caption stands in its row";
+        EXPECT_FLOAT_EQ(screenY(caption), screenY(row.now));
+        EXPECT_LT(caption->getParent()->convertToWorldSpace(caption->getPosition()).x,
+                  row.before->getParent()->convertToWorldSpace(row.before->getPosition()).x)
+            << "the caption comes first";
+    }
+}
+
 TEST_F(RoleLevelUp, GuestIsOfferedRegistrationAndCancelClosesTellingTheRegistryOnce)
 {
     QD_ServerList::getInstance()->setIsGuest(true);

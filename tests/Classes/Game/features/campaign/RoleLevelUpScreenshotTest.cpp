@@ -60,13 +60,16 @@ TEST_F(RoleLevelUpScreenshot, LevelTwelveFromNineWithTheSizeRowAndTitleHint)
     for (int i = 0; i < 3; ++i) testsupport::layoutframe::paint(expected, rows[i], 0, rowColours[i]);
     for (const Box& b : buttons) testsupport::layoutframe::paint(expected, b, 0, blue);
 
-    const Box numbers[] = {{220, 720, 100, 32}, {420, 720, 100, 32}, {220, 660, 100, 32}, {420, 660, 100, 32},
-                           {220, 605, 100, 32}, {420, 605, 100, 32}, {220, 530, 100, 32}, {420, 530, 100, 32}};
+    // Each row: its caption, the value before, an arrow, the value now.
+    const Box numbers[] = {{330, 720, 100, 32}, {470, 720, 100, 32}, {330, 660, 100, 32}, {470, 660, 100, 32},
+                           {330, 605, 100, 32}, {470, 605, 100, 32}, {330, 530, 100, 32}, {470, 530, 100, 32},
+                           {170, 720, 130, 32}, {170, 660, 130, 32}, {170, 605, 130, 32}, {170, 530, 130, 32},
+                           {400, 720, 30, 32},  {400, 660, 30, 32},  {400, 605, 30, 32},  {400, 530, 30, 32}};
     const Box titles[] = {{320, 445, 420, 28}, {320, 395, 420, 28}};
     for (const Box& b : numbers) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 30, 24}, kPanel) ||
                                              hasInk(actual, Box{b.cx, b.cy, 30, 24}, rowColours[0]) ||
                                              hasInk(actual, Box{b.cx, b.cy, 30, 24}, rowColours[1]))
-        << "number drawn at " << b.cx << "," << b.cy;
+        << "text drawn at " << b.cx << "," << b.cy;
     for (const Box& b : titles) EXPECT_TRUE(hasInk(actual, b, rowColours[2])) << "title hint drawn at " << b.cy;
     for (const Box& b : buttons) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 60, 30}, blue)) << "button title drawn";
     for (testsupport::Frame* f : {&actual, &expected}) {

@@ -337,8 +337,10 @@ TEST_F(FirstLogin, ARefusedGuestShowsItsTextAndThePanelAgain)
         {reply("{\"result\":1,\"account\":1}"), "连接超时，检查网路"},
         {reply("", 500), "连接超时，检查网路"},
     };
-    QD_LayerFirstLogin* panel = enter(2);
-    EXPECT_FALSE(PelkKeyWindow::sharedInstance()->isVisible()) << "channel 2 starts nothing";
+    http.route("/server_list", reply("{\"result\":0,\"server_list\":\"2,First,3,127.0.0.1,9000\"}"));
+    QD_LayerFirstLogin* panel = enter(0);
+    ASSERT_TRUE(requestsReach(1));
+    ASSERT_TRUE(handled());
     for (const auto& c : cases) {
         http.route("/guest", c.first);
         const size_t before = http.requests().size();
@@ -349,7 +351,34 @@ TEST_F(FirstLogin, ARefusedGuestShowsItsTextAndThePanelAgain)
         EXPECT_EQ(toastText(), c.second);
         EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
     }
-    EXPECT_EQ(http.requests().size(), 3u);
+    EXPECT_EQ(http.requests().size(), 4u) << "the server list, then the three guests";
+}
+
+TEST_F(FirstLogin, OnlyTheChannelsWithTheGamesOwnAccountsOfferTheGuestLogin)
+{
+    struct Case {
+        int channel;
+        bool offered;
+    } const cases[] = {{0, true}, {1, true}, {2, false}, {43, false}};
+    http.route("/server_list", reply("{\"result\":0,\"server_list\":\"2,First,3,127.0.0.1,9000\"}"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        QD_LayerFirstLogin* panel = enter(c.channel);
+        ASSERT_NE(panel->getGuestButton(), nullptr);
+        EXPECT_EQ(panel->getGuestButton()->isVisible(), c.offered);
+        if (c.offered) {
+            ASSERT_TRUE(handled()) << "the server list's reply";
+        } else {
+            // Beside the SDK's account no guest account of the game starts.
+            const size_t before = http.requests().size();
+            panel->onGusetLoginClicked(nullptr, 0);
+            EXPECT_FALSE(waiting());
+            EXPECT_EQ(http.requests().size(), before);
+            EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
+        }
+        panel->removeFromParentAndCleanup(true);
+        QD_VKManager::getInstance()->clearForTests();
+    }
 }
 
 TEST_F(FirstLogin, ASessionTransportFailureFetchesTheNotice)
@@ -386,7 +415,6 @@ TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
     // button (yellow), 220 x 64 at (190, 252) and (450, 252). The account
     // line stays hidden on the publisher channel.
     const Rgba8 lineFill = overTexture(sceneColour, {0x10, 0x18, 0x2a, 0xc0});
-    const Rgba8 blueFill = overTexture(sceneColour, {0x3a, 0x78, 0xd0, 0xff});
     const Rgba8 yellowFill = overTexture(sceneColour, {0xe0, 0xa9, 0x3a, 0xff});
     const Box line{320, 330, 440, 64};
     const Box guest{190, 252, 220, 64};
@@ -399,7 +427,6 @@ TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
     paint(expected, line, 0, lineFill);
-    paint(expected, guest, 0, blueFill);
     paint(expected, login, 0, yellowFill);
     const Rgba8 mask{255, 0, 255, 255};
     for (testsupport::Frame* frame : {&actual, &expected}) {
@@ -410,7 +437,6 @@ TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
     EXPECT_TRUE(hasInk(actual, serverId, lineFill)) << "the zone is drawn";
     EXPECT_TRUE(hasInk(actual, serverName, lineFill)) << "the server name is drawn";
     EXPECT_TRUE(hasInk(actual, serverStatus, lineFill)) << "the state is drawn";
-    EXPECT_TRUE(hasInk(actual, guestTitle, blueFill)) << "the guest button's title is drawn";
     EXPECT_TRUE(hasInk(actual, loginTitle, yellowFill)) << "the login button's title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected})
         for (const Box* label : {&serverId, &serverName, &serverStatus, &guestTitle, &loginTitle})

@@ -112,10 +112,12 @@ TEST_F(TaskTable, TheRewardStripSetsOneLabelPerRewardSideBySideAndNamesAGeneralA
         EXPECT_EQ(label->getFontSize(), 22);
         EXPECT_EQ(label->getAnchorPoint().x, 0);
         EXPECT_EQ(label->getAnchorPoint().y, 0);
-        EXPECT_FLOAT_EQ(label->getParent()->getPositionX(), x);
-        x += label->getContentSize().width;
+        EXPECT_GE(label->getParent()->getPositionX(), x) << "no text runs into the one before";
+        x = label->getParent()->getPositionX() + label->getContentSize().width;
     }
-    EXPECT_GT(texts[1]->getParent()->getPositionX(), 0) << "side by side";
+    // Side by side, with a gap at least a character wide between the two.
+    EXPECT_GE(texts[1]->getParent()->getPositionX(),
+              texts[0]->getParent()->getPositionX() + texts[0]->getContentSize().width + 22 / 2);
 
     const std::vector<engine::CCLabelTTF*> general = labels(tasktext::rewardStrip(*row(22)));
     ASSERT_EQ(general.size(), 1u);

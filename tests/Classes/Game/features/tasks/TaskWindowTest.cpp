@@ -58,6 +58,7 @@ TEST_F(TaskWindow, ItOpensOnTheDailyTabAndTheShownTabIsNotResetAgain)
     EXPECT_EQ(window->getShowType(), 2u);
     EXPECT_FALSE(window->getDailyTabButton()->isEnabled());
     EXPECT_TRUE(window->getAchievementTabButton()->isEnabled());
+    EXPECT_TRUE(window->getMainTabButton() && window->getMainTabButton()->isEnabled());
     EXPECT_EQ(window->getTable()->getContainer()->getChildrenCount(), 2u);
     // Pressing the shown tab does nothing: a list changed meanwhile stays unshown.
     reply(20108, changeBody(2, {{23, 1, 0}}, {}));
@@ -69,6 +70,11 @@ TEST_F(TaskWindow, ItOpensOnTheDailyTabAndTheShownTabIsNotResetAgain)
     EXPECT_TRUE(window->getDailyTabButton()->isEnabled());
     window->onMainTaskClicked(nullptr);
     EXPECT_EQ(window->getShowType(), 1u);
+    // Each tab shows it is chosen: the shown one alone is drawn disabled.
+    ASSERT_NE(window->getMainTabButton(), nullptr);
+    EXPECT_FALSE(window->getMainTabButton()->isEnabled()) << "the main tab is drawn as chosen";
+    EXPECT_TRUE(window->getDailyTabButton()->isEnabled());
+    EXPECT_TRUE(window->getAchievementTabButton()->isEnabled());
     EXPECT_NE(row(window, 11), nullptr);
 }
 
@@ -189,6 +195,8 @@ TEST_F(TaskWindow, AHandInReplyToastsItsRewardsAndReloadsOnlyTheShownKind)
         mainscenetest::deliver(window, 20106, c.body);
         EXPECT_FALSE(waiting());
         EXPECT_EQ(toastText(), c.text);
+        // A reply that pays nothing (an accepted task) shows no empty box.
+        EXPECT_EQ(scene->getChildByTag(popup::kToastTag) != nullptr, *c.text != '\0') << c.text;
         clearPopups();
     }
     EXPECT_EQ(title(row(window, 21)), "已完成") << "the shown kind was reloaded";
