@@ -14,10 +14,15 @@ const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=1";
 // then (a block glibc had not allocated yet was scanned from address 0).
 // Without TLS roots the check is stricter, never laxer; the dynamic loader's
 // own bookkeeping, kept only through TLS, is named below by its two
-// allocating functions. Windowed tests open
-// SDL's session-bus connection, which libdbus never frees completely.
+// allocating functions, and the test framework's per-thread trace stacks
+// (a worker thread's assertion makes one, kept only through TLS) by its
+// thread-local holder. Windowed tests open SDL's session-bus connection,
+// which libdbus never frees completely.
 const char* __lsan_default_options() { return "use_tls=0"; }
-const char* __lsan_default_suppressions() { return "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:libdbus-1.so\n"; }
+const char* __lsan_default_suppressions() {
+    return "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:testing::internal::ThreadLocal\n"
+           "leak:libdbus-1.so\n";
+}
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 

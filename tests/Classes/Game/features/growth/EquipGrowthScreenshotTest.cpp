@@ -97,7 +97,7 @@ TEST_F(EquipGrowthScreenshot, ChangeListWithTheWornSwordAndTwoSpares)
     EXPECT_TRUE(hasInk(actual, Box{180, 735, 100, 30}, row)) << "the head row's name";
     EXPECT_TRUE(hasInk(actual, Box{180, 596, 100, 24}, row)) << "the first spare's name";
     EXPECT_TRUE(hasInk(actual, Box{180, 476, 100, 24}, row)) << "the second spare's name";
-    EXPECT_TRUE(hasInk(actual, Box{495, 678, 60, 24}, row)) << "the head row's refine button shows above the list";
+    EXPECT_FALSE(hasInk(actual, Box{495, 678, 60, 24}, row)) << "a sword's row has no refine button (treasures refine)";
     EXPECT_TRUE(hasInk(actual, Box{475, 724, 60, 24}, row)) << "the head row's reinforce button";
 }
 

@@ -250,6 +250,9 @@ TEST_F(AccountManager, TheGuestButtonStartsAGuestAccountThroughThePanel)
 {
     http.route("/guest", httpReply("{\"result\":0}"));
     QD_LayerAccountMgr* manager = openManager();
+    // The guest login is the game's own accounts' (channels 0 and 1); the
+    // panel was made on channel 2 only so that it asks for no server list.
+    client::ClientSettings::shared().channelType = 0;
     manager->onGuestLoginClicked(nullptr, 0);
     EXPECT_TRUE(panel->isGuest());
     ASSERT_TRUE(requestsReach(1));

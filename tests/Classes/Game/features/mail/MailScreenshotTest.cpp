@@ -147,17 +147,18 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
     // The writing window (gui_mail_edit): the frame (320, 475, 620 x 700),
-    // the two tabs (140 x 56) at (110 | 260, 740), the personal one lit, the
+    // the two tabs (140 x 56) at (110 | 260, 740), the personal one lit and
+    // the other inert (the writing window's tabs switch nothing), the
     // close button at (574, 800), the recipient box (300 x 40) at (330, 660),
     // the friend button (84 x 46) at (540, 660), the body area (560 x 320) at
     // (320, 430) and the send button (200 x 64) at (320, 200).
     using namespace mailtest::palette;
-    const Rgba8 background = kBackground, panel = kPanel, tab = kTab, lit = kLit, close = kClose;
+    const Rgba8 background = kBackground, panel = kPanel, lit = kLit, close = kClose;
     const Rgba8 input = kInput, blue = kBlue, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, Box{320, 475, 620, 700}, 0, panel);
     paint(expected, Box{110, 740, 140, 56}, 0, lit);
-    paint(expected, Box{260, 740, 140, 56}, 0, tab);
+    paint(expected, Box{260, 740, 140, 56}, 0, kInertTab);
     paint(expected, Box{574, 800, 64, 56}, 0, close);
     paint(expected, Box{330, 660, 300, 40}, 0, input);
     paint(expected, Box{540, 660, 84, 46}, 0, blue);

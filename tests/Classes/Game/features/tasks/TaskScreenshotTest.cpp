@@ -147,6 +147,10 @@ TEST_F(TaskScreenshot, AchievementWindowOnItsDoneTab)
         for (const Box& sparkles : {Box{75, 525 + 30, 160, 170}, Box{440, 525 + 30, 100, 110},
                                     Box{595, 525 + 30, 90, 110}})
             paint(*f, sparkles, kMask);
+    // Both rows' goals are reached: the 已达成 mark (92 x 36) stands beside
+    // the title, clear of the row's button (its drawn text masked).
+    for (int cy : {675, 525})
+        for (testsupport::Frame* f : {&actual, &expected}) paint(*f, Box{382, cy + 43, 96, 40}, kMask);
     for (testsupport::Frame* f : {&actual, &expected}) maskWindow(*f);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
