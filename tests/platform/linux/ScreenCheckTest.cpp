@@ -219,6 +219,18 @@ TestWindow* modal(CCNode* parent) {
     return node;
 }
 
+/// The home over the screen and the command bar in front of it, with the
+/// bar's button a tutorial step points at; the home is returned.
+TestHome* homeAndBar(CCNode* parent, engine::CCMenuItem** target, TestStrip** bar) {
+    TestHome* home = TestHome::create();
+    parent->addChild(home);
+    box(home, 0, 100, 640, 760);
+    *bar = TestStrip::create();
+    parent->addChild(*bar, 5);
+    *target = button(*bar, 100, 0, 120, 52);
+    return home;
+}
+
 class ScreenCheckTest : public testsupport::DirectorStageTest {
 protected:
     void SetUp() override {
@@ -573,12 +585,9 @@ const std::vector<Case>& cases() {
          {Rule::GuideLeftOver}},
         {"a strip's guide over the home",
          [](CCNode* s) {
-             TestHome* home = TestHome::create();
-             s->addChild(home);
-             box(home, 0, 100, 640, 760);
-             TestStrip* bar = TestStrip::create();
-             s->addChild(bar, 5);
-             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             engine::CCMenuItem* target = nullptr;
+             TestStrip* bar = nullptr;
+             homeAndBar(s, &target, &bar);
              TestGuide* guide = TestGuide::create(target);
              bar->addChild(guide, 10);
              box(guide, 10, 880, 100, 50);
@@ -586,12 +595,9 @@ const std::vector<Case>& cases() {
          {}},
         {"a strip's guide made while a shop shows over the home",
          [](CCNode* s) {
-             TestHome* home = TestHome::create();
-             s->addChild(home);
-             box(home, 0, 100, 640, 760);
-             TestStrip* bar = TestStrip::create();
-             s->addChild(bar, 5);
-             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             engine::CCMenuItem* target = nullptr;
+             TestStrip* bar = nullptr;
+             TestHome* home = homeAndBar(s, &target, &bar);
              TestWindow* shop = window(home);
              box(shop, 20, 100, 600, 700);
              // The command bar's step comes up again while the shop shows.
@@ -602,12 +608,9 @@ const std::vector<Case>& cases() {
          {Rule::GuideLeftOver}},
         {"a strip's guide under a pop-up over the home",
          [](CCNode* s) {
-             TestHome* home = TestHome::create();
-             s->addChild(home);
-             box(home, 0, 100, 640, 760);
-             TestStrip* bar = TestStrip::create();
-             s->addChild(bar, 5);
-             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             engine::CCMenuItem* target = nullptr;
+             TestStrip* bar = nullptr;
+             homeAndBar(s, &target, &bar);
              TestGuide* guide = TestGuide::create(target);
              bar->addChild(guide, 10);
              TestWindow* popup = modal(s);
