@@ -1,9 +1,20 @@
 #include "features/shop/JN_ShopPoints.h"
 
+#include <cstdio>
+
+#include "Common/QD_GameInfo.h"
 #include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "model/player/QD_RoleData.h"
 #include "model/shop/QD_ShopGoodsItem.h"
 #include "model/shop/QD_ShopInfo.h"
 #include "features/shop/QD_ShopSubItem.h"
+#include "ui/frame/MemberBinding.h"
+
+JN_ShopPoints::~JN_ShopPoints()
+{
+    releaseMember(m_pBalance);
+}
 
 bool JN_ShopPoints::init()
 {
@@ -13,7 +24,18 @@ bool JN_ShopPoints::init()
 bool JN_ShopPoints::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {
     if (JN_ShopPageBase::onAssignCCBMemberVariable(target, name, node)) return true;
-    return target == this && bindPage(name, node, "shopPage3", "shoppropPanel");
+    return target == this && (bindPage(name, node, "shopPage3", "shoppropPanel") ||
+                              bindMember(name, "pointsBalance", node, m_pBalance));
+}
+
+void JN_ShopPoints::onResetWnd()
+{
+    JN_ShopPageBase::onResetWnd();
+    if (!m_pBalance) return;
+    const std::string currency = QD_GameInfo::GetConfigValue("currency.xml", kmCurrency_GoldUsed, "Name");
+    char text[96];
+    std::snprintf(text, sizeof text, "我的%s：%d", currency.c_str(), QD_RoleData::getInstance()->getGoldUsed());
+    m_pBalance->setString(text);
 }
 
 unsigned int JN_ShopPoints::numberOfCellsInTableView(engine::extension::CCTableView*)

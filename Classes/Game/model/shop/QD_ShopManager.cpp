@@ -1,5 +1,6 @@
 #include "model/shop/QD_ShopManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Common/QD_XmlReader.h"
@@ -433,10 +434,22 @@ void QD_ShopManager::sc_shop_buy(SerBuffer* data)
     uint8_t result = 0;
     if (!in.u8(result)) return;
     QD_Message::sharedQD_Message()->removeALLMessage();
-    if (result == 1) autoAddShopGoodsRealNum(m_nPendingShop, m_nPendingGoods);
+    if (result == 1) {
+        autoAddShopGoodsRealNum(m_nPendingShop, m_nPendingGoods);
+        takeSpendingPoints(getShopGoodsItemInShop(m_nPendingShop, m_nPendingGoods));
+    }
     QD_Message::toast(result >= 1 && result <= 9 ? kBuyResultTexts[result - 1] : "未知错误");
     m_nPendingShop = 0;
     m_nPendingGoods = 0;
+}
+
+void QD_ShopManager::takeSpendingPoints(const QD_ShopGoodsItem* goods)
+{
+    // The server sends no update of the spending points: the role record
+    // takes the price of a purchase paid in them, as the server did.
+    if (!goods || goods->getCoinType() != kmCurrency_GoldUsed) return;
+    QD_RoleData* role = QD_RoleData::getInstance();
+    role->setGoldUsed(std::max(0, role->getGoldUsed() - goods->getPrice()));
 }
 
 void QD_ShopManager::replaceMysteryGoods(uint32_t refreshTime, const uint16_t* goodsIds, unsigned int count)

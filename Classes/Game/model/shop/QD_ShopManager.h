@@ -134,6 +134,8 @@ private:
     /// Restocks the mystery shop: copies of the named goods, each with limit 1
     /// and count 0 (unknown ids skipped).
     void replaceMysteryGoods(uint32_t refreshTime, const uint16_t* goodsIds, unsigned int count);
+    /// A purchase paid in spending points takes its price from the role's.
+    void takeSpendingPoints(const QD_ShopGoodsItem* goods);
     bool boxItemHeld(unsigned int index) const;
     /// Reads the goods table, or the shop table with it, unless read already
     /// (a failed read counts: it is not tried again by a lookup).

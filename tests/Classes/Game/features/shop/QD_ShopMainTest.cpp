@@ -221,6 +221,39 @@ TEST_F(ShopWindow, ThePointsPageKeepsABoughtOutRowWithItsBuyButtonDisabled)
     EXPECT_EQ(server.received().back().body, (std::vector<uint8_t>{0x00, 0x03, 0x00, 102, 0x01}));
 }
 
+TEST_F(ShopWindow, ThePointsPageShowsThePointsHeldAndAPurchaseInThemTakesThePrice)
+{
+    connect();
+    QD_RoleData::getInstance()->setGoldUsed(200);
+    QD_ShopMain* window = openWindow();
+    window->go2Page(kShopPagePoints);
+    auto* page = dynamic_cast<JN_ShopPoints*>(window->getPage());
+    ASSERT_NE(page, nullptr);
+    frame();
+    ASSERT_NE(page->getBalanceLabel(), nullptr);
+    EXPECT_EQ(std::string(page->getBalanceLabel()->getString()), "我的积分：200");
+    // Row 1 is goods 102 (80 points), row 2 goods 103 (10 points, no limit).
+    struct Case {
+        unsigned int row;
+        uint8_t result;
+        int pointsAfter;
+    } cases[] = {{1, 5, 200}, {1, 1, 120}, {2, 1, 110}, {2, 8, 110}};
+    for (const Case& c : cases) {
+        QD_ShopSubItem* cell = cellAt(page, c.row);
+        ASSERT_NE(cell, nullptr) << c.row;
+        buyWithReply(cell, c.result);
+        EXPECT_EQ(QD_RoleData::getInstance()->getGoldUsed(), c.pointsAfter) << c.row << " " << int(c.result);
+        EXPECT_EQ(std::string(page->getBalanceLabel()->getString()), "我的积分：" + std::to_string(c.pointsAfter));
+    }
+    // A pack paid in diamonds leaves the points as they are.
+    window->go2Page(kShopPageIngots);
+    auto* packs = dynamic_cast<JN_ShopIngots*>(window->getPage());
+    ASSERT_NE(packs, nullptr);
+    QD_RoleData::getInstance()->setVipLevel(3);
+    buyWithReply(cellAt(packs, 0), 1);
+    EXPECT_EQ(QD_RoleData::getInstance()->getGoldUsed(), 110);
+}
+
 TEST_F(ShopWindow, TheGoodsCellShowsPriceCurrencyAndPurchasesLeft)
 {
     table("shop/goods.xml", "Goods",
