@@ -488,12 +488,19 @@ void RaceService::guess(const peernet::Frame& frame, peernet::FrameServer::Repli
     Entry& e = entry(*account);
     const std::vector<uint32_t>& coins = m_world.race.coins;
     // A finalist still in the race: the winner of every decided match on
-    // his way up (a quarter-final decided at position 9 to 12).
+    // his way up (9-12 the quarter-finals, 13 and 14 the semi-finals, 15 the
+    // final; 9 and 11 meet in 13, 10 and 12 in 14).
+    static const uint8_t kNext[16] = {0, 9, 9, 10, 10, 11, 11, 12, 12, 13, 14, 13, 14, 15, 15, 0};
     bool finalist = false;
     for (uint8_t pos = 1; pos <= 8; ++pos) {
         if (roleId == 0 || roleAt(e, pos) != roleId) continue;
-        const uint32_t quarterWinner = roleAt(e, static_cast<uint8_t>(9 + (pos - 1) / 2));
-        finalist = finalist || quarterWinner == 0 || quarterWinner == roleId;
+        bool stillIn = true;
+        for (uint8_t at = kNext[pos]; at != 0 && stillIn; at = kNext[at]) {
+            const uint32_t winner = roleAt(e, at);
+            if (winner == 0) break;
+            stillIn = winner == roleId;
+        }
+        finalist = finalist || stillIn;
     }
     uint8_t result = kRaceGuessPlaced;
     if (e.step != 18 && e.step != 20 && e.step != 22) result = kRaceGuessClosed;

@@ -76,17 +76,47 @@ void JN_LayerRaceGuess::enableGuess(bool enabled)
 void JN_LayerRaceGuess::onResetWnd()
 {
     if (m_pInterface) {
-        for (int p = 1; p <= 8; ++p) updatePlayer(p);
+        placeFinalists();
         for (int i = 1; i <= 3; ++i) updateMoney(i);
     }
     enableGuess(!m_bGuessed);
 }
 
+void JN_LayerRaceGuess::placeFinalists()
+{
+    if (!m_pInterface) return;
+    int next = 0;
+    int firstOffered = 0;
+    for (int p = 1; p <= 8; ++p) {
+        const bool offered = m_pInterface->queryFinalPlayerByPos(p) &&
+                             (p == m_nGuessedPos || m_pInterface->isFinalistStillIn(p));
+        m_nHolderOf[p] = offered ? next++ : -1;
+        if (offered && firstOffered == 0) firstOffered = p;
+    }
+    if (!m_bGuessed && firstOffered != 0 && m_nHolderOf[m_nSelectedPos] < 0) m_nSelectedPos = firstOffered;
+    for (int p = 1; p <= 8; ++p) updatePlayer(p);
+}
+
+engine::CCNode* JN_LayerRaceGuess::findPlayerControl(int position) const
+{
+    for (engine::CCNode* holder : m_pNodes)
+        if (engine::CCNode* control = controlOf(holder, position)) return control;
+    return nullptr;
+}
+
 void JN_LayerRaceGuess::updatePlayer(int position)
 {
     if (position < 1 || position > 8 || !m_pInterface) return;
-    engine::CCNode* holder = m_pNodes[position - 1];
-    JN_NodeSelectControl* control = controlOf(holder, position);
+    engine::CCNode* holder = getPlayerHolder(position);
+    auto* control = static_cast<JN_NodeSelectControl*>(findPlayerControl(position));
+    if (control && control->getParent() != holder) {
+        // A finalist no longer offered, or one moved up to another holder.
+        control->retain();
+        control->removeFromParentAndCleanup(false);
+        if (holder) holder->addChild(control);
+        control->release();
+        if (!holder) return;
+    }
     if (!control) {
         JN_RacePos* finalist = m_pInterface->queryFinalPlayerByPos(position);
         if (!finalist || !holder) return;
@@ -144,10 +174,10 @@ void JN_LayerRaceGuess::setGuessedRole(uint32_t roleId)
     if (!m_pInterface) return;
     JN_RacePos* finalist = m_pInterface->queryFinalPlayerByRoleID(roleId, 8);
     if (!finalist) return;
-    const int old = m_nSelectedPos;
     m_nSelectedPos = finalist->getPos();
-    updatePlayer(old);
-    updatePlayer(m_nSelectedPos);
+    // The earlier guess stays in view even when its finalist has lost since.
+    m_nGuessedPos = m_nSelectedPos;
+    placeFinalists();
 }
 
 void JN_LayerRaceGuess::setGuessedCoin(uint32_t coin)

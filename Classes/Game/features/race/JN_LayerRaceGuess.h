@@ -14,9 +14,11 @@ class JN_PerfectRaceInterface;
 
 // The race's guess window ("ccbfiles/gui_kingrace_guess_0.ccbi"): between
 // the final matches the player bets one of the server's first three coin
-// amounts on one of the eight finalists, with select controls (position p
-// carries tag p, coin choice i tag i + 10). Once a guess exists, earlier or
-// just confirmed, the window only shows it. It reads the result (13432).
+// amounts on one of the finalists still in the bracket, with select controls
+// (position p carries tag p, coin choice i tag i + 10). The finalists still in
+// fill the holders in position order; one who lost a match is not offered,
+// unless the earlier guess named him. Once a guess exists, earlier or just
+// confirmed, the window only shows it. It reads the result (13432).
 class JN_LayerRaceGuess : public JN_FunctionMainWnd, public JN_ControlEventDelegate {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_kingrace_guess_0.ccbi";
@@ -60,19 +62,32 @@ public:
     bool isGuessed() const { return m_bGuessed; }
     uint32_t getCoinAmount(int choice) const { return choice >= 1 && choice <= 3 ? m_nCoins[choice - 1] : 0; }
     engine::extension::CCControlButton* getGuessButton() const { return m_pBtnGuess; }
+    /// The holder that shows the finalist of that position; null when the
+    /// finalist is not offered.
     engine::CCNode* getPlayerHolder(int position) const
     {
-        return position >= 1 && position <= 8 ? m_pNodes[position - 1] : nullptr;
+        return position >= 1 && position <= 8 && m_nHolderOf[position] >= 0 ? m_pNodes[m_nHolderOf[position]]
+                                                                            : nullptr;
     }
+    /// The holder in layout order 0-7.
+    engine::CCNode* getPlayerHolderAt(int index) const { return index >= 0 && index < 8 ? m_pNodes[index] : nullptr; }
     engine::CCNode* getCoinHolder(int choice) const { return choice >= 1 && choice <= 3 ? m_pNodeCoins[choice - 1] : nullptr; }
 
 private:
     void enableGuess(bool enabled);
+    /// Gives each finalist offered (still in, or the earlier guess) the next
+    /// holder, moves the selection off a finalist who is not offered, and
+    /// updates every position.
+    void placeFinalists();
+    /// The control of a position in whichever holder it sits, or null.
+    engine::CCNode* findPlayerControl(int position) const;
 
     JN_PerfectRaceInterface* m_pInterface = nullptr;           // held by the window base
     engine::CCNode* m_pNodes[8] = {};                           // retained
     engine::CCNode* m_pNodeCoins[3] = {};                       // retained
     engine::extension::CCControlButton* m_pBtnGuess = nullptr; // retained
+    int m_nHolderOf[9] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};         // by position 1-8: index into m_pNodes, -1 none
+    int m_nGuessedPos = 0;                                       // the earlier guess's position, 0 none
     int m_nSelectedPos = 1;
     int m_nSelectedCoin = 1;
     bool m_bGuessed = false;

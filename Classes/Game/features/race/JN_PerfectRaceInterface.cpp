@@ -270,6 +270,22 @@ JN_RacePos* JN_PerfectRaceInterface::queryFinalPlayerByRoleID(uint32_t roleId, u
     return nullptr;
 }
 
+bool JN_PerfectRaceInterface::isFinalistStillIn(int pos) const
+{
+    if (pos < 1 || pos > 8) return false;
+    const JN_RacePos* finalist = queryFinalPlayerByPos(pos);
+    if (!finalist) return false;
+    // The position each match's winner takes: 1, 2 -> 9 ... 7, 8 -> 12;
+    // 9, 11 -> 13; 10, 12 -> 14; 13, 14 -> 15.
+    static const int kNext[16] = {0, 9, 9, 10, 10, 11, 11, 12, 12, 13, 14, 13, 14, 15, 15, 0};
+    for (int at = kNext[pos]; at != 0; at = kNext[at]) {
+        const JN_RacePos* winner = queryFinalPlayerByPos(at);
+        if (!winner) return true;  // that match is still to come
+        if (winner->getRoleId() != finalist->getRoleId()) return false;
+    }
+    return true;
+}
+
 JN_RaceRecordWithPos* JN_PerfectRaceInterface::queryFinalRecordByPos(uint8_t pos) const
 {
     for (unsigned int i = 0; i < m_pPosRecords->count(); ++i) {

@@ -116,6 +116,10 @@ public:
     /// The first finalist with that role id on a position up to maxPos.
     JN_RacePos* queryFinalPlayerByRoleID(uint32_t roleId, uint16_t maxPos) const;
     JN_RaceRecordWithPos* queryFinalRecordByPos(uint8_t pos) const;
+    /// Whether the finalist of position 1-8 is still in the bracket: every
+    /// decided match on its road was won by the same role. False for a
+    /// position without a finalist or outside 1-8.
+    bool isFinalistStillIn(int pos) const;
     /// The players of group 1-8 (JN_RaceFighter), null before their list came.
     engine::CCArray* queryFightPlayerListByGroupId(int group) const;
     /// A live step: 3 or above and odd.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -462,11 +463,19 @@ TEST_F(PerfectRaceSignUp, TheBannerGlowsWhileAnEditionRuns)
 
 class PerfectRaceGuess : public PerfectRaceWindows {
 protected:
-    JN_LayerRaceGuess* guess(uint32_t roleId, uint32_t coin, std::vector<uint32_t> coins = {100, 200, 500})
+    /// `winners`: the finalist positions (1-8) that won the decided matches,
+    /// in bracket order (positions 9, 10, ... 15).
+    JN_LayerRaceGuess* guess(uint32_t roleId, uint32_t coin, std::vector<uint32_t> coins = {100, 200, 500},
+                             std::vector<int> winners = {})
     {
         Info i;
-        i.step = 18;
+        i.step = winners.empty() ? 18 : 20;
         i.players = racetest::finalists(8);
+        for (size_t k = 0; k < winners.size(); ++k) {
+            racetest::Pos up = i.players[winners[k] - 1];
+            up.pos = 9 + static_cast<int>(k);
+            i.players.push_back(up);
+        }
         info(i);
         auto* window = dynamic_cast<JN_LayerRaceGuess*>(r->createGuessDialog());
         if (!window) return nullptr;
@@ -508,6 +517,55 @@ TEST_F(PerfectRaceGuess, NoEarlierGuessSelectsTheFirstFinalistAndCoin)
     EXPECT_TRUE(waitingShown());
     EXPECT_EQ((std::vector<uint16_t>{13431}), sentSoFar());
     EXPECT_EQ(Body().u32(500).u32(104).bytes, sentBody(13431));
+}
+
+TEST_F(PerfectRaceGuess, OnlyTheFinalistsStillInAreOfferedInTheFirstHolders)
+{
+    struct Case {
+        std::vector<int> winners;    // finalist positions on 9, 10, ...
+        std::vector<int> offered;    // positions offered, in holder order
+        uint32_t guessedRole;        // an earlier guess, 0 none
+        int selected;
+    } cases[] = {
+            {{}, {1, 2, 3, 4, 5, 6, 7, 8}, 0, 1},
+            {{2, 3, 6, 8}, {2, 3, 6, 8}, 0, 2},          // after the quarter-finals
+            {{2, 3}, {2, 3, 5, 6, 7, 8}, 0, 2},          // two of them decided
+            {{2, 3, 6, 8, 2}, {2, 3, 8}, 0, 2},          // 2 beat 6 in a semi-final
+            {{2, 3, 6, 8}, {1, 2, 3, 6, 8}, 101, 1},     // the earlier guess on 1 stays in view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.winners));
+        JN_LayerRaceGuess* w = guess(c.guessedRole, 0, {100, 200, 500}, c.winners);
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(c.selected, w->getSelectedPosition());
+        for (int p = 1; p <= 8; ++p) {
+            const auto at = std::find(c.offered.begin(), c.offered.end(), p);
+            if (at == c.offered.end()) {
+                EXPECT_EQ(nullptr, w->getPlayerHolder(p)) << p;
+                continue;
+            }
+            engine::CCNode* holder = w->getPlayerHolder(p);
+            ASSERT_NE(nullptr, holder) << p;
+            EXPECT_EQ(holder, w->getPlayerHolderAt(static_cast<int>(at - c.offered.begin()))) << p;
+            ASSERT_EQ(1u, holder->getChildrenCount()) << p;
+            ASSERT_NE(nullptr, control(w, p)) << p;
+            EXPECT_EQ(p == c.selected, control(w, p)->isSelected()) << p;
+            EXPECT_EQ("选手" + std::to_string(p), text(control(w, p)->getText()));
+        }
+        for (size_t k = c.offered.size(); k < 8; ++k)
+            EXPECT_EQ(0u, w->getPlayerHolderAt(static_cast<int>(k))->getChildrenCount()) << "holder " << k;
+        if (c.guessedRole == 0) {
+            // The bet names the finalist selected: the last guess sent.
+            w->onBetClick(nullptr, 0);
+            sentSoFar();
+            ByteVector last;
+            for (const auto& f : server.received())
+                if (f.id == 13431) last = f.body;
+            EXPECT_EQ(Body().u32(100).u32(100 + c.selected).bytes, last);
+            w->onMsgDeliver(13432, nullptr);
+        }
+        scene->removeChild(w, true);
+    }
 }
 
 TEST_F(PerfectRaceGuess, ATwoAmountCoinListLeavesTheThirdEmptyAndZero)
