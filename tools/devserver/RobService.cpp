@@ -61,7 +61,8 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
             m_log("tcp 10915 needs {u32 role id, u16 piece}, not answered");
             return true;
         }
-        const bool listed = std::any_of(m_world.rob.targets.begin(), m_world.rob.targets.end(),
+        const bool listed = holds(roleId, piece) &&
+                            std::any_of(m_world.rob.targets.begin(), m_world.rob.targets.end(),
                                         [&](const RobTarget& t) { return t.roleId == roleId && t.piece == piece; });
         RecordedFight record;
         const bool recorded = !m_world.arena.replay.empty() && readFightRecord(m_world.arena.replay, 0, record) == nullptr;
@@ -75,7 +76,10 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
         --role->plunder;
         replier.send(kPlunderTimesPush, BodyWriter().u8(role->plunder).u32(0).bytes());
         gainCurrencies(*role, 0, 0, won ? kWinReputation : kLossReputation, replier);
-        if (won) grantItems(*role, {{piece, 1}}, m_world.itemGrowth, replier);
+        if (won) {
+            grantItems(*role, {{piece, 1}}, m_world.itemGrowth, replier);
+            m_taken.insert(static_cast<uint64_t>(roleId) << 16 | piece);
+        }
         Bytes out = BodyWriter().u32(roleId).u8(kFought).u16(1).bytes();
         out.insert(out.end(), m_world.arena.replay.begin(), m_world.arena.replay.end());
         const uint16_t taken = won ? piece : 0;
@@ -113,6 +117,10 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
     return true;
 }
 
+bool RobService::holds(uint32_t roleId, uint16_t piece) const {
+    return m_taken.count(static_cast<uint64_t>(roleId) << 16 | piece) == 0;
+}
+
 Bytes RobService::targets(uint16_t composeId, const Role* role) const {
     const RobWorld& rob = m_world.rob;
     const bool known = std::any_of(rob.states.begin(), rob.states.end(),
@@ -124,7 +132,7 @@ Bytes RobService::targets(uint16_t composeId, const Role* role) const {
     if (role->plunder == 0) return BodyWriter().u8(kNoRobsLeft).bytes();
     std::vector<const RobTarget*> listed;
     for (const RobTarget& t : rob.targets)
-        if (t.composeId == composeId) listed.push_back(&t);
+        if (t.composeId == composeId && holds(t.roleId, t.piece)) listed.push_back(&t);
     BodyWriter out;
     out.u8(kTargetsListed).u16(static_cast<uint16_t>(listed.size()));
     for (const RobTarget* t : listed)

@@ -8,7 +8,9 @@
 // 2 when the role has no robs left, 4 for a compose entry the data does not
 // know. 10915 {u32 role id, u16 piece} of a listed target takes one rob
 // (pushed, 10117) and earns 20 badges for a won fight, 16 for a lost one
-// (10110); a win puts the piece in the bag (10614/10613). Then 10916 {u32
+// (10110); a win puts the piece in the bag (10614/10613) and takes it from
+// the target, who is then no longer listed for it and cannot be robbed of it
+// again while the server runs. Then 10916 {u32
 // role id, u8 1, u16 1, the data's recorded replay fight, u16 the piece taken
 // (0 after a loss)}; 2 without robs left, 3 for a piece not listed (or no
 // recorded fight).
@@ -16,6 +18,9 @@
 #include "Log.h"
 #include "WorldData.h"
 #include "net/FrameServer.h"
+
+#include <cstdint>
+#include <set>
 
 namespace devserver {
 
@@ -29,9 +34,13 @@ public:
 
 private:
     Bytes targets(uint16_t composeId, const Role* role) const;
+    /// Whether the target still holds the piece (no won rob took it).
+    bool holds(uint32_t roleId, uint16_t piece) const;
 
     const World& m_world;
     LogSink m_log;
+    /// The pieces won robs took, by (role id << 16 | piece).
+    std::set<uint64_t> m_taken;
 };
 
 }  // namespace devserver

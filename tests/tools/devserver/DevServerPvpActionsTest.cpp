@@ -107,6 +107,46 @@ TEST_F(PvpActions, ARobTakesOneRobAndAWonFightPutsThePieceInTheBagAndPaysItsBadg
     EXPECT_EQ(10, robsAgain);
 }
 
+TEST_F(PvpActions, AWonRobTakesThePieceFromTheTargetWhoIsNoLongerListedNorRobbedOfItAgain)
+{
+    auto rob = [this](uint32_t roleId, uint16_t piece) {
+        return devtest::exchange(*client, 10915, 10916, [&](SerBuffer& b) {
+            b.WriteUINT32(roleId);
+            b.WriteUINT16(piece);
+        });
+    };
+    auto listedFor = [this](uint16_t composeId) {
+        Reply r = call(10920, 10921, [&](SerBuffer& b) { b.WriteUINT16(composeId); });
+        std::vector<uint32_t> holders;
+        if (take<uint8_t>(r) != 1) return holders;
+        const uint16_t n = take<uint16_t>(r);
+        for (uint16_t i = 0; i < n; ++i) {
+            holders.push_back(take<uint32_t>(r));
+            take<uint8_t>(r);
+            take<uint16_t>(r);
+            devtest::readString(r.buffer);
+            take<uint8_t>(r);
+            take<uint64_t>(r);
+            take<uint32_t>(r);
+            take<uint16_t>(r);
+        }
+        return holders;
+    };
+    ASSERT_EQ((std::vector<uint32_t>{20012, 20013}), listedFor(1));
+    ASSERT_FALSE(rob(20012, 4202).empty());  // the sample replay is a win
+    EXPECT_EQ((std::vector<uint32_t>{20013}), listedFor(1)) << "墨川 lost the piece the rob took";
+    EXPECT_EQ((std::vector<uint32_t>{20014}), listedFor(2)) << "other treasures' holders stay";
+
+    // Robbing the same piece again is refused without taking a rob.
+    std::vector<Reply> again = rob(20012, 4202);
+    ASSERT_FALSE(again.empty());
+    for (const Reply& frame : again) EXPECT_NE(10117u, frame.id) << "no rob taken";
+    Reply& refused = again.back();
+    ASSERT_EQ(10916u, refused.id);
+    EXPECT_EQ(20012u, take<uint32_t>(refused));
+    EXPECT_EQ(3u, take<uint8_t>(refused)) << "the piece is no longer held";
+}
+
 TEST_F(PvpActions, TheKingTournamentsSignUpIsTakenWhileOpenAndLaterStatesSayJoined)
 {
     // 12102: u32 begin, u8 state, u8 round, u16 score, u32 period, string
