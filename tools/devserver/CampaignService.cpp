@@ -188,6 +188,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     if (p.dungeon <= dungeonId) p.dungeon = static_cast<uint16_t>(dungeonId + 1);
     if (chapter->dungeons.back().id == dungeonId && p.chapter <= chapter->id) {
         // The chapter is cleared: the next one opens.
+        m_cleared.push_back(chapter->id);
         auto next = std::find_if(m_world.campaign.chapters.begin(), m_world.campaign.chapters.end(),
                                  [chapter](const CampaignChapter& c) { return &c == chapter; });
         if (next != m_world.campaign.chapters.end() && ++next != m_world.campaign.chapters.end()) {

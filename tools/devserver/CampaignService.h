@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -28,6 +29,8 @@ public:
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     /// The dungeons won (fights and sweeps) since the last call.
     uint32_t takeWins() { return std::exchange(m_wins, 0); }
+    /// The chapters first cleared (their last dungeon won) since the last call.
+    std::vector<uint16_t> takeClearedChapters() { return std::exchange(m_cleared, {}); }
 
 private:
     struct DungeonState {
@@ -75,6 +78,7 @@ private:
     const World& m_world;
     std::map<uint32_t, RoleState> m_roles;
     uint32_t m_wins = 0;
+    std::vector<uint16_t> m_cleared;
 };
 
 }  // namespace devserver

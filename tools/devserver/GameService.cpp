@@ -544,6 +544,8 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         // The tasks that count campaign wins move on after the fight's reply.
         if (const uint32_t wins = m_campaign.takeWins(); wins != 0 && m_account && m_account->account.role)
             m_tasks.count(*m_account->account.role, TaskEvent::CampaignWin, wins, replier);
+        for (const uint16_t chapter : m_campaign.takeClearedChapters())
+            if (m_account && m_account->account.role) m_tasks.clearChapter(*m_account->account.role, chapter, replier);
         return true;
     }
     if (m_arena.answer(frame, replier, m_account)) return true;

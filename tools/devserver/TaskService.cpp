@@ -49,6 +49,7 @@ TaskState* findTask(Role& role, uint32_t id, uint8_t kind) {
 }
 
 // Condition types of the client's task table.
+constexpr uint8_t kChapterCleared = 1;
 constexpr uint8_t kGeneralsHeld = 2;
 constexpr uint8_t kRoleLevel = 3;
 constexpr uint8_t kDayCampaignWins = 4;
@@ -57,7 +58,15 @@ constexpr uint8_t kDayLogin = 6;
 constexpr uint8_t kDayExplores = 7;
 constexpr uint8_t kCampaignWins = 8;
 constexpr uint8_t kCoins = 9;
+constexpr uint8_t kGeneralOfType = 10;
 constexpr uint8_t kDailyTasksDone = 11;
+
+/// The progress that completes a condition: its value for the conditions on
+/// one thing (the chapter cleared, the general type held), whose target names
+/// that thing; its target otherwise.
+uint32_t goalOf(const TaskCondition& c) {
+    return c.type == kChapterCleared || c.type == kGeneralOfType ? c.value : c.target;
+}
 
 /// Whether a task of condition type `type` counts `event`: the day's and
 /// all-time campaign clears, the day's explorations, the day's and
@@ -74,9 +83,13 @@ bool counts(uint8_t type, TaskEvent event) {
 
 /// Where a state condition of `type` stands for `role`; false for a
 /// condition that counts events instead.
-bool stateOf(const Role& role, uint8_t type, uint32_t& value) {
-    switch (type) {
+bool stateOf(const Role& role, const TaskCondition& condition, uint32_t& value) {
+    switch (condition.type) {
         case kGeneralsHeld: value = static_cast<uint32_t>(role.generals.size()); return true;
+        case kGeneralOfType:
+            value = static_cast<uint32_t>(std::count_if(role.generals.begin(), role.generals.end(),
+                                                        [&](const General& g) { return g.type == condition.target; }));
+            return true;
         case kRoleLevel: value = role.level; return true;
         // The role is in the game: it has logged in today.
         case kDayLogin: value = 1; return true;
@@ -106,9 +119,25 @@ void TaskService::count(Role& role, TaskEvent event, uint32_t times, peernet::Fr
         if (t.status != kInProgress || condition == conditions.end() || !counts(condition->second.type, event) ||
             t.kind < 1 || t.kind > 3)
             continue;
-        const uint32_t target = t.target != 0 ? t.target : condition->second.target;
+        const uint32_t target = t.target != 0 ? t.target : goalOf(condition->second);
         t.value = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{t.value} + times, std::max(target, t.value)));
         if (target != 0 && t.value >= target) t.status = kReady;
+        changed[t.kind].push_back(&t);
+    }
+    pushChanges(changed, replier);
+}
+
+void TaskService::clearChapter(Role& role, uint16_t chapter, peernet::FrameServer::Replier& replier) {
+    const auto& conditions = m_state.world().taskConditions;
+    std::vector<const TaskState*> changed[4];
+    for (TaskState& t : role.tasks) {
+        const auto condition = conditions.find(t.id);
+        if (t.status != kInProgress || condition == conditions.end() || condition->second.type != kChapterCleared ||
+            condition->second.target != chapter || t.kind < 1 || t.kind > 3)
+            continue;
+        const uint32_t goal = t.target != 0 ? t.target : goalOf(condition->second);
+        t.value = std::max<uint32_t>(goal, 1);
+        t.status = kReady;
         changed[t.kind].push_back(&t);
     }
     pushChanges(changed, replier);
@@ -121,9 +150,9 @@ void TaskService::settleStates(Role& role, peernet::FrameServer::Replier& replie
         const auto condition = conditions.find(t.id);
         uint32_t value = 0;
         if (t.status != kInProgress || condition == conditions.end() || t.kind < 1 || t.kind > 3 ||
-            !stateOf(role, condition->second.type, value))
+            !stateOf(role, condition->second, value))
             continue;
-        const uint32_t target = t.target != 0 ? t.target : condition->second.target;
+        const uint32_t target = t.target != 0 ? t.target : goalOf(condition->second);
         const uint32_t shown = target != 0 ? std::min(value, target) : value;
         const bool ready = target != 0 && value >= target;
         if (shown == t.value && !ready) continue;
@@ -183,8 +212,8 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         const auto& conditions = m_state.world().taskConditions;
         const auto condition = conditions.find(task->id);
         uint32_t value = 0;
-        if (condition != conditions.end() && stateOf(*role, condition->second.type, value)) {
-            const uint32_t target = task->target != 0 ? task->target : condition->second.target;
+        if (condition != conditions.end() && stateOf(*role, condition->second, value)) {
+            const uint32_t target = task->target != 0 ? task->target : goalOf(condition->second);
             task->value = target != 0 ? std::min(value, target) : value;
             if (target != 0 && value >= target) task->status = kReady;
         }

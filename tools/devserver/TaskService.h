@@ -26,6 +26,10 @@ public:
     /// it is ready to hand in; the changes are pushed (20108, one per list).
     void count(Role& role, TaskEvent event, uint32_t times, peernet::FrameServer::Replier& replier);
 
+    /// The role cleared the chapter: each task in progress whose condition
+    /// is clearing it is ready to hand in; the changes are pushed (20108).
+    void clearChapter(Role& role, uint16_t chapter, peernet::FrameServer::Replier& replier);
+
     /// Brings each task in progress whose condition is a state of the role
     /// (its level, the generals it holds, being in the game today) up to that
     /// state, ready to hand in where it reaches the target; the changes are

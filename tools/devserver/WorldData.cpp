@@ -2178,7 +2178,7 @@ void readTaskTable(Checker& c, const Json::Value& root, World& world) {
     if (!parseClientTable(c, root["task_tables"], folder, "task.xml", doc)) return;
     for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("task"); e;
          e = e->NextSiblingElement("task")) {
-        unsigned int id = 0, type = 0, target = 0;
+        unsigned int id = 0, type = 0, target = 0, value = 0;
         const tinyxml2::XMLElement* condition = e->FirstChildElement("condition");
         if (e->QueryUnsignedAttribute("id", &id) != tinyxml2::XML_SUCCESS || condition == nullptr ||
             condition->QueryUnsignedAttribute("type", &type) != tinyxml2::XML_SUCCESS || type > 0xFF) {
@@ -2186,7 +2186,8 @@ void readTaskTable(Checker& c, const Json::Value& root, World& world) {
             continue;
         }
         condition->QueryUnsignedAttribute("target", &target);
-        world.taskConditions[id] = {static_cast<uint8_t>(type), target};
+        condition->QueryUnsignedAttribute("value", &value);
+        world.taskConditions[id] = {static_cast<uint8_t>(type), target, value};
     }
 }
 

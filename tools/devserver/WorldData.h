@@ -80,7 +80,11 @@ struct DailyState {
 /// the count that completes it.
 struct TaskCondition {
     uint8_t type = 0;
+    /// The progress that completes it; for a condition on one thing (a
+    /// chapter, a general type) the id of that thing.
     uint32_t target = 0;
+    /// The progress shown after the slash: what completes a condition on one thing.
+    uint32_t value = 0;
 };
 
 /// One task of a role: its list (1 main, 2 daily, 3 achievements), status

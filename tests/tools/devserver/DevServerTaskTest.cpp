@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,6 +285,75 @@ TEST_F(DevServerTaskConditions, ATaskOfAStateTheRoleIsInIsReadyWhenAccepted) {
     ASSERT_GE(pushes.size(), 2u);
     EXPECT_EQ(pushes[pushes.size() - 2], (std::vector<uint32_t>{2, 2003, 4, 1})) << "the hand-in";
     EXPECT_EQ(pushes.back(), (std::vector<uint32_t>{3, 3004, 3, 5}));
+}
+
+/// taskWorld with the client's task table, a campaign of one chapter (two
+/// won dungeons) and Ivo's tasks on one thing in progress: clearing chapter 1
+/// (1001) and holding a general of type 12 (3003), which Ivo has not.
+class DevServerTaskSubjects : public devtest::LoggedInGame {
+protected:
+    DevServerTaskSubjects() : LoggedInGame(subjectWorld()) {}
+    static std::string subjectWorld() {
+        std::string text = taskWorld();
+        const std::string tasks = R"("tasks": [)";
+        const size_t at = text.find(tasks);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, tasks.size(), R"("tasks": [ { "id": 1001, "kind": 1, "status": 2, "value": 0 },
+          { "id": 3003, "kind": 3, "status": 2, "value": 0 },)");
+        // A won fight: no fighters or actions, 10 coins and 40 role experience, score 3.
+        const std::string win =
+                "00 22 00 27 DF  01 00 00  00 00  00 00  01  00 01 00 00 00 0A 00 00 00 28 00 00 00 00 00 00 00 00 00 00  03";
+        const std::string world = DEVSERVER_WORLD;
+        text.erase(text.rfind('}'));
+        return text + R"(, "task_tables": ")" + world.substr(0, world.rfind('/')) + R"(/../xml",
+  "campaign": { "types": [ 1 ], "fights": [ { "name": "win", "hex": ")" + win + R"(" } ],
+    "chapters": [ { "id": 1, "dungeons": [ { "id": 1, "cost": 6, "max_times": 5 }, { "id": 2, "cost": 6, "max_times": 5 } ] } ],
+    "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ] }
+}
+)";
+    }
+    /// The task pushes among `frames` as {kind, id, status, value, ...} each.
+    static std::vector<std::vector<uint32_t>> taskPushes(std::vector<Reply>& frames) {
+        std::vector<std::vector<uint32_t>> out;
+        for (Reply& r : frames) {
+            if (r.id != 20108) continue;
+            std::vector<uint32_t> push = {u8(r)};
+            for (uint16_t n = u16(r); n > 0; --n) {
+                push.push_back(u32(r));
+                push.push_back(u8(r));
+                push.push_back(u32(r));
+            }
+            out.push_back(push);
+        }
+        return out;
+    }
+    std::vector<std::vector<uint32_t>> pushesAfter(uint16_t id, uint16_t replyId,
+                                                   const std::function<void(SerBuffer&)>& write) {
+        std::vector<Reply> frames = exchange(id, replyId, write);
+        // The pushes that follow the reply come before the task list's reply.
+        std::vector<Reply> after = exchange(20103, 20104);
+        frames.insert(frames.end(), after.begin(), after.end());
+        return taskPushes(frames);
+    }
+};
+
+TEST_F(DevServerTaskSubjects, ClearingTheChaptersLastDungeonReadiesTheChapterTask) {
+    const auto fight = [](uint16_t dungeon) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT8(1);
+            b.WriteUINT16(dungeon);
+        };
+    };
+    EXPECT_TRUE(pushesAfter(10206, 10207, fight(1)).empty()) << "the chapter's first dungeon clears nothing";
+    EXPECT_EQ(pushesAfter(10206, 10207, fight(2)), (std::vector<std::vector<uint32_t>>{{1, 1001, 3, 1}}));
+    EXPECT_TRUE(pushesAfter(10206, 10207, fight(2)).empty()) << "a second clear changes nothing";
+}
+
+TEST_F(DevServerTaskSubjects, AGeneralOfTheNamedTypeReadiesTheTaskThatAsksForOne) {
+    // Ivo holds a general of type 1001 only; the login reward pays one of type 12.
+    EXPECT_TRUE(pushesAfter(20103, 20104, nullptr).empty());
+    const auto pushes = pushesAfter(11005, 11006, [](SerBuffer& b) { b.WriteUINT8(2); });
+    EXPECT_NE(std::find(pushes.begin(), pushes.end(), std::vector<uint32_t>{3, 3003, 3, 1}), pushes.end());
 }
 
 /// Ivo's world with the arena title's reward not yet collected today.
