@@ -277,6 +277,15 @@ GameService::GameService(WorldState& state, LogSink log)
       m_sharing(state.world(), m_log,
                 [this](const AccountEntry& account, const MailLetter& letter, peernet::FrameServer::Replier& replier) {
                     m_mail.addLetter(account, letter, replier);
+                },
+                [this](AccountEntry& account, const SdkPayItem* package, uint32_t diamonds) {
+                    // A store purchase, as a payment through the publisher:
+                    // the package's extras, then the recharge activities.
+                    std::vector<Broadcast> pushes =
+                            creditPackage(*account.account.role, package, diamonds, m_state.world().sdk,
+                                          m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); }, false);
+                    for (Broadcast& push : m_activities.rechargePushes(account)) pushes.push_back(std::move(push));
+                    return pushes;
                 }),
       m_teamMatch(state.world(), m_log),
       m_race(state.world(), m_log),

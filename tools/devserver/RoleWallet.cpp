@@ -161,8 +161,15 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
                                      const std::function<uint64_t()>& nextGeneralUid) {
     const auto package = std::find_if(sdk.payItems.begin(), sdk.payItems.end(),
                                       [yuan](const SdkPayItem& item) { return item.price == yuan; });
-    const bool known = package != sdk.payItems.end();
-    const uint64_t bought = known ? package->gold : uint64_t{yuan} * kTopUpDiamondsPerYuan;
+    if (package == sdk.payItems.end())
+        return creditPackage(role, nullptr, uint64_t{yuan} * kTopUpDiamondsPerYuan, sdk, growth, nextGeneralUid, true);
+    return creditPackage(role, &*package, package->gold, sdk, growth, nextGeneralUid, true);
+}
+
+std::vector<Broadcast> creditPackage(Role& role, const SdkPayItem* package, uint64_t bought, const SdkData& sdk,
+                                     const ItemGrowth& growth, const std::function<uint64_t()>& nextGeneralUid,
+                                     bool withResult) {
+    const bool known = package != nullptr;
     // A package's bit in the mask marks it bought; until then its purchase
     // gives its first-purchase extra, where it has one, instead of its bonus.
     const uint32_t bit = known ? package->id % 1000 : 0;
@@ -213,7 +220,10 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
     for (Broadcast& push : bagGainPushes(bag)) pushes.push_back(std::move(push));
     for (const uint16_t type : generals) pushes.push_back({10406, addGeneral(role, type, nextGeneralUid())});
     if (bit >= 1 && bit <= 32) role.payMask |= uint32_t{1} << (bit - 1);
-    pushes.push_back({10131, BodyWriter().u32(role.payMask).u8(1).u32(role.goldPay).u8(first ? 1 : 0).bytes()});
+    if (withResult)
+        pushes.push_back({10131, BodyWriter().u32(role.payMask).u8(1).u32(role.goldPay).u8(first ? 1 : 0).bytes()});
+    else
+        pushes.push_back({10131, BodyWriter().u32(role.payMask).bytes()});
     return pushes;
 }
 

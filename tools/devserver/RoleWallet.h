@@ -104,6 +104,14 @@ std::vector<Broadcast> bagGainPushes(const BagGain& gain);
 /// bag (10614, 10613) and generals (10406) for what changed, and last the
 /// package mask with the top-up result (10131), which shows the player the
 /// first top-up box or "充值成功!".
+/// Credits `bought` diamonds of a top-up `package` (null for none: no extra)
+/// as creditPayment does. The last push, the package mask (10131), carries
+/// the top-up result only when `withResult`: a purchase whose reply tells
+/// the result itself sends the mask alone.
+std::vector<Broadcast> creditPackage(Role& role, const SdkPayItem* package, uint64_t bought, const SdkData& sdk,
+                                     const ItemGrowth& growth, const std::function<uint64_t()>& nextGeneralUid,
+                                     bool withResult);
+
 std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk, const ItemGrowth& growth,
                                      const std::function<uint64_t()>& nextGeneralUid);
 

@@ -24,8 +24,8 @@ using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
 using jsonpeer::readObject;
 
-SharingService::SharingService(const World& world, LogSink log, LetterSink letters)
-    : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)) {
+SharingService::SharingService(const World& world, LogSink log, LetterSink letters, StoreCredit credit)
+    : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)), m_credit(std::move(credit)) {
     for (const StoreUnfinished& purchase : world.store.unfinished)
         keep({purchase.id, purchase.product, purchase.receipt, false});
 }
@@ -163,8 +163,16 @@ bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::R
             const StoreProduct* bought = product(issued->product);
             const uint32_t diamonds = bought != nullptr ? bought->diamonds : 0;
             const bool firstPay = role->goldPay == 0;
-            role->goldPay += diamonds;
-            role->gold += diamonds;
+            if (m_credit) {
+                const auto package = std::find_if(
+                        m_world.sdk.storePayItems.begin(), m_world.sdk.storePayItems.end(),
+                        [&](const SdkPayItem& p) { return std::to_string(p.id) == issued->product; });
+                const SdkPayItem* known = package != m_world.sdk.storePayItems.end() ? &*package : nullptr;
+                for (const Broadcast& push : m_credit(*account, known, diamonds)) replier.send(push.id, push.body);
+            } else {
+                role->goldPay += diamonds;
+                role->gold += diamonds;
+            }
             m_log("10190: purchase credited");
             replier.send(10191,
                          BodyWriter().u8(1).string(receipt).u32(role->goldPay).u8(firstPay ? 1 : 0).bytes());

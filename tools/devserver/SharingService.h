@@ -5,7 +5,9 @@
 // receipt, the unfinished transactions, finishing), the messaging app
 // ("/messaging/send", answered with the app's return URL), and on the game
 // port the purchase reports (10190 -> 10191: a receipt the store issued is
-// credited once, one already credited answers 3, one never issued 2), the
+// credited once, as its top-up package of the client's store table gives:
+// diamonds, the bonus or the first purchase's extra, and a role's first
+// top-up's rewards; one already credited answers 3, one never issued 2), the
 // messaging-app share done (10130, recorded), the first-binding reward
 // (11810 -> 11811, after the world's reward letter, once per account) and the share reward (11812 -> 11813; a share type
 // already rewarded answers 2; a new one pays the role level x 10 + 1000 coins,
@@ -36,7 +38,12 @@ public:
     using LetterSink =
             std::function<void(const AccountEntry&, const MailLetter&, peernet::FrameServer::Replier&)>;
 
-    SharingService(const World& world, LogSink log, LetterSink letters = nullptr);
+    /// Credits a store purchase to an account: the package of the product
+    /// (null when the client's tables hold none) and the product's diamonds;
+    /// gives the pushes that tell the client, in their order.
+    using StoreCredit = std::function<std::vector<Broadcast>(AccountEntry&, const SdkPayItem*, uint32_t)>;
+
+    SharingService(const World& world, LogSink log, LetterSink letters = nullptr, StoreCredit credit = nullptr);
 
     /// Whether the HTTP path is one of its peers'.
     static bool handles(const std::string& path);
@@ -66,6 +73,7 @@ private:
     std::vector<Transaction> m_transactions;
     std::set<std::string> m_credited;
     LetterSink m_letters;
+    StoreCredit m_credit;
     /// Share types rewarded, by account id.
     std::set<std::pair<uint32_t, uint16_t>> m_rewardedShares;
     /// Accounts whose binding reward letter was sent.

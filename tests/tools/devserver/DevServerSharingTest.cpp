@@ -6,6 +6,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,87 @@ TEST_F(DevServerSharing, APurchaseReportIsCreditedOnceAndOnlyForAnIssuedReceipt)
     Reply forged = report("receipt-never");
     EXPECT_EQ(2, u8(forged));
     EXPECT_EQ("receipt-never", devtest::readString(forged.buffer));
+}
+
+/// Ivo, who has never paid (300 diamonds, 20 bonus ones, 5000 coins), with
+/// the store selling the client's store packages, credited from its tables.
+class DevServerStoreCredit : public devtest::LoggedInGame {
+protected:
+    DevServerStoreCredit() : LoggedInGame(storeWorld()) {}
+    static std::string storeWorld()
+    {
+        const std::string world = DEVSERVER_WORLD;
+        std::string text = devtest::worldWith(
+                R"("sdk": { "tables": ")" + world.substr(0, world.rfind('/')) + R"(/../xml" },
+  "store": { "products": [ { "id": "1001", "diamonds": 60 }, { "id": "1002", "diamonds": 300 },
+    { "id": "1003", "diamonds": 680 }, { "id": "1004", "diamonds": 1280 }, { "id": "1005", "diamonds": 3280 },
+    { "id": "1006", "diamonds": 6480 } ] })");
+        const std::string paid = R"("gold_pay": 600)";
+        const size_t at = text.find(paid);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, paid.size(), R"("gold_pay": 0)");
+        return text;
+    }
+    /// Buys `product` in the store and reports its receipt: every frame up to 10191.
+    std::vector<Reply> buy(const std::string& product)
+    {
+        devtest::HttpResult bought =
+                devtest::post(server.httpPort(), "/store/payments", R"({"product":")" + product + R"("})");
+        const std::string receipt = bought.json["transaction"]["receipt"].asString();
+        EXPECT_FALSE(receipt.empty()) << product;
+        return exchange(10190, 10191, [&](SerBuffer& b) {
+            devtest::writeString(b, receipt);
+            b.WriteUINT32(1);
+            devtest::writeString(b, "order");
+            devtest::writeString(b, "0a1b2c3d4e5f");
+            b.WriteUINT8(0);
+        });
+    }
+};
+
+TEST_F(DevServerStoreCredit, AStorePurchaseGivesItsPackagesExtraAndTheFirstTopUpsGift)
+{
+    struct Case {
+        const char* product;
+        std::vector<uint16_t> frames;
+        uint32_t gold, bonus, paid;
+        uint8_t first;
+        uint32_t mask;
+    } const cases[] = {
+            // First top-up: 300 diamonds, the package's first extra 300 and the
+            // gift's 100 as bonus ones, its coins, items and general, VIP up.
+            {"1002", {10109, 10111, 10112, 10113, 10613, 10406, 10131, 10191}, 600, 420, 300, 1, 0b10},
+            // The same package again: its bonus of 30.
+            {"1002", {10111, 10112, 10131, 10191}, 900, 450, 600, 0, 0b10},
+            // A package without a first extra: its bonus of 180 the first time too.
+            {"1004", {10111, 10112, 10113, 10131, 10191}, 2180, 630, 1880, 0, 0b1010},
+    };
+    for (const Case& c : cases) {
+        std::vector<Reply> frames = buy(c.product);
+        std::vector<uint16_t> ids;
+        for (const Reply& f : frames) ids.push_back(f.id);
+        // The VIP push depends on the levels the tables name; compare without it.
+        std::vector<uint16_t> expected = c.frames;
+        for (auto* list : {&ids, &expected}) list->erase(std::remove(list->begin(), list->end(), 10113), list->end());
+        ASSERT_EQ(ids, expected) << c.product;
+        for (Reply& f : frames) {
+            if (f.id == 10111) {
+                EXPECT_EQ(u32(f), c.gold) << c.product;
+            } else if (f.id == 10112) {
+                EXPECT_EQ(u32(f), c.bonus) << c.product;
+            } else if (f.id == 10109) {
+                EXPECT_EQ(u32(f), 55000u) << "the gift's coins";
+            } else if (f.id == 10131) {
+                EXPECT_EQ(u32(f), c.mask) << c.product;
+                EXPECT_EQ(0u, f.buffer.remaining()) << "the result goes in the reply alone";
+            }
+        }
+        Reply& reply = frames.back();
+        EXPECT_EQ(1, u8(reply));
+        devtest::readString(reply.buffer);
+        EXPECT_EQ(c.paid, u32(reply)) << c.product;
+        EXPECT_EQ(c.first, u8(reply)) << c.product;
+    }
 }
 
 TEST_F(DevServerSharing, SharesAreRewardedOncePerTypeAndTheBindingRewardIsMailed)
