@@ -24,6 +24,7 @@
 #include "cocoa/CCString.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "model/base/QD_Message.h"
 #include "ui/widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -290,7 +291,12 @@ void QD_LayerKing::timeTick(float)
 
 void QD_LayerKing::waitForReply() { QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait); }
 
-void QD_LayerKing::onCloseClick(engine::CCObject*) {}
+void QD_LayerKing::onCloseClick(engine::CCObject* sender)
+{
+    // The hub has no close of its own: the band's close leaves the PVP pages
+    // for the world menu, as the arena's does.
+    JN_FunctionManager::getInstance()->goFunction(402, sender);
+}
 
 void QD_LayerKing::onDetailClick(engine::CCObject*, unsigned int)
 {

@@ -13,6 +13,7 @@
 #include "model/arena/QD_TreasureScrambleManager.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "model/mail/QD_MailData.h"
@@ -153,7 +154,15 @@ engine::CallFuncOSelector QD_TreasureRobTable::onResolveCCBCCMenuItemSelector(en
     if (std::strcmp(name, "OnClickRob") == 0) return static_cast<engine::CallFuncOSelector>(&QD_TreasureRobTable::OnClickRob);
     if (std::strcmp(name, "OnClickMail") == 0)
         return static_cast<engine::CallFuncOSelector>(&QD_TreasureRobTable::OnClickMail);
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_TreasureRobTable::onCloseClick);
     return nullptr;
+}
+
+void QD_TreasureRobTable::onCloseClick(engine::CCObject* sender)
+{
+    // The band's close leaves the PVP pages for the world menu, as the arena's does.
+    JN_FunctionManager::getInstance()->goFunction(402, sender);
 }
 
 void QD_TreasureRobTable::OnClickRob(engine::CCObject*)

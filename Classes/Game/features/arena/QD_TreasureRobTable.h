@@ -52,6 +52,8 @@ public:
     void updateComposeItem() override;
     void OnClickRob(engine::CCObject* sender);
     void OnClickMail(engine::CCObject* sender);
+    /// The band's close: the world menu (function 402).
+    void onCloseClick(engine::CCObject* sender);
     /// Every second: the countdown to the next rob.
     void timeTick(float dt);
     void onServerMsgRecv(engine::CCNode* sender, void* response);

@@ -131,19 +131,26 @@ TEST_F(KingScreens, ThePageWhileFightsRunWithSixLiveRows)
     testsupport::Frame actual = shot(".live.png");
 
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHubBackdrop);
-    paintArt(expected, Box{320, 500, 620, 800}, 5, kPageEdge, kPageFill);
+    paintArt(expected, Box{320, 530, 620, 860}, 5, kPageEdge, kPageFill);
     const Rgba8 panel = overTexture(kPageFill, kPanelArt);
     paint(expected, Box{320, 382, 612, 500}, 3, panel);
     for (testsupport::Frame* f : {&actual, &expected}) maskEdges(*f, Box{320, 382, 612, 500}, 10, kMask);
     // The newest six rows: three stage-3 fights, the semi-final header, two semi-finals.
     paintRows(expected, actual, {Row::Fight, Row::Fight, Row::Fight, Row::Header, Row::Fight, Row::Fight}, 580,
               panel);
-    EXPECT_TRUE(hasInk(actual, Box{320, 862, 220, 36}, kPageFill)) << "period title";
-    EXPECT_TRUE(hasInk(actual, Box{320, 824, 80, 28}, kPageFill)) << "round";
-    EXPECT_TRUE(hasInk(actual, Box{90, 712, 100, 26}, kPageFill)) << "phase text";
+    // The band at the top holds the title, the round, the last edition and the close.
+    const Rgba8 bandFill{0x2a, 0x2a, 0x58, 0xff};
+    paintArt(expected, Box{320, 860, 640, 200}, 4, Rgba8{0xa8, 0xb0, 0xf0, 0xff}, bandFill);
+    EXPECT_TRUE(hasInk(actual, Box{320, 912, 220, 36}, bandFill)) << "period title";
+    EXPECT_TRUE(hasInk(actual, Box{320, 872, 80, 28}, bandFill)) << "round";
+    EXPECT_TRUE(hasInk(actual, Box{90, 830, 100, 24}, bandFill)) << "last champion";
+    EXPECT_TRUE(hasInk(actual, Box{596, 916, 44, 44}, bandFill)) << "the close";
+    EXPECT_TRUE(hasInk(actual, Box{90, 722, 100, 26}, kPageFill)) << "phase text";
     for (testsupport::Frame* f : {&actual, &expected}) {
-        paint(*f, Box{320, 765, 640, 270}, 0, kMask);  // header
-        maskEdges(*f, Box{320, 500, 620, 800}, 8, kMask);
+        paint(*f, Box{320, 860, 620, 184}, 0, kMask);  // the band's texts and close
+        maskEdges(*f, Box{320, 860, 640, 200}, 6, kMask);
+        paint(*f, Box{320, 695, 640, 130}, 0, kMask);  // the phase line and the buttons
+        maskEdges(*f, Box{320, 530, 620, 860}, 8, kMask);
     }
     maskCommandBar(actual, expected);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
