@@ -104,6 +104,11 @@ TEST_F(FriendScreenshot, TheFriendsTabWithFourFriends)
     EXPECT_TRUE(hasInk(shot, Box{150, 160, 120, 30}, panel)) << "the friend count";
     EXPECT_TRUE(near(shot.at(385, kFrameHeight - (690 - 60 + 100)), kGold)) << "the top friend's gold mark";
     EXPECT_FALSE(near(shot.at(385, kFrameHeight - (570 - 60 + 100)), kGold)) << "no mark without a window";
+    // The chosen tab shows whole, up to its right edge, beside the next tab.
+    constexpr Rgba8 kTabChosen{0xd9, 0xb2, 0x5c, 0xff};
+    constexpr Rgba8 kTabOther{0x3a, 0x5a, 0x8a, 0xff};
+    for (int x : {40, 140}) EXPECT_TRUE(near(shot.at(x, kFrameHeight - 770), kTabChosen)) << "the 好友 tab at " << x;
+    EXPECT_TRUE(near(shot.at(165, kFrameHeight - 770), kTabOther)) << "the 添加 tab begins after it";
     maskBoth(shot);
     maskBoth(expected);
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
