@@ -130,8 +130,15 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
         expected.tabs(QD_ShopMain::kPages, 75, 125, 120, page.number, {585, 800, 90, 50});
         expected.masks.push_back({380, 812, 40, 40});  // the badge: a disc with its count
         expected.masks.push_back({508, 814, 64, 34});  // the top-up tab's mark: the sample packages give extras
+        // The points page holds the points held above its goods, which start 40 lower.
+        const int top = page.number == kShopPagePoints ? 645 : 685;
+        if (page.number == kShopPagePoints) {
+            const Box balance{320, 732, 220, 30};
+            EXPECT_TRUE(hasInk(actual, balance, page.back)) << "the points held";
+            expected.labels.push_back(balance);
+        }
         for (size_t row = 0; row < page.buyable.size(); ++row) {
-            const int cy = 685 - 130 * static_cast<int>(row);
+            const int cy = top - 130 * static_cast<int>(row);
             expected.button({320, cy, 570, 120}, kCellBack);
             expected.button({410, cy - 30, 80, 40}, kDetail, 46, 24);
             expected.button({535, cy - 20, 110, 50}, page.buyable[row] ? kBuy : kBuyOff, 60, 28);
@@ -144,8 +151,8 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
             expected.masks.push_back({260, cy - 45, 200, 20});   // the count label (a space)
         }
         EXPECT_TRUE(hasInk(actual, expected.labels[page.number], kTabShown)) << "the shown tab's name";
-        EXPECT_TRUE(hasInk(actual, {230, 693, 120, 26}, kCellBack)) << "the first goods' name";
-        EXPECT_TRUE(hasInk(actual, {535, 665, 60, 28}, page.buyable[0] ? kBuy : kBuyOff)) << "the buy title";
+        EXPECT_TRUE(hasInk(actual, {230, top + 8, 120, 26}, kCellBack)) << "the first goods' name";
+        EXPECT_TRUE(hasInk(actual, {535, top - 20, 60, 28}, page.buyable[0] ? kBuy : kBuyOff)) << "the buy title";
         EXPECT_TRUE(hasInk(actual, expected.masks[0], kWindowBack)) << "the badge";
         EXPECT_TRUE(expected.matches(actual));
     }
