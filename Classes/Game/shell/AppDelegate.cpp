@@ -70,10 +70,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     std::srand(randomSeed());
 
-    // The connection's replies are delivered, and its heartbeat ticks, on
-    // the frame loop.
+    // The connection's replies are delivered on the frame loop. This is the
+    // program's choice of run loop, not a port between layers (the scheduler
+    // is the engine's, below every layer): each program hands the client its
+    // own loop, and the game's test programs drive theirs.
     SocketClient::setScheduler(director->getScheduler());
-    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 
     NSGameHelper::RequestCityName();
     // Every layer of the game reaches the ones above it through its seams.

@@ -3,6 +3,7 @@
 #include "CCDirector.h"
 #include "OCandCppHelper.h"
 #include "StoreClient.h"
+#include "Common/SocketClient.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -49,6 +50,7 @@
 #include "shell/login/QD_SceneLoading.h"
 #include "shell/main/FeatureCatalog.h"
 #include "shell/main/QD_SceneMain.h"
+#include "shell/main/SocketHeartBit.h"
 
 namespace {
 
@@ -246,28 +248,31 @@ MainSceneNavigator* runningMainScene() { return QD_SceneMain::runningMainScene()
 
 engine::CCNode* newLoadingBarrier() { return QD_SceneLoading::create(); }
 
-/// The main scene's pages the stores ask for by name.
-constexpr int kShopStatus = 5;
-constexpr int kGoodsShopTab = 26;
-constexpr int kEventsStatus = 6;
-constexpr int kEventsTab = 6;
-
-bool enterMainPage(int status, int tab)
+bool openEventsScreen()
 {
-    QD_SceneMain* scene = QD_SceneMain::runningMainScene();
-    if (!scene) return false;
-    scene->enterLayer(status, tab);
+    MainSceneNavigator* main = MainSceneNavigator::running();
+    if (!main) return false;
+    main->enterEvents();
     return true;
 }
 
-bool openEventsScreen() { return enterMainPage(kEventsStatus, kEventsTab); }
-
-bool openGoodsShop() { return enterMainPage(kShopStatus, kGoodsShopTab); }
+bool openGoodsShop()
+{
+    MainSceneNavigator* main = MainSceneNavigator::running();
+    if (!main) return false;
+    main->enterGoodsShop(MainSceneNavigator::kShopFromPayment);
+    return true;
+}
 
 bool mainSceneRunning() { return mainSceneNode() != nullptr; }
 
+/// The socket client below the game watches its connection through the
+/// shell's heartbeat (beats, server clock, the disconnect prompt and the
+/// reconnect, which lead back through the loading scene); the main scene and
+/// the road to it; the feature catalog.
 void installShell()
 {
+    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
     FeatureCatalog::install();
 
     MainSceneNavigator::Road road;
