@@ -95,8 +95,6 @@ public:
     static void setScheduler(engine::CCScheduler* scheduler);
     /// Makes the heartbeat of every client made from now on; null for none.
     static void setHeartbeatFactory(HeartbeatFactory factory);
-    /// The factory installed; null for none.
-    static HeartbeatFactory heartbeatFactory();
     /// The host-name lookup of every connection started from now on; null for
     /// getaddrinfo.
     static void setResolver(Resolver resolver);

@@ -70,11 +70,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     std::srand(randomSeed());
 
-    // The connection's replies are delivered on the frame loop. This is the
-    // program's choice of run loop, not a port between layers (the scheduler
-    // is the engine's, below every layer): each program hands the client its
-    // own loop, and the game's test programs drive theirs.
+    // The program that runs the connection hands it its run loop (replies
+    // are delivered on the frame loop) and its heartbeat; these stay out of
+    // installGameSeams(): the game's test programs drive fake peers frame by
+    // frame, count the frames they receive and hand in their own clock or
+    // none, so a beat on every connection would be a frame they did not send.
     SocketClient::setScheduler(director->getScheduler());
+    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 
     NSGameHelper::RequestCityName();
     // Every layer of the game reaches the ones above it through its seams.

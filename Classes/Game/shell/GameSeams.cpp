@@ -3,7 +3,6 @@
 #include "CCDirector.h"
 #include "OCandCppHelper.h"
 #include "StoreClient.h"
-#include "Common/SocketClient.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -50,7 +49,6 @@
 #include "shell/login/QD_SceneLoading.h"
 #include "shell/main/FeatureCatalog.h"
 #include "shell/main/QD_SceneMain.h"
-#include "shell/main/SocketHeartBit.h"
 
 namespace {
 
@@ -266,13 +264,8 @@ bool openGoodsShop()
 
 bool mainSceneRunning() { return mainSceneNode() != nullptr; }
 
-/// The socket client below the game watches its connection through the
-/// shell's heartbeat (beats, server clock, the disconnect prompt and the
-/// reconnect, which lead back through the loading scene); the main scene and
-/// the road to it; the feature catalog.
 void installShell()
 {
-    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
     FeatureCatalog::install();
 
     MainSceneNavigator::Road road;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "CCBReader/CCBReader.h"
-#include "Common/SocketClient.h"
 #include "OCandCppHelper.h"
 #include "model/base/MainScenePort.h"
 #include "model/base/PayMentViewBridge.h"
@@ -32,7 +31,6 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
 {
     // Start from empty ports where a port can be emptied, so that the check
     // sees what the install fills and not what an earlier test left.
-    SocketClient::setHeartbeatFactory(nullptr);
     RechargePort::install({});
     RewardPopupPort::install({});
     MainScenePort::install({});
@@ -74,8 +72,6 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
         bool set;
     };
     const Entry entries[] = {
-        // the core
-        {"SocketClient::heartbeatFactory", SocketClient::heartbeatFactory() != nullptr},
         // model
         {"RechargePort::showRechargeOffer", recharge.showRechargeOffer != nullptr},
         {"RechargePort::openTopUp", recharge.openTopUp != nullptr},
