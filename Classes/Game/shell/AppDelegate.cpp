@@ -70,8 +70,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     std::srand(randomSeed());
 
-    // The connection's replies are delivered, and its heartbeat ticks, on
-    // the frame loop.
+    // The program that runs the connection hands it its run loop (replies
+    // are delivered on the frame loop) and its heartbeat; these stay out of
+    // installGameSeams(): the game's test programs drive fake peers frame by
+    // frame, count the frames they receive and hand in their own clock or
+    // none, so a beat on every connection would be a frame they did not send.
     SocketClient::setScheduler(director->getScheduler());
     SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 

@@ -246,23 +246,21 @@ MainSceneNavigator* runningMainScene() { return QD_SceneMain::runningMainScene()
 
 engine::CCNode* newLoadingBarrier() { return QD_SceneLoading::create(); }
 
-/// The main scene's pages the stores ask for by name.
-constexpr int kShopStatus = 5;
-constexpr int kGoodsShopTab = 26;
-constexpr int kEventsStatus = 6;
-constexpr int kEventsTab = 6;
-
-bool enterMainPage(int status, int tab)
+bool openEventsScreen()
 {
-    QD_SceneMain* scene = QD_SceneMain::runningMainScene();
-    if (!scene) return false;
-    scene->enterLayer(status, tab);
+    MainSceneNavigator* main = MainSceneNavigator::running();
+    if (!main) return false;
+    main->enterEvents();
     return true;
 }
 
-bool openEventsScreen() { return enterMainPage(kEventsStatus, kEventsTab); }
-
-bool openGoodsShop() { return enterMainPage(kShopStatus, kGoodsShopTab); }
+bool openGoodsShop()
+{
+    MainSceneNavigator* main = MainSceneNavigator::running();
+    if (!main) return false;
+    main->enterGoodsShop(MainSceneNavigator::kShopFromPayment);
+    return true;
+}
 
 bool mainSceneRunning() { return mainSceneNode() != nullptr; }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -527,7 +528,14 @@ TEST(HttpClientAtExit, DISABLED_Child) {
     request->setUrl(url);
     client->send(request);
     request->release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The parent closes the pipe's other end once the server holds the
+    // request: the transfer is under way when the process leaves.
+    const char* go = std::getenv("HTTP_TEST_EXIT_GO_FD");
+    if (go) {
+        char byte = 0;
+        while (read(std::atoi(go), &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
     std::exit(0);
 }
 
@@ -538,16 +546,25 @@ TEST(HttpClientAtExit, ProcessExitDuringATransferIsClean) {
     silent.silent = true;
     server.route("/hang", silent);
     const std::string self = "/proc/self/exe";
+    // The child leaves when this end is closed.
+    int go[2] = {-1, -1};
+    ASSERT_EQ(pipe(go), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        close(go[1]);
         setenv("HTTP_TEST_EXIT_URL", server.url("/hang").c_str(), 1);
+        setenv("HTTP_TEST_EXIT_GO_FD", std::to_string(go[0]).c_str(), 1);
         execl(self.c_str(), self.c_str(), "--gtest_filter=HttpClientAtExit.DISABLED_Child",
               "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(go[0]);
+    const bool arrived = server.waitForRequests(1);
+    close(go[1]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(arrived) << "the child's request never reached the server";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(server.requests().size(), 1u);

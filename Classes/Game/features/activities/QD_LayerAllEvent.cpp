@@ -275,7 +275,7 @@ void QD_LayerAllEvent::onServerMsgRecv(engine::CCNode*, void* response)
             if (auto* main = dynamic_cast<MainSceneNavigator*>(node)) {
                 // The new screen takes this one's place while its handler runs.
                 retain();
-                main->enterLayer(6, 6);
+                main->enterEvents();
                 release();
                 return;
             }

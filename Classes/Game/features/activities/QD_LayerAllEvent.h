@@ -6,6 +6,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class QD_LayerAllEvent : public QD_LayerWindow,
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_main_event_0.ccbi";
     static constexpr const char* kDefaultButton = "ccbfiles/obj_event_btn.ccbi";
-    static constexpr int kCoinSubLayer = 28;
+    static constexpr int kCoinSubLayer = MainSceneNavigator::kEventsCoinPage;
     static constexpr int kOverlayTag = 10086;
     static constexpr int kButtonTag = 106;
     static constexpr float kSlideSeconds = 0.2f;

@@ -408,7 +408,7 @@ void QD_LayerEventKingTreasure::updateEndTime(float)
         s->setIsOpen(false);
         unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerEventKingTreasure::updateEndTime));
         // Rebuilding the events screen destroys this panel: nothing after it.
-        if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterLayer(6, 6);
+        if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterEvents();
         return;
     } else {
         nodetext::setText(stopTime,

@@ -204,7 +204,7 @@ void QD_MainLayerFireCracker::onClosed()
 {
     unschedule(static_cast<engine::ScheduleSelector>(&QD_MainLayerFireCracker::updateTime));
     // Rebuilding the events screen destroys this panel: nothing after it.
-    if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterLayer(6, 6);
+    if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterEvents();
 }
 
 void QD_MainLayerFireCracker::updateTime(float)

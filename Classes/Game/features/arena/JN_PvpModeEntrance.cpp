@@ -43,5 +43,5 @@ bool JN_PvpModeEntrance::initWithType(int type)
 
 void JN_PvpModeEntrance::onEntranceClicked(engine::CCObject*)
 {
-    if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterLayer(kPvpMainStatus, m_nType);
+    if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterPvpHub(m_nType);
 }

@@ -12,8 +12,6 @@
 class JN_PvpModeEntrance : public QD_LayerWindow {
 public:
     static constexpr const char* kSheet = "images/function/function.plist";
-    /// The main scene's status of the PVP hub.
-    static constexpr int kPvpMainStatus = 3;
 
     /// Null when the sheet has no picture for the type.
     static JN_PvpModeEntrance* create(int type);

@@ -2,6 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/QD_LayerWindow.h"
 
 // The PVP hub, shown by the main scene for its main status 3 with the
@@ -16,11 +17,11 @@ class QD_LayerPVP : public QD_LayerWindow,
                     public engine::extension::CCBMemberVariableAssigner,
                     public engine::extension::CCBSelectorResolver {
 public:
-    static constexpr int kArena = 16;
-    static constexpr int kTreasureRob = 17;
-    static constexpr int kKing = 18;
-    static constexpr int kEmperor = 19;
-    static constexpr int kChampionship = 20;
+    static constexpr int kArena = MainSceneNavigator::kArenaMode;
+    static constexpr int kTreasureRob = MainSceneNavigator::kTreasureRobMode;
+    static constexpr int kKing = MainSceneNavigator::kKingMode;
+    static constexpr int kEmperor = MainSceneNavigator::kEmperorMode;
+    static constexpr int kChampionship = MainSceneNavigator::kChampionshipMode;
     static constexpr const char* kLayout = "ccbfiles/gui_main_pvp_0.ccbi";
 
     /// Null when it cannot be built.

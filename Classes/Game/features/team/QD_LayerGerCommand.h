@@ -2,6 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/QD_LayerWindow.h"
 
 // The line-up command page: a frame without a layout of its own holding one
@@ -11,8 +12,8 @@ class QD_LayerGerCommand : public QD_LayerWindow,
                            public engine::extension::CCBMemberVariableAssigner,
                            public engine::extension::CCBSelectorResolver {
 public:
-    static constexpr int kTeamPage = 21;
-    static constexpr int kEquipPage = 22;
+    static constexpr int kTeamPage = MainSceneNavigator::kTeamPage;
+    static constexpr int kEquipPage = MainSceneNavigator::kEquipPage;
 
     /// Sets the line-up record's nowGer to 0 and opens the page of `type`.
     /// Null when it cannot be built.

@@ -36,6 +36,8 @@ QD_Audio::QD_Audio() : m_pEngine(QD_AudioEngine::simpleAudioEngine())
     m_bEffectsOn = !defaults->getBoolForKey("soundOff");
     m_pFadeNode = engine::CCNode::create();
     m_pFadeNode->retain();
+    // The engine's menu items play their tap through this audio while it
+    // lives: a service of the engine below, not a port between the layers.
     engine::TapSoundPlayer::install(&m_clickPlayer);
 }
 

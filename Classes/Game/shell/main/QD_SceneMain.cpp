@@ -308,27 +308,27 @@ void QD_SceneMain::enterLayer(int main, int sub)
     setSubLayerStatus(sub);
     onCloseCommander();
     switch (main) {
-    case 1:
+    case kHomeLayer:
         if (slotHoldsWindow()) {
             replaceSubLayer(QD_LayerWindow::create());
             replaceMainLayer(JN_FunctionManager::getInstance()->getFunctionMainWndByType(m_nMainFunctionType));
         }
         break;
-    case 2:
+    case kCampaignLayer:
         if (QD_LayerMainCampaign* campaign = QD_LayerMainCampaign::create(sub)) {
             replaceSubLayer(campaign);
             campaign->setTag(kCampaignTag);
         }
         break;
-    case 3: replaceSubLayer(QD_LayerPVP::create(sub)); break;
-    case 4: replaceSubLayer(QD_LayerGerCommand::create(sub)); break;
-    case 5: {
+    case kPvpHubLayer: replaceSubLayer(QD_LayerPVP::create(sub)); break;
+    case kCommandLayer: replaceSubLayer(QD_LayerGerCommand::create(sub)); break;
+    case kGoodsShopLayer: {
         QD_LayerWindow* dialog = JN_FunctionManager::getInstance()->getFunctionMainWndByType(kGoodsShopFunction);
         if (dialog && m_pSubLayer) m_pSubLayer->replaceLayer(dialog, true);
         break;
     }
-    case 6: replaceSubLayer(QD_LayerAllEvent::create(sub)); break;
-    case 7: replaceSubLayer(QD_LayerSettingMain::create()); break;
+    case kEventsLayer: replaceSubLayer(QD_LayerAllEvent::create(sub)); break;
+    case kSettingsLayer: replaceSubLayer(QD_LayerSettingMain::create()); break;
     default: break;
     }
 }
@@ -380,7 +380,7 @@ void QD_SceneMain::toggleHub(bool pve)
 void QD_SceneMain::onMainClicked(engine::CCObject*)
 {
     completeTutorialStep();
-    enterLayer(1, 0);
+    enterHome();
 }
 
 void QD_SceneMain::onPVEClicked(engine::CCObject*)
@@ -394,16 +394,16 @@ void QD_SceneMain::onPVPClicked(engine::CCObject*) { toggleHub(false); }
 void QD_SceneMain::onRoleClicked(engine::CCObject*)
 {
     completeTutorialStep();
-    enterLayer(4, 22);
+    enterEquipCommand();
 }
 
 void QD_SceneMain::onShopClicked(engine::CCObject*)
 {
     completeTutorialStep();
-    enterLayer(5, 23);
+    enterGoodsShop(kShopFromCommandBar);
 }
 
-void QD_SceneMain::onOtherClicked(engine::CCObject*) { enterLayer(6, 6); }
+void QD_SceneMain::onOtherClicked(engine::CCObject*) { enterEvents(); }
 
 // ------------------------------------------------------------------ entering
 

@@ -29,13 +29,57 @@ public:
     /// Tag of the command bar among the running scene's children.
     static constexpr int kCommandBarTag = 107;
 
+    /// What the main scene opens, by the first number of enterLayer (the
+    /// scene records it as its main-layer status). Any other number opens
+    /// nothing.
+    enum Layer : int {
+        kHomeLayer = 1,
+        kCampaignLayer = 2,
+        kPvpHubLayer = 3,
+        kCommandLayer = 4,
+        kGoodsShopLayer = 5,
+        kEventsLayer = 6,
+        kSettingsLayer = 7,
+    };
+    /// The PVP hub's modes, the second number with kPvpHubLayer.
+    enum PvpMode : int {
+        kArenaMode = 16,
+        kTreasureRobMode = 17,
+        kKingMode = 18,
+        kEmperorMode = 19,
+        kChampionshipMode = 20,
+    };
+    /// The command page's line-up and equipment pages (kCommandLayer).
+    static constexpr int kTeamPage = 21;
+    static constexpr int kEquipPage = 22;
+    /// Where the goods shop was opened from (kGoodsShopLayer; recorded, the
+    /// shop opens the same): the command bar, a purchase short of diamonds.
+    static constexpr int kShopFromCommandBar = 23;
+    static constexpr int kShopFromPayment = 26;
+    /// The events screen's pages (kEventsLayer): as it opens, the coin
+    /// exchange.
+    static constexpr int kEventsOpeningPage = 6;
+    static constexpr int kEventsCoinPage = 28;
+
     virtual ~MainSceneNavigator() = default;
 
     /// The main scene as a window: its sub-layer slot (getSubLayer,
     /// replaceSubLayer) and the node windows are put over.
     virtual QD_LayerWindow* mainSceneWindow() = 0;
-    /// Opens a hub, a page or a screen by its status and tab.
+    /// Opens a hub, a page or a screen by its status and tab (Layer and the
+    /// page numbers above). Callers use the named entries below.
     virtual void enterLayer(int main, int sub) = 0;
+    /// The home: the feature window in the slot goes, the main window shows.
+    void enterHome() { enterLayer(kHomeLayer, 0); }
+    /// The PVP hub on `mode` (PvpMode), rebuilt when it is open already.
+    void enterPvpHub(int mode) { enterLayer(kPvpHubLayer, mode); }
+    /// The command page on the general equipment page.
+    void enterEquipCommand() { enterLayer(kCommandLayer, kEquipPage); }
+    /// The goods shop in the slot; `from` is kShopFromCommandBar or
+    /// kShopFromPayment.
+    void enterGoodsShop(int from) { enterLayer(kGoodsShopLayer, from); }
+    /// A new events screen on `page` (an event that ends rebuilds it).
+    void enterEvents(int page = kEventsOpeningPage) { enterLayer(kEventsLayer, page); }
     /// Shows `window` as the main window.
     virtual void replaceMainLayer(QD_LayerWindow* window) = 0;
     /// Empties the sub-layer slot and shows the home again.

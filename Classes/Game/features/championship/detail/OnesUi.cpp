@@ -6,14 +6,6 @@
 
 namespace onesui {
 
-namespace {
-
-/// The hub's type of the championship.
-constexpr int kPvpMainStatus = 3;
-constexpr int kChampionshipTab = 20;
-
-}  // namespace
-
 const char* serverName(uint16_t id)
 {
     const ServerListEntry* entry = QD_ServerList::getInstance()->getServerListByID(id);
@@ -48,7 +40,7 @@ bool rebuildHub()
 {
     MainSceneNavigator* main = MainSceneNavigator::running();
     if (!main) return false;
-    main->enterLayer(kPvpMainStatus, kChampionshipTab);
+    main->enterPvpHub(MainSceneNavigator::kChampionshipMode);
     return true;
 }
 

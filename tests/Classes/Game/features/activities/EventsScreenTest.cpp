@@ -225,7 +225,7 @@ TEST_F(EventsScreen, SubLayerTwentyEightOpensOnTheCoinPageWithoutASlide)
 {
     withOptionalPanels();
     main = runMainScene();
-    main->enterLayer(6, QD_LayerAllEvent::kCoinSubLayer);
+    main->enterEvents(QD_LayerAllEvent::kCoinSubLayer);
     QD_LayerAllEvent* s = screen();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(3, s->getCurrentIndex());

@@ -152,7 +152,7 @@ TEST_F(ArenaPages, AReplayIsAskedForByIdAndPlaysSlidingInAndAsksAgainFromItsResu
     installGameSeams();
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(nullptr, main);
-    main->enterLayer(3, QD_LayerPVP::kArena);
+    main->enterPvpHub(QD_LayerPVP::kArena);
     auto* hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
     ASSERT_NE(nullptr, hub);
     auto* page = dynamic_cast<QD_PvpTable*>(hub->getSubLayer());

@@ -138,7 +138,7 @@ TEST_F(ArenaScreenshot, TheHubOfTheArenaThroughTheMainScene)
     deliver(ladder(), QD_DataPVPManager::kListReply, listBody(30, {entryAt(1), entryAt(2), entryAt(3)}));
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(nullptr, main);
-    main->enterLayer(3, QD_LayerPVP::kArena);
+    main->enterPvpHub(QD_LayerPVP::kArena);
     ASSERT_NE(nullptr, dynamic_cast<QD_LayerPVP*>(main->getSubLayer()));
     frames(10.0 / 60);
     testsupport::Frame actual = shot();

@@ -145,7 +145,7 @@ protected:
         deliver(king(), QD_KingDataManager::kStateReply, stateBody(s));
         QD_SceneMain* main = runMainScene();
         if (!main) return nullptr;
-        main->enterLayer(3, QD_LayerPVP::kKing);
+        main->enterPvpHub(QD_LayerPVP::kKing);
         frame();
         hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
         page = hub ? dynamic_cast<QD_LayerKing*>(hub->getSubLayer()) : nullptr;

@@ -577,7 +577,7 @@ TEST_F(TreasurePanel, ClosingThePanelMidRunDiscardsTurnsButKeepsTheirCards)
     ASSERT_NE(nullptr, open());
     both(13007, exploreBody(false, 0, {Turn{{coins(5, 5)}, {coins(5, 50)}}, Turn{{coins(6, 6)}, {coins(6, 60)}}}));
     ASSERT_TRUE(panel()->isAnimating());
-    main->enterLayer(6, 6);
+    main->enterEvents();
     frame();
     EXPECT_EQ(0u, house()->getPendingTurnCount());
     EXPECT_EQ(60u, boardAt(6).value);
@@ -610,7 +610,7 @@ TEST_F(TreasurePanel, ClosingThePanelWhileAPrizeFliesLetsItsCopyGo)
     });
     ASSERT_NE(nullptr, copy) << "a prize copy took off";
     copy->retain();
-    main->enterLayer(6, 6);  // a new events screen; the old panel goes mid-flight
+    main->enterEvents();  // a new events screen; the old panel goes mid-flight
     frame();
     EXPECT_EQ(1u, copy->retainCount()) << "only the test still holds the copy";
     copy->release();

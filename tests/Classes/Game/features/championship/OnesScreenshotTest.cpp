@@ -58,7 +58,7 @@ protected:
         QD_SceneMain* main = runMainScene();
         if (!main) return nullptr;
         sendState(s);
-        main->enterLayer(3, QD_LayerPVP::kChampionship);
+        main->enterPvpHub(QD_LayerPVP::kChampionship);
         frames(10.0 / 60);
         auto* hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
         return hub ? dynamic_cast<T*>(hub->getSubLayer()) : nullptr;
@@ -327,7 +327,7 @@ TEST_F(OnesWalk, APlayerSignsUpFollowsTheFinalsAndSupportsAFinalist)
     ASSERT_NE(nullptr, main);
     ones()->cs_cross_info(0);
     ASSERT_TRUE(until([&] { return ones()->getStatus() == 2; }));
-    main->enterLayer(3, QD_LayerPVP::kChampionship);
+    main->enterPvpHub(QD_LayerPVP::kChampionship);
     settle();
     auto* signUp = topAs<QD_LayerOnesJonin>();
     ASSERT_NE(nullptr, signUp);

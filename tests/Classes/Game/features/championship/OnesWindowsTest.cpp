@@ -84,7 +84,7 @@ protected:
         QD_SceneMain* main = runMainScene();
         if (!main) return nullptr;
         sendState(s);
-        main->enterLayer(3, QD_LayerPVP::kChampionship);
+        main->enterPvpHub(QD_LayerPVP::kChampionship);
         frame();
         return dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
     }

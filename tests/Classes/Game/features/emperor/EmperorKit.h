@@ -108,7 +108,7 @@ protected:
         QD_SceneMain* main = runMainScene();
         if (!main) return nullptr;
         emperor();
-        main->enterLayer(3, QD_LayerPVP::kEmperor);
+        main->enterPvpHub(QD_LayerPVP::kEmperor);
         auto* hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
         QD_LayerEmperor* page = hub ? dynamic_cast<QD_LayerEmperor*>(hub->getSubLayer()) : nullptr;
         frame();

@@ -224,7 +224,7 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     ASSERT_TRUE(until([&] { return emperor()->getBetArray()->count() == 8; }));
     QD_SceneMain* main = dynamic_cast<QD_SceneMain*>(scene->getChildByTag(QD_SceneMain::kTag));
     ASSERT_NE(nullptr, main);
-    main->enterLayer(3, QD_LayerPVP::kEmperor);
+    main->enterPvpHub(QD_LayerPVP::kEmperor);
     auto* hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
     ASSERT_NE(nullptr, hub);
     auto* page = dynamic_cast<QD_LayerEmperor*>(hub->getSubLayer());

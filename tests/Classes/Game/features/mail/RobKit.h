@@ -143,7 +143,7 @@ protected:
     {
         QD_SceneMain* main = runMainScene();
         if (!main) return nullptr;
-        main->enterLayer(3, QD_LayerPVP::kTreasureRob);
+        main->enterPvpHub(QD_LayerPVP::kTreasureRob);
         frame();
         hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
         return hub ? dynamic_cast<QD_TreasureRobTable*>(hub->getSubLayer()) : nullptr;

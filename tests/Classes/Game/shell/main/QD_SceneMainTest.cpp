@@ -144,7 +144,7 @@ TEST_F(SceneMain, GoingToTheHomeCommandMakesANewHomeTheMainLayerAndEmptiesTheSlo
     // The first home is freed on the way; a new one may take its address, so
     // it is told by its serial number, which is never reused.
     const unsigned int first = main->getMainLayer()->uniqueId();
-    main->enterLayer(4, 22);
+    main->enterEquipCommand();
     EXPECT_EQ(main->getMainLayer(), nullptr) << "a feature window empties the holder";
     EXPECT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
     auto* home = dynamic_cast<JN_LayerHome*>(main->getMainLayer());
@@ -169,7 +169,7 @@ TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
         {7, 3, typeid(QD_LayerSettingMain), -1},
     };
     for (const Case& c : cases) {
-        main->enterLayer(1, 0);
+        main->enterHome();
         main->onPVEClicked(nullptr);
         ASSERT_NE(main->getPveMain(), nullptr);
         main->enterLayer(c.main, c.sub);
@@ -198,7 +198,7 @@ TEST_F(SceneMain, TheGoodsShopTakesTheSlotWithoutTheOtherStepsOfASlotChange)
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
     QD_LayerWindow* home = main->getMainLayer();
-    main->enterLayer(5, 23);
+    main->enterGoodsShop(MainSceneNavigator::kShopFromCommandBar);
     EXPECT_EQ(main->getMainLayerStatus(), 5);
     EXPECT_EQ(main->getSubLayerStatus(), 23);
     auto* shop = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
@@ -214,7 +214,7 @@ TEST_F(SceneMain, HomeEmptiesAnOccupiedSlotAndOtherValuesOnlyRecordTheStatuses)
     ASSERT_NE(main, nullptr);
     QD_LayerWindow* home = main->getMainLayer();
     QD_LayerWindow* slot = main->getSubLayer();
-    main->enterLayer(1, 0);
+    main->enterHome();
     EXPECT_EQ(main->getMainLayer(), home) << "an empty slot: nothing changes";
     EXPECT_EQ(main->getSubLayer(), slot);
     main->enterLayer(9, 4);
@@ -223,8 +223,8 @@ TEST_F(SceneMain, HomeEmptiesAnOccupiedSlotAndOtherValuesOnlyRecordTheStatuses)
     EXPECT_EQ(main->getMainLayer(), home);
     EXPECT_EQ(main->getSubLayer(), slot);
 
-    main->enterLayer(4, 22);
-    main->enterLayer(1, 0);
+    main->enterEquipCommand();
+    main->enterHome();
     EXPECT_TRUE(isPlain(main->getSubLayer())) << "the slot is emptied";
     EXPECT_NE(dynamic_cast<JN_LayerHome*>(main->getMainLayer()), nullptr) << "the home is shown again";
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
@@ -303,9 +303,9 @@ TEST_F(SceneMain, AFeatureWindowThatClosesItselfBringsTheHomeBackAndTheSlotKeeps
         ASSERT_NE(main->getSubLayer(), nullptr) << c.name;
         EXPECT_EQ(main->getSubLayer()->getParent(), main) << c.name;
 
-        main->enterLayer(4, 22);
+        main->enterEquipCommand();
         EXPECT_NE(dynamic_cast<QD_LayerGerCommand*>(main->getSubLayer()), nullptr) << c.name << ": a feature opens";
-        main->enterLayer(1, 0);
+        main->enterHome();
     }
 }
 
@@ -422,7 +422,7 @@ TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
 
     // A feature window takes the home away, and its buttons with it; the new
     // home carries them again.
-    main->enterLayer(4, 22);
+    main->enterEquipCommand();
     frame();
     tap(60, 795);
     frame();
