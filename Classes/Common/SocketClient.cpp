@@ -121,6 +121,8 @@ void SocketClient::setScheduler(engine::CCScheduler* scheduler) {
 
 void SocketClient::setHeartbeatFactory(HeartbeatFactory factory) { s_heartbeatFactory = factory; }
 
+SocketClient::HeartbeatFactory SocketClient::heartbeatFactory() { return s_heartbeatFactory; }
+
 void SocketClient::setResolver(Resolver resolver) { s_resolver = resolver; }
 
 void SocketClient::setResponseQueueLimits(size_t maxResponses, size_t maxBytes) {

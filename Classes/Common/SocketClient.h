@@ -95,6 +95,8 @@ public:
     static void setScheduler(engine::CCScheduler* scheduler);
     /// Makes the heartbeat of every client made from now on; null for none.
     static void setHeartbeatFactory(HeartbeatFactory factory);
+    /// The factory installed; null when there is none.
+    static HeartbeatFactory heartbeatFactory();
     /// The host-name lookup of every connection started from now on; null for
     /// getaddrinfo.
     static void setResolver(Resolver resolver);

@@ -70,13 +70,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     std::srand(randomSeed());
 
-    // The program that runs the connection hands it its run loop (replies
-    // are delivered on the frame loop) and its heartbeat; these stay out of
-    // installGameSeams(): the game's test programs drive fake peers frame by
-    // frame, count the frames they receive and hand in their own clock or
-    // none, so a beat on every connection would be a frame they did not send.
+    // The program that runs the connection hands it its run loop: replies are
+    // delivered on the frame loop. The engine's scheduler is below the game,
+    // so this is no seam between its layers; each test program, fuzzer and
+    // benchmark hands in its own loop.
     SocketClient::setScheduler(director->getScheduler());
-    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 
     NSGameHelper::RequestCityName();
     // Every layer of the game reaches the ones above it through its seams.

@@ -49,6 +49,8 @@
 #include "shell/login/QD_SceneLoading.h"
 #include "shell/main/FeatureCatalog.h"
 #include "shell/main/QD_SceneMain.h"
+#include "shell/main/SocketHeartBit.h"
+#include "Common/SocketClient.h"
 
 namespace {
 
@@ -267,6 +269,10 @@ bool mainSceneRunning() { return mainSceneNode() != nullptr; }
 void installShell()
 {
     FeatureCatalog::install();
+
+    // The connection (Common) keeps its clock and its beat through the
+    // heartbeat the shell makes.
+    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 
     MainSceneNavigator::Road road;
     road.running = &runningMainScene;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CCBReader/CCBReader.h"
+#include "Common/SocketClient.h"
 #include "OCandCppHelper.h"
 #include "model/base/MainScenePort.h"
 #include "model/base/PayMentViewBridge.h"
@@ -16,6 +17,7 @@
 #include "model/battle/QD_NetStructFight.h"
 #include "model/player/RoleEventsPort.h"
 #include "model/player/RoleScreensPort.h"
+#include "support/GameTestSeams.h"
 #include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/WindowTutorial.h"
 #include "ui/nav/JN_FunctionManager.h"
@@ -51,8 +53,11 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
     QD_NodeTeamCompare::equipCompareOpener() = nullptr;
     JN_NodeTeamCompare::worldKing() = WorldKingCompareHooks();
     for (uint32_t kind = 1; kind <= 10; ++kind) QD_SceneGame::registerResultLayer(kind, nullptr);
+    SocketClient::setHeartbeatFactory(nullptr);
 
     installGameSeams();
+    const bool heartbeat = SocketClient::heartbeatFactory() != nullptr;
+    installGameTestSeams();
 
     const RechargePort::Hooks& recharge = RechargePort::installed();
     const RewardPopupPort::Hooks& popups = RewardPopupPort::installed();
@@ -130,6 +135,7 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
         {"QD_SceneGame result layer of kind 8", QD_SceneGame::hasResultLayer(8)},
         {"QD_SceneGame result layer of kind 9", QD_SceneGame::hasResultLayer(9)},
         {"QD_SceneGame result layer of kind 10", QD_SceneGame::hasResultLayer(10)},
+        {"SocketClient heartbeat factory", heartbeat},
     };
     for (const Entry& entry : entries) EXPECT_TRUE(entry.set) << entry.name << " is empty after installGameSeams()";
 }

@@ -16,7 +16,7 @@
 #include "features/mail/QD_MailList.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST_F(ArenaPages, TheTopEightReplaceTheChallengeListOnlyWhenTheyArrive)
 
 TEST_F(ArenaPages, AReplayIsAskedForByIdAndPlaysSlidingInAndAsksAgainFromItsResult)
 {
-    installGameSeams();
+    installGameTestSeams();
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(nullptr, main);
     main->enterPvpHub(QD_LayerPVP::kArena);

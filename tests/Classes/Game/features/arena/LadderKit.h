@@ -30,7 +30,7 @@
 #include "model/player/QD_RoleData.h"
 #include "features/shop/JN_RechargeSystem.h"
 #include "support/CCUserDefault.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace laddertest {
 
@@ -108,7 +108,7 @@ protected:
                 frame();
             }
         }
-        installGameSeams();  // the game's own result windows again
+        installGameTestSeams();  // the game's own result windows again
         QD_DataPVPManager::destroyInstance();
         QD_MailData::destroyInstance();
         JN_RechargeSystem::destroyInstance();

@@ -28,7 +28,7 @@
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace battletest {
 
@@ -65,7 +65,7 @@ protected:
                 frame();
             }
         }
-        installGameSeams();  // the game's own result windows and battle launcher again
+        installGameTestSeams();  // the game's own result windows and battle launcher again
         if (engine::CCDirector::hasSharedDirector() && director()->getRunningScene())
             director()->getRunningScene()->removeAllChildrenWithCleanup(true);
         frame();

@@ -10,7 +10,7 @@
 #include "model/arena/QD_EmperorDataManager.h"
 #include "features/battle/QD_LayerResultRepLay.h"
 #include "layers_scenes_transitions_nodes/CCTransitionScene.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST_F(EmperorModel, GuessAndOfferResults)
 TEST_F(EmperorModel, AReplayPlaysTheChosenFightAndItsReplayButtonAsksAgain)
 {
     ASSERT_NE(nullptr, runMainScene());
-    installGameSeams();
+    installGameTestSeams();
     Body list;
     list.u16(1).str("Alda").str("Bo").u8(1).u64(9001);
     engine::CCArray* fights = engine::CCArray::create();

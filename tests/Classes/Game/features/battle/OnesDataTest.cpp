@@ -11,7 +11,7 @@
 #include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCTransitionScene.h"
 #include "support/LogCapture.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -366,7 +366,7 @@ TEST_F(OnesData, SignUpCodesToastTheirTextsAndAreLogged)
 TEST_F(OnesData, AMissingReplayToastsAndAFoundOnePlaysUnderTheKeptNames)
 {
     ASSERT_NE(nullptr, runMainScene());
-    installGameSeams();
+    installGameTestSeams();
     deliver(ones(), QD_OnesData::kReplayReply, Body().u8(0).bytes);
     EXPECT_EQ("战报不存在", toastText());
     frames(0.3);

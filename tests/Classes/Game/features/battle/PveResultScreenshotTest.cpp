@@ -15,7 +15,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "model/player/QD_TeamData.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
 {
-    installGameSeams();
+    installGameTestSeams();
     p_reward* reward = allocRewardRecord();
     reward->coin = 120;
     reward->roleExp = 45;
@@ -111,7 +111,7 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
 // the first row, each clear of the next, and the rest of the panel empty.
 TEST_F(PveResultScreenshot, TheGeneralLevelUpPanelWithItsCaptionsAboveItsRow)
 {
-    installGameSeams();
+    installGameTestSeams();
     auto* ger = new GerData();
     ger->setGerID(501);
     ger->setGerTypeID(10);

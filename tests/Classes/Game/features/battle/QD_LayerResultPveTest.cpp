@@ -25,7 +25,7 @@
 #include "ui/widgets/QD_NodeItem.h"
 #include "model/player/QD_TitleManager.h"
 #include "model/player/QD_TeamData.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         BattleStage::SetUp();
-        installGameSeams();
+        installGameTestSeams();
         QD_RoleData* role = QD_RoleData::getInstance();
         role->setName("Ivo");
         role->setLevel(12);

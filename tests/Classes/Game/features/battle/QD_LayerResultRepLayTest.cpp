@@ -14,7 +14,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/FramePixels.h"
 #include "support/LayoutFrame.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     /// ones at 1, 3 and 6, skipped to its result.
     QD_SceneGame* endedReplay(int firstSideHp, uint8_t replayType = 255)
     {
-        installGameSeams();
+        installGameTestSeams();
         BodyWriter body;
         body.u16(5)
             .fighter(1, 11, 2, 100, 100, 0, 4)

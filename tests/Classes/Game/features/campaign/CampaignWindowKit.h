@@ -40,7 +40,7 @@
 #include "ui/widgets/QD_LayerRewardMore.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace campaignwindowtest {
 
@@ -102,7 +102,7 @@ protected:
             freeRewardRecord(reward);
         }
         launched.clear();
-        installGameSeams();  // the game's own battle launcher again
+        installGameTestSeams();  // the game's own battle launcher again
         JN_SynopsisConfig::destroyInstance();
         MainSceneTest::TearDown();
     }

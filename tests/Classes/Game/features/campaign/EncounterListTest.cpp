@@ -21,7 +21,7 @@
 #include "model/player/RewardTempleteValue.h"
 #include "cocoa/CCString.h"
 #include "sprite_nodes/CCSprite.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        installGameSeams();  // the game's own battle launcher again
+        installGameTestSeams();  // the game's own battle launcher again
         for (sc_fight* fight : fights) freeFightRecord(fight);
         for (p_reward* reward : rewards) freeRewardRecord(reward);
         ExplorePanelTest::TearDown();

@@ -29,7 +29,7 @@
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace onestest::onesscreenshottest {
 
@@ -244,7 +244,7 @@ protected:
 
 TEST_F(OnesWalk, APlayerSignsUpFollowsTheFinalsAndSupportsAFinalist)
 {
-    installGameSeams();
+    installGameTestSeams();
     QD_RoleData::getInstance()->setRoleOnesSignLimit(30);
     // The server's clock, which its heartbeat replies carry: a stage ends when
     // the walk moves the clock past it.

@@ -33,7 +33,7 @@
 #include "cocoa/CCString.h"
 #include "ui/frame/RichBox.h"
 #include "support/LogCapture.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -592,7 +592,7 @@ TEST_F(OnesWindows, TabsAndButtonsOfTheFinalsWindow)
 
 TEST_F(OnesWindows, AStateBeforeTheFinalsRebuildsTheHubEvenAfterAReplay)
 {
-    installGameSeams();
+    installGameTestSeams();
     State s;
     s.status = 9;
     s.fights = bracketFights({0, 1, 2, 3});

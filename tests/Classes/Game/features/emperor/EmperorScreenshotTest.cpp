@@ -21,7 +21,7 @@
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace emperortest::emperorscreenshottest {
 
@@ -210,7 +210,7 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     server.answer(12815, 12816, Body().u8(1).u8(1).u32(1000).u8(2).u32(5000).u8(3).u32(20000).u32(101).u32(8000)
                                         .u32(102).u32(3000).bytes);
     server.answer(12817, 12818, replay);
-    installGameSeams();
+    installGameTestSeams();
 
     ASSERT_NE(nullptr, runMainScene());
     frames(10.5, 0.5);

@@ -22,7 +22,7 @@
 #include "platform/CCFileUtils.h"
 #include "model/player/ItemManager.h"
 #include "model/social/QD_FriendManager.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace robtest {
 
@@ -94,7 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        installGameSeams();  // the game's own result windows again
+        installGameTestSeams();  // the game's own result windows again
         QD_TreasureScrambleManager::destroyInstance();
         ClockedLadderTest::TearDown();
     }

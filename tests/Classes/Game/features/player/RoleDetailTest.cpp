@@ -25,7 +25,7 @@
 #include "model/player/QD_PicShow.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/RoleScreensPort.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 #include "support/CCUserDefault.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
@@ -114,7 +114,7 @@ protected:
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         rolescreens::reset();
-        installGameSeams();  // the game's own hooks again
+        installGameTestSeams();  // the game's own hooks again
         QD_DataShowPic::destroyInstance();
         playertest::releaseStores();
         JN_CardPropertyMgr::destroyInstance();

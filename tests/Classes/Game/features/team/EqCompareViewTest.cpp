@@ -17,7 +17,7 @@
 #include "model/player/JN_CardPropertyMgr.h"
 #include "ui/widgets/QD_NodeItem.h"
 #include "model/player/RoleScreensPort.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 #include "sprite_nodes/CCSprite.h"
 #include "model/player/QD_DataTeamCompare.h"
 #include "features/team/QD_LayerEqCompare.h"
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         rolescreens::reset();
-        installGameSeams();  // the game's own openers again
+        installGameTestSeams();  // the game's own openers again
         for (TeamDataStruct& p : positions) {
             if (p.ger) p.ger->release();
             for (ItemData* item : p.items)
@@ -310,7 +310,7 @@ TEST_F(EqCompareView, DetailReplyOpensTheViewOverTheScreenAndCloseBringsItBack)
         record->getGerArray()->addObject(ger);
         ger->release();
     }
-    installGameSeams();
+    installGameTestSeams();
     QD_SceneTeamCompare* screen = QD_SceneTeamCompare::create(record, false);
     ASSERT_NE(nullptr, screen);
     scene->addChild(screen);

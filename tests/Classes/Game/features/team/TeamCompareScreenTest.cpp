@@ -17,7 +17,7 @@
 #include "model/player/JN_CardPropertyMgr.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/RoleScreensPort.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
 #include "features/team/JN_SceneTeamCompare.h"
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         rolescreens::reset();
-        installGameSeams();  // the game's own openers again
+        installGameTestSeams();  // the game's own openers again
         record->release();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
@@ -196,7 +196,7 @@ TEST_F(TeamCompareScreen, DetailReplyOpensTheViewOnThePressedGeneral)
 
 TEST_F(TeamCompareScreen, InstalledOpenerPushesTheScreenAndBackPopsOnce)
 {
-    installGameSeams();
+    installGameTestSeams();
     rolescreens::hooks().openTeamCompare(record, false);
     frame();
     engine::CCScene* running = director()->getRunningScene();
@@ -232,7 +232,7 @@ TEST_F(TeamCompareScreen, WorldKingRowsAskTheEventWhenSignedOrFlagged)
     signedUp = true;
     own->onDel1Clicked(nullptr);  // signed up
     EXPECT_EQ((std::vector<uint32_t>{77, 500}), asked);
-    installGameSeams();  // the game's own hooks: no world-king event, nothing asked
+    installGameTestSeams();  // the game's own hooks: no world-king event, nothing asked
 
     // Against the own event team: the own column comes from the second record.
     auto* self = new QD_DataTeamCompare();

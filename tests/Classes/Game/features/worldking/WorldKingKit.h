@@ -17,7 +17,7 @@
 #include "model/player/QD_RoleData.h"
 #include "model/player/RoleEventsPort.h"
 #include "model/player/RoleScreensPort.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 #include "features/team/JN_SceneTeamCompare.h"
 #include "model/worldking/JN_WorldKingConfigure.h"
 #include "features/worldking/JN_WorldKingInterface.h"
@@ -119,11 +119,11 @@ protected:
     void SetUp() override
     {
         serverNow() = 1000000u;
-        SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new SetClock(); });
-        // The game's own hooks, no calls recorded.
+        // The game's own hooks, no calls recorded, and the test's clock.
         rolescreens::reset();
         roleevents::reset();
-        installGameSeams();
+        installGameTestSeams();
+        SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new SetClock(); });
         JN_WorldKingConfigure::destroyInstance();
         MainSceneTest::SetUp();
         QD_RoleData::getInstance()->setName("石岳");
@@ -137,7 +137,7 @@ protected:
         JN_FunctionConfigure::destroyInstance();
         rolescreens::reset();
         roleevents::reset();
-        installGameSeams();
+        installGameTestSeams();
         SocketClient::setHeartbeatFactory(nullptr);
     }
 

@@ -23,7 +23,7 @@
 #include "features/worldking/JN_NodeWorldKingFighter.h"
 #include "model/worldking/JN_WorldKingFighter.h"
 #include "model/worldking/JN_WorldKingInfo.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace worldkingmaintest {
 
@@ -67,7 +67,7 @@ protected:
                 frame();
             }
         }
-        installGameSeams();  // the game's own result windows again
+        installGameTestSeams();  // the game's own result windows again
         // The battle's file caches.
         QD_ActionManager::purgeFileCache();
         QD_ActionData::destroyInstance();

@@ -13,7 +13,7 @@
 #include "model/battle/FightRecords.h"
 #include "model/battle/QD_NetStructFight.h"
 #include "model/shop/QD_ShopManager.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        installGameSeams();  // the game's own battle launcher again
+        installGameTestSeams();  // the game's own battle launcher again
         ExplorationTest::TearDown();
     }
     devserver::World world;

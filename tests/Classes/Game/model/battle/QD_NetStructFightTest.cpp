@@ -19,7 +19,7 @@
 #include "model/player/QD_RoleData.h"
 #include "features/shop/JN_RechargeSystem.h"
 #include "support/LogCapture.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ protected:
             freeFightRecord(launch.fight);
             freeRewardRecord(launch.reward);
         }
-        installGameSeams();  // the game's own launcher and energy hooks again
+        installGameTestSeams();  // the game's own launcher and energy hooks again
         QD_RoleData::destroyInstance();
         QD_ActionData::destroyInstance();
         GameWindowTest::TearDown();

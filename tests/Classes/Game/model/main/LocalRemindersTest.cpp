@@ -26,7 +26,7 @@
 #include "support/ScopedEnv.h"
 #include "model/activities/QD_MoneyEevntManager.h"
 #include "model/activities/QD_MoneyEventEnergy.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         OCandCppHelper::setDeviceClock(nullptr);
-        installGameSeams();  // the game's own daily-reward query again
+        installGameTestSeams();  // the game's own daily-reward query again
         QD_NotificationManager::setDeviceClock(nullptr);
         QD_NotificationManager::purgeData();
         QD_MoneyEevntManager::destroyInstance();

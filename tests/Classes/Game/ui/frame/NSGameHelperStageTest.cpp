@@ -36,7 +36,7 @@
 #include "support/DirectorStage.h"
 #include "support/FileUtilsRoots.h"
 #include "textures/CCTextureCache.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 
 namespace {
 
@@ -314,7 +314,7 @@ TEST_F(NSGameHelperStage, LayoutHookStretchesNineSliceMembersOnly)
     EXPECT_FLOAT_EQ(plain->getContentSize().height, 10);
     EXPECT_FALSE(adjustScrollNode(nullptr));
     // The game lays out layout members as the reader binds them.
-    installGameSeams();
+    installGameTestSeams();
     EXPECT_EQ(engine::extension::CCBReader::getMemberLayoutHook(), &PreReadScale9Sprite);
 }
 

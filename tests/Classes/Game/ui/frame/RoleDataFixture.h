@@ -22,7 +22,7 @@
 #include "model/player/QD_TitleManager.h"
 #include "model/player/RoleEventsPort.h"
 #include "model/player/RoleScreensPort.h"
-#include "shell/GameSeams.h"
+#include "support/GameTestSeams.h"
 #include "model/publisher/MyStoreObserver.h"
 #include "support/CCUserDefault.h"
 #include "support/FakeGameServer.h"
@@ -69,7 +69,7 @@ protected:
     {
         rolescreens::reset();
         roleevents::reset();
-        installGameSeams();  // the game's own hooks again
+        installGameTestSeams();  // the game's own hooks again
         MyStoreObserver::instance()->resetForTests();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
