@@ -206,26 +206,12 @@ TEST_F(DevServerTasks, TheCollectedLoginRewardIsTheRolesBeforeTheReply) {
     EXPECT_EQ(u8(again[0]), 2);
 }
 
-/// taskWorld with the client's task table and Ivo's tasks of its conditions:
-/// the day's 200000 coins (2002) and the 100000 coins of all time (3002) in
-/// progress, the day's login (2003) and the levels 10 (1003) and 30 (3005) to accept, and
-/// five daily tasks handed in (3004) at 4.
-class DevServerTaskConditions : public devtest::LoggedInGame {
+/// A logged-in game that reads the dev server's task pushes (20108).
+class TaskPushesGame : public devtest::LoggedInGame {
+public:
+    using devtest::LoggedInGame::LoggedInGame;
+
 protected:
-    DevServerTaskConditions() : LoggedInGame(conditionWorld()) {}
-    static std::string conditionWorld() {
-        std::string text = taskWorld();
-        const std::string tasks = R"("tasks": [)";
-        const size_t at = text.find(tasks);
-        EXPECT_NE(at, std::string::npos);
-        text.replace(at, tasks.size(), R"("tasks": [ { "id": 2002, "kind": 2, "status": 2, "value": 0 },
-          { "id": 3002, "kind": 3, "status": 2, "value": 99000 }, { "id": 2003, "kind": 2, "status": 1 },
-          { "id": 1003, "kind": 1, "status": 1 }, { "id": 3005, "kind": 3, "status": 1 },
-          { "id": 3004, "kind": 3, "status": 2, "value": 4 },)");
-        const std::string world = DEVSERVER_WORLD;
-        text.erase(text.rfind('}'));
-        return text + R"(, "task_tables": ")" + world.substr(0, world.rfind('/')) + "/../xml\"\n}";
-    }
     /// The task pushes among `frames` as {kind, id, status, value, ...} each.
     static std::vector<std::vector<uint32_t>> taskPushes(std::vector<Reply>& frames) {
         std::vector<std::vector<uint32_t>> out;
@@ -240,6 +226,28 @@ protected:
             out.push_back(push);
         }
         return out;
+    }
+};
+
+/// taskWorld with the client's task table and Ivo's tasks of its conditions:
+/// the day's 200000 coins (2002) and the 100000 coins of all time (3002) in
+/// progress, the day's login (2003) and the levels 10 (1003) and 30 (3005) to accept, and
+/// five daily tasks handed in (3004) at 4.
+class DevServerTaskConditions : public TaskPushesGame {
+protected:
+    DevServerTaskConditions() : TaskPushesGame(conditionWorld()) {}
+    static std::string conditionWorld() {
+        std::string text = taskWorld();
+        const std::string tasks = R"("tasks": [)";
+        const size_t at = text.find(tasks);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, tasks.size(), R"("tasks": [ { "id": 2002, "kind": 2, "status": 2, "value": 0 },
+          { "id": 3002, "kind": 3, "status": 2, "value": 99000 }, { "id": 2003, "kind": 2, "status": 1 },
+          { "id": 1003, "kind": 1, "status": 1 }, { "id": 3005, "kind": 3, "status": 1 },
+          { "id": 3004, "kind": 3, "status": 2, "value": 4 },)");
+        const std::string world = DEVSERVER_WORLD;
+        text.erase(text.rfind('}'));
+        return text + R"(, "task_tables": ")" + world.substr(0, world.rfind('/')) + "/../xml\"\n}";
     }
     static std::function<void(SerBuffer&)> operation(uint8_t op, uint32_t id) {
         return [=](SerBuffer& b) {
@@ -290,9 +298,9 @@ TEST_F(DevServerTaskConditions, ATaskOfAStateTheRoleIsInIsReadyWhenAccepted) {
 /// taskWorld with the client's task table, a campaign of one chapter (two
 /// won dungeons) and Ivo's tasks on one thing in progress: clearing chapter 1
 /// (1001) and holding a general of type 12 (3003), which Ivo has not.
-class DevServerTaskSubjects : public devtest::LoggedInGame {
+class DevServerTaskSubjects : public TaskPushesGame {
 protected:
-    DevServerTaskSubjects() : LoggedInGame(subjectWorld()) {}
+    DevServerTaskSubjects() : TaskPushesGame(subjectWorld()) {}
     static std::string subjectWorld() {
         std::string text = taskWorld();
         const std::string tasks = R"("tasks": [)";
@@ -311,21 +319,6 @@ protected:
     "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ] }
 }
 )";
-    }
-    /// The task pushes among `frames` as {kind, id, status, value, ...} each.
-    static std::vector<std::vector<uint32_t>> taskPushes(std::vector<Reply>& frames) {
-        std::vector<std::vector<uint32_t>> out;
-        for (Reply& r : frames) {
-            if (r.id != 20108) continue;
-            std::vector<uint32_t> push = {u8(r)};
-            for (uint16_t n = u16(r); n > 0; --n) {
-                push.push_back(u32(r));
-                push.push_back(u8(r));
-                push.push_back(u32(r));
-            }
-            out.push_back(push);
-        }
-        return out;
     }
     std::vector<std::vector<uint32_t>> pushesAfter(uint16_t id, uint16_t replyId,
                                                    const std::function<void(SerBuffer&)>& write) {
