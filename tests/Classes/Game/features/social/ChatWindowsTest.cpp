@@ -16,6 +16,7 @@
 #include "features/social/QD_LayerChatList.h"
 #include "features/social/QD_LayerChatMain.h"
 #include "features/social/QD_NodeChatInformation.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
@@ -277,6 +278,23 @@ TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialDialogOp
     tap(centre.x, centre.y);
     frame();
     EXPECT_NE(chatWindow(), nullptr);
+}
+
+TEST_F(ChatWindows, AToastOrAHiddenLayerAboveTheButtonLeavesItsTapsToIt)
+{
+    QD_LayerChatMain* button = addButton();
+    ASSERT_NE(button, nullptr);
+    const engine::CCPoint centre = buttonCentre(button);
+    QD_MessageBox4* toast = QD_MessageBox4::create();
+    ASSERT_NE(toast, nullptr);
+    scene->addChild(toast, 3);
+    toast->setText("领取成功");
+    engine::CCLayer* hidden = engine::CCLayer::create();
+    hidden->setVisible(false);
+    scene->addChild(hidden, 4);
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_NE(chatWindow(), nullptr) << "a toast and a hidden layer take no touches";
 }
 
 TEST_F(ChatWindows, TheWindowShowsUnmutedWorldLinesSendsCheckedTextAndShowsItsOwnLineOnce)
