@@ -51,8 +51,13 @@ using scene::shownNow;
 using scene::worldBox;
 using scene::worldRect;
 
-/// Seconds a settle may take before the explorer notes the screen as restless.
-constexpr double kSettleSeconds = 10.0;
+/// Seconds (and as many frames' worth) a settle may take before the explorer
+/// notes the screen as restless: a safety only, a settle ends on its frames.
+constexpr double kSettleSeconds = 30.0;
+/// Seconds without traffic before a request still unanswered is given up on
+/// (an "unanswered" finding): a safety only, far beyond any answer the dev
+/// server gives on a loaded machine; a settle ends on the answer itself.
+constexpr double kAnswerSeconds = 20.0;
 /// Rounds of going back (close controls, then home) before the explorer calls itself stuck.
 constexpr int kBackRounds = 8;
 /// Tries of a close control before going home.
@@ -217,7 +222,7 @@ GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surfac
       m_traffic(traffic) {
     m_driver = new WalkDriver(m_options.login, surface, m_options.reportDir, kSettleSeconds);
     m_driver->setDriven(false);
-    m_driver->setTrafficProbe(std::move(traffic));
+    m_driver->setTrafficProbe(std::move(traffic), kAnswerSeconds);
     for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
     if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher())
         touches->setClaimObserver([this](engine::CCTouchDelegate* claimer) { heardClaim(claimer); });
@@ -466,6 +471,10 @@ void GameExplorer::decide() {
         if (m_tapped.count(key)) continue;
         if (control.leaves) {
             m_skipped.insert(key + " (" + control.label + "): leaves the game");
+            continue;
+        }
+        if (m_options.part > 0 && m_current == 0 && partOf(control.key, m_options.parts) != m_options.part) {
+            m_otherParts.insert(key + " (" + control.label + ")");
             continue;
         }
         if (m_options.skip.count(key)) {
@@ -927,6 +936,12 @@ std::vector<GameExplorer::Control> GameExplorer::alertControls() {
     return found;
 }
 
+unsigned int GameExplorer::partOf(const std::string& key, unsigned int parts) {
+    std::uint64_t hash = kFoldSeed;
+    foldBytes(hash, key.c_str());
+    return parts == 0 ? 1 : static_cast<unsigned int>(hash % parts) + 1;
+}
+
 std::uint64_t GameExplorer::controlsHash(const std::vector<Control>& controls) {
     std::vector<std::string> keys;
     for (const Control& control : controls) keys.push_back(control.key);
@@ -1077,7 +1092,9 @@ void GameExplorer::writePending(const std::vector<Action>& path) const {
 void GameExplorer::writeReport() const {
     std::ofstream out(m_options.reportDir + "/report.txt");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_exploreStart).count();
-    out << "explorer report: account " << m_options.account << ", seed " << m_options.seed << "\n";
+    out << "explorer report: account " << m_options.account << ", seed " << m_options.seed;
+    if (m_options.part > 0) out << ", part " << m_options.part << " of " << m_options.parts;
+    out << "\n";
     out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s exploring (bound "
         << m_options.maxSeconds << " s)\n";
     std::size_t done = 0;
@@ -1094,6 +1111,10 @@ void GameExplorer::writeReport() const {
     for (const std::string& key : m_tapped) out << "  " << key << "\n";
     out << "\ncontrols skipped: " << m_skipped.size() << "\n";
     for (const std::string& key : m_skipped) out << "  " << key << "\n";
+    if (m_options.part > 0) {
+        out << "\nhome controls of the other parts: " << m_otherParts.size() << "\n";
+        for (const std::string& key : m_otherParts) out << "  " << key << "\n";
+    }
     out << "\nalert buttons tapped: " << m_alertTaps << "\n";
     out << "\ntaps the tutorial took (its guided control tapped next, none a finding): " << m_blocks.size() << "\n";
     for (const std::string& block : m_blocks) out << "  " << block << "\n";

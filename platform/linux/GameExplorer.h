@@ -101,6 +101,11 @@ struct ExplorerOptions {
     /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
     /// screen it found no way back from ("stuck.txt" of its report).
     std::set<std::string> skip;
+    /// Part `part` of `parts` (1-based; 0 explores all): of the home's
+    /// controls only those whose key falls in this part (partOf) are tapped,
+    /// so the parts, each on a fresh world, together tap what one run would.
+    unsigned int part = 0;
+    unsigned int parts = 1;
     /// Replaying a finding instead of exploring: the inputs after the login
     /// (taps and drags; the last is the one at fault), and the finding as
     /// its walk file's first line names it ("KIND", "WHAT"). The run ends
@@ -258,6 +263,8 @@ private:
     bool outOfBudget() const;
     /// A hash of the controls' keys, in any order.
     static std::uint64_t controlsHash(const std::vector<Control>& controls);
+    /// The part (1..parts) a home control of key `key` belongs to.
+    static unsigned int partOf(const std::string& key, unsigned int parts);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
     /// Going home: a close control of this screen, else the command bar's
@@ -282,6 +289,8 @@ private:
     std::vector<Action> m_local;
     std::set<std::string> m_tapped;
     std::set<std::string> m_skipped;
+    /// The home's controls left to the other parts.
+    std::set<std::string> m_otherParts;
     std::set<std::string> m_seenFindings;
     std::set<std::string> m_featureClasses;
     std::set<std::string> m_featuresMet;

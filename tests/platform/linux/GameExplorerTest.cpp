@@ -258,6 +258,35 @@ TEST_F(GameExplorerTest, AControlThatDoesNothingIsTheOnlyFindingAndItsWalkEndsWi
     EXPECT_NE(text.find("# onDeadClicked \"无用\"\ntap 320 700\nshot finding\n"), std::string::npos) << text;
 }
 
+TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePart)
+{
+    constexpr int kControls = 6;
+    constexpr unsigned int kParts = 3;
+    int taps[kControls] = {};
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    std::vector<TestItem*> items;
+    for (int i = 0; i < kControls; ++i) {
+        const std::string name = "onEntry" + std::to_string(i) + "Clicked";
+        items.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
+            ++taps[i];
+            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
+        }));
+    }
+    menuIn(home, items);
+    std::size_t findings = 0;
+    for (unsigned int part = 1; part <= kParts; ++part) {
+        client::ExplorerOptions split = options();
+        split.part = part;
+        split.parts = kParts;
+        findings += explore(std::move(split))->findings();
+        EXPECT_NE(reportText().find("part " + std::to_string(part) + " of 3"), std::string::npos) << reportText();
+    }
+    EXPECT_EQ(findings, 0u);
+    for (int i = 0; i < kControls; ++i) EXPECT_EQ(taps[i], 1) << "entry " << i;
+}
+
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
 {
     // A page made before the panel stays above it once the panel opens.
