@@ -253,6 +253,25 @@ void GameExplorer::heardClaim(engine::CCTouchDelegate* claimer) {
     m_claim.reachedAim = prefixOf(taker, m_aimKey) || prefixOf(m_aimKey, taker);
     for (CCNode* n = node; n && !m_claim.tutorial; n = n->getParent())
         m_claim.tutorial = m_probes.isTutorial && m_probes.isTutorial(n);
+    // A window opened after the control's own, over it, takes its finger.
+    if (m_claim.reachedAim || m_claim.tutorial || !m_roles.isWindow) return;
+    for (CCNode* n = node; n; n = n->getParent()) {
+        if (!m_roles.isWindow(n)) continue;
+        if (n->uniqueId() > m_aimWindow && shownNow(n) && m_aimKey.compare(0, m_check.pathOf(n).size(), m_check.pathOf(n)) != 0)
+            m_claim.coveringWindow = m_check.className(n);
+        break;
+    }
+}
+
+unsigned int GameExplorer::windowHolding(const std::string& key) {
+    if (!m_roles.isWindow) return 0;
+    for (const Drawn& d : drawn()) {
+        if (m_check.pathOf(d.node) != key) continue;
+        for (CCNode* n = d.node; n; n = n->getParent())
+            if (m_roles.isWindow(n)) return n->uniqueId();
+        return 0;
+    }
+    return 0;
 }
 
 std::vector<std::pair<std::string, std::string>> GameExplorer::findingTexts() const {
@@ -370,7 +389,8 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
                 control.key.c_str());
     std::fflush(stdout);
     // An alert's button is taken by the view layer, which no receiver path names.
-    m_aimKey = control.drag || control.alert ? "" : control.key;
+    m_aimKey = control.alert ? "" : control.key;
+    m_aimWindow = m_aimKey.empty() ? 0 : windowHolding(m_aimKey);
     m_claim = Claim{};
     perform(control);
 }
@@ -517,6 +537,19 @@ bool GameExplorer::goBackOnce() {
         perform(back);
         return true;
     }
+    // An SDK window whose return is elsewhere (a composer's bar) closes by
+    // its own button that says so.
+    if (!alertShown && here.find("+sdk:") != std::string::npos && !m_backTried.count(here + " | sdk close")) {
+        m_backTried.insert(here + " | sdk close");
+        Control close;
+        if (sdkCloseControl(close)) {
+            m_pending = Action{};
+            m_pending.control = close;
+            m_beforeBack = signature();
+            perform(close);
+            return true;
+        }
+    }
     std::vector<Control> found = controls();
     // Each way back is tried once per screen while going back; none leaves the game.
     found.erase(std::remove_if(found.begin(), found.end(),
@@ -651,6 +684,7 @@ void GameExplorer::afterAction() {
         const Claim claim = m_claim;
         m_aimKey.clear();
         std::string takenBy;
+        bool covered = false;
         if (!didSomething && claim.heard && claim.taken && !claim.reachedAim) {
             if (claim.tutorial) {
                 // The tutorial holds the screen: not the control's fault. Its
@@ -662,11 +696,22 @@ void GameExplorer::afterAction() {
                 std::fflush(stdout);
                 if (m_retried.insert(key).second) m_tapped.erase(key);
                 m_followTutorial = true;
+            } else if (!claim.coveringWindow.empty()) {
+                // Covered, not dead: a finger cannot reach it while the window
+                // over it stays. Tapped once more after the window's controls.
+                const std::string key = m_beforeScreen + " | " + action.control.key;
+                m_covered.insert(key + " (" + action.control.label + "): " + claim.coveringWindow +
+                                 " over it took the tap (" + claim.taker + ")");
+                std::printf("explore: %s over the control took the tap (%s)\n", claim.coveringWindow.c_str(),
+                            claim.taker.c_str());
+                std::fflush(stdout);
+                if (m_retried.insert(key).second) m_tapped.erase(key);
+                covered = true;
             } else {
                 takenBy = claim.taker;
             }
         }
-        check(action, changed, didSomething || m_followTutorial, takenBy);
+        check(action, changed, didSomething || m_followTutorial || covered, takenBy);
     } else if (changed) {
         checkLeftBehind(action);
     } else if (action.control.closeRank == 2 && !m_replaying && m_phase == Phase::Explore &&
@@ -936,6 +981,46 @@ std::vector<GameExplorer::Control> GameExplorer::alertControls() {
     return found;
 }
 
+namespace {
+
+/// The first shown, enabled button under `view` whose title says it goes
+/// back (closeRankOf), depth first; null when none.
+const uikit::UIButton* closingButtonIn(const uikit::UIView& view) {
+    if (view.isHidden()) return nullptr;
+    if (auto* button = dynamic_cast<const uikit::UIButton*>(&view))
+        if (button->isEnabled() && closeRankOf("", button->currentTitle()) > 0) return button;
+    for (const std::shared_ptr<uikit::UIView>& child : view.subviews())
+        if (const uikit::UIButton* found = closingButtonIn(*child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GameExplorer::sdkCloseControl(Control& control) {
+    uikit::UIWindow* top = nullptr;
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows())
+        if (!window->isHidden() && !window->passesTouchesThrough()) top = window;
+    const uikit::UIButton* button = top ? closingButtonIn(*top) : nullptr;
+    if (!button) return false;
+    const engine::CCSize design = engine::CCDirector::sharedDirector()->getWinSize();
+    const uikit::UIRect screen = uikit::UIScreen::bounds();
+    const float scale = screen.width > 0 ? design.width / screen.width : 1;
+    const uikit::UIRect box = button->frameInWindow();
+    const uikit::UIRect frame = top->frame();
+    control = Control{};
+    control.alert = true;
+    control.key = "sdk close \"" + button->currentTitle() + "\"";
+    control.label = "the SDK window's \"" + button->currentTitle() + "\"";
+    control.left = (frame.x + box.x) * scale;
+    control.bottom = design.height - (frame.y + box.y + box.height) * scale;
+    control.width = box.width * scale;
+    control.height = box.height * scale;
+    control.x = control.left + control.width / 2;
+    control.y = control.bottom + control.height / 2;
+    control.closeRank = 2;
+    return true;
+}
+
 unsigned int GameExplorer::partOf(const std::string& key, unsigned int parts) {
     std::uint64_t hash = kFoldSeed;
     foldBytes(hash, key.c_str());
@@ -1118,6 +1203,9 @@ void GameExplorer::writeReport() const {
     out << "\nalert buttons tapped: " << m_alertTaps << "\n";
     out << "\ntaps the tutorial took (its guided control tapped next, none a finding): " << m_blocks.size() << "\n";
     for (const std::string& block : m_blocks) out << "  " << block << "\n";
+    out << "\ntaps a window over the control took (tapped again once it went, none a finding): " << m_covered.size()
+        << "\n";
+    for (const std::string& cover : m_covered) out << "  " << cover << "\n";
     std::map<std::string, std::vector<const Finding*>> byKind;
     for (const Finding& finding : m_findings) byKind[finding.kind].push_back(&finding);
     out << "\nfindings: " << m_findings.size() << "\n";

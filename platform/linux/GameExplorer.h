@@ -214,6 +214,10 @@ private:
         bool reachedAim = false;
         /// The receiver is part of the tutorial.
         bool tutorial = false;
+        /// The receiver lies in a window shown over the control's own (one
+        /// made after it, the control in neither it nor below it in the
+        /// tree): the control is covered for as long as that window stays.
+        std::string coveringWindow;
         std::string taker;
     };
 
@@ -227,11 +231,16 @@ private:
     /// platform alert's buttons while one shows.
     std::vector<Control> controls();
     std::vector<Control> alertControls();
+    /// The top SDK window's own button that goes back (its title says so),
+    /// as a control; false when it has none.
+    bool sdkCloseControl(Control& control);
     /// The scene in draw order, walked once a frame.
     const std::vector<Drawn>& drawn();
     void walkDrawn(engine::CCNode* node, const engine::CCRect& clip);
     /// Notes who claimed a tap aimed at `m_aimKey`.
     void heardClaim(engine::CCTouchDelegate* claimer);
+    /// The unique id of the window holding the control of `key` (0: none).
+    unsigned int windowHolding(const std::string& key);
     /// Replay: the next input, the last one tested.
     void replayNext();
     /// Starts testing `control` on screen `screen`: the state before it, then the input.
@@ -330,6 +339,8 @@ private:
     unsigned int m_drawnScene = 0;
     /// The tap being tested, by its key, and who took it.
     std::string m_aimKey;
+    /// The unique id of the window holding the tapped control (0: none).
+    unsigned int m_aimWindow = 0;
     Claim m_claim;
     /// The tutorial took a tap: its guided control is tapped next.
     bool m_followTutorial = false;
@@ -337,6 +348,9 @@ private:
     /// again after one.
     std::set<std::string> m_blocks;
     std::set<std::string> m_retried;
+    /// Taps a window over the control took ("SCREEN | KEY: ..."): the
+    /// control is tapped again once that window has gone.
+    std::set<std::string> m_covered;
     std::size_t m_alertTaps = 0;
     std::size_t m_replayNext = 0;
     bool m_reproduced = false;

@@ -9,6 +9,7 @@
 #include "features/main/JN_LayerHome.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
+#include "features/tasks/JN_AchievementComplate.h"
 #include "ui/tutorial/QD_LayerTutorial.h"
 #include "shell/main/QD_SceneMain.h"
 
@@ -23,8 +24,11 @@ client::ScreenRoles gameScreenRoles() {
                dynamic_cast<JN_LayerCommand*>(node) != nullptr;
     };
     // The chat button rests over every window of the main scene, where the
-    // player may drag it aside.
-    roles.isFloating = [](engine::CCNode* node) { return dynamic_cast<QD_LayerChatMain*>(node) != nullptr; };
+    // player may drag it aside. An achievement's notice passes over them:
+    // it takes no touch and goes by itself once its slide has played.
+    roles.isFloating = [](engine::CCNode* node) {
+        return dynamic_cast<QD_LayerChatMain*>(node) != nullptr || dynamic_cast<JN_AchievementComplate*>(node) != nullptr;
+    };
     // A raid hit's damage is drawn in digit sprites beside its attacker's name.
     roles.isFigure = [](engine::CCNode* node) {
         for (engine::CCNode* n = node->getParent(); n; n = n->getParent())

@@ -22,6 +22,7 @@
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
+#include "UIMessageComposeView.h"
 #include "UIWindow.h"
 #include "WalkScript.h"
 #include "cocoa/CCArray.h"
@@ -71,6 +72,30 @@ public:
     {
         engine::CCLayer::onEnter();
         engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -200, true);
+    }
+    void onExit() override
+    {
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+        engine::CCLayer::onExit();
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
+};
+
+/// A modal window's shield: takes every touch that no control before it
+/// takes, and draws nothing.
+class TestShield : public engine::CCLayer {
+public:
+    static TestShield* create()
+    {
+        auto* shield = new TestShield();
+        shield->init();
+        shield->autorelease();
+        return shield;
+    }
+    void onEnter() override
+    {
+        engine::CCLayer::onEnter();
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
     }
     void onExit() override
     {
@@ -330,6 +355,31 @@ TEST_F(GameExplorerTest, ATapTheTutorialTakesIsNoFindingItsGuidedControlIsTapped
     EXPECT_NE(reportText().find("the tutorial took the tap"), std::string::npos);
 }
 
+TEST_F(GameExplorerTest, AControlAWindowOverItTakesTheTapOfIsNoFindingAndIsTriedAgainOnceTheWindowWent)
+{
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    // The home's control stands beside the window, where its shield takes
+    // the finger first; the window's own close comes before the shield.
+    engine::CCMenu* homeMenu =
+            menuIn(home, {TestItem::create("计数", "onCountClicked", [counter] { counter->setString("1"); })}, 870);
+    homeMenu->setTouchPriority(10);
+    TestWindow* panel = TestWindow::create(80, 200, 480, 600);
+    TestWindow* shown = panel;
+    engine::CCMenu* close = menuIn(
+            panel, {TestItem::create("关闭", "onCloseClicked", [shown] { shown->removeFromParentAndCleanup(true); })}, 500);
+    close->setTouchPriority(-10);
+    panel->addChild(TestShield::create());
+    scene->addChild(panel, 10);
+
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(std::string(counter->getString()), "1") << "the control was tried again once the window went";
+    EXPECT_NE(reportText().find("over it took the tap"), std::string::npos) << reportText();
+}
+
 TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)
 {
     uikit::UIAlertView::install();
@@ -351,6 +401,28 @@ TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck
     uikit::UIAlertView::shown().clear();
     client::AlertService& alerts = client::AlertService::shared();
     for (std::size_t i = 0; i < alerts.alerts().size(); ++i) alerts.answerAt(i, 0);
+}
+
+TEST_F(GameExplorerTest, AnSDKWindowWithItsOwnCancelIsLeftByItAndLeavesNoScreenStuck)
+{
+    overlay = uikit::UIKitOverlay::create();
+    overlay->enableTouches();
+    std::shared_ptr<uikit::UIMessageComposeView> composer;
+    std::vector<int> results;
+    menuIn(home, {TestItem::create("短信", "onSMSClicked", [&] {
+        composer = std::make_shared<uikit::UIMessageComposeView>(std::vector<std::string>{}, "来玩",
+                                                                  [&](int result) {
+                                                                      results.push_back(result);
+                                                                      composer->dismiss();
+                                                                  });
+        composer->present();
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    ASSERT_FALSE(results.empty()) << reportText();
+    EXPECT_EQ(results.front(), uikit::UIMessageComposeView::Cancelled);
+    if (composer) composer->dismiss();
 }
 
 TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingNeeds)
