@@ -15,8 +15,12 @@
 
 client::ScreenRoles gameScreenRoles() {
     client::ScreenRoles roles;
+    // An achievement's notice is a toast as the plain ones are, no screen
+    // part: it passes over whatever screen shows, takes no touch and goes by
+    // itself once its slide has played.
     roles.isWindow = [](engine::CCNode* node) {
-        return dynamic_cast<QD_LayerWindow*>(node) != nullptr && typeid(*node) != typeid(QD_LayerWindow);
+        return dynamic_cast<QD_LayerWindow*>(node) != nullptr && typeid(*node) != typeid(QD_LayerWindow) &&
+               dynamic_cast<JN_AchievementComplate*>(node) == nullptr;
     };
     roles.dimmingOf = [](engine::CCNode* window) { return ModalDimming::findDimming(window); };
     roles.isStrip = [](engine::CCNode* node) {
@@ -24,11 +28,8 @@ client::ScreenRoles gameScreenRoles() {
                dynamic_cast<JN_LayerCommand*>(node) != nullptr;
     };
     // The chat button rests over every window of the main scene, where the
-    // player may drag it aside. An achievement's notice passes over them:
-    // it takes no touch and goes by itself once its slide has played.
-    roles.isFloating = [](engine::CCNode* node) {
-        return dynamic_cast<QD_LayerChatMain*>(node) != nullptr || dynamic_cast<JN_AchievementComplate*>(node) != nullptr;
-    };
+    // player may drag it aside.
+    roles.isFloating = [](engine::CCNode* node) { return dynamic_cast<QD_LayerChatMain*>(node) != nullptr; };
     // A raid hit's damage is drawn in digit sprites beside its attacker's name.
     roles.isFigure = [](engine::CCNode* node) {
         for (engine::CCNode* n = node->getParent(); n; n = n->getParent())
