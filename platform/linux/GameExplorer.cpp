@@ -906,6 +906,7 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         control.key = m_check.pathOf(node);
         const std::string* selector = engine::extension::CCBSelectorNames::find(node);
         std::string text = firstTextIn(node);
+        if (text.empty() && m_probes.pictureText) text = m_probes.pictureText(node);
         // A menu item's words often stand beside it, laid over it.
         for (std::size_t j = 0; j < drawn.size() && text.empty() && !candidate.list; ++j) {
             auto* label = dynamic_cast<engine::CCLabelProtocol*>(drawn[j].first);

@@ -83,6 +83,9 @@ struct ExplorerProbes {
     /// True for a node a finger taps that is no menu item or control (the
     /// floating chat button's disc, which takes its touches itself).
     std::function<bool(engine::CCNode*)> isTapTarget;
+    /// The words a control's picture carries (a close button's picture that
+    /// says 关闭), for a control without a text of its own; empty for none.
+    std::function<std::string(engine::CCNode*)> pictureText;
 };
 
 struct ExplorerOptions {
