@@ -118,6 +118,9 @@ void QD_LayerChatMain::registerWithTouchDispatcher()
 bool QD_LayerChatMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
 {
     if (!m_pSprite || !isVisible() || chatWindowOpen()) return false;
+    // The tutorial's dialogue holds the player: the touch is its own (a tap
+    // goes on with the dialogue), not a chat button's that opens nothing.
+    if (QD_TutorialManager::getInstance()->getHasTutorialDilog()) return false;
     // A window shown above the button on the scene takes its touches; a
     // toast passing over it is only a text and takes none.
     if (engine::CCNode* parent = getParent())
