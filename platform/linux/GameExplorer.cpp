@@ -1127,8 +1127,14 @@ void GameExplorer::signNode(CCNode* node, std::uint64_t& hash) {
         foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(offset.x)));
         foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(offset.y)));
     }
-    if (auto* sprite = dynamic_cast<engine::CCSprite*>(node))
+    if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) {
         foldNumber(hash, reinterpret_cast<std::uintptr_t>(sprite->getTexture()));
+        // A picture of an atlas changes by its place in the shared texture (a
+        // switch's on and off frames).
+        const CCRect& rect = sprite->getTextureRect();
+        foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(rect.origin.x)));
+        foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(rect.origin.y)));
+    }
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         signNode(static_cast<CCNode*>(children->objectAtIndex(i)), hash);

@@ -33,6 +33,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -353,6 +354,22 @@ TEST_F(GameExplorerTest, ATapTheTutorialTakesIsNoFindingItsGuidedControlIsTapped
     EXPECT_EQ(explorer->tutorialBlocks(), 1u);
     EXPECT_EQ(std::string(counter->getString()), "1") << "the control was tried again once the tutorial went";
     EXPECT_NE(reportText().find("the tutorial took the tap"), std::string::npos);
+}
+
+TEST_F(GameExplorerTest, ASwitchThatShowsAnotherFrameOfTheSameTextureDidSomething)
+{
+    // The on and off frames of a switch lie side by side in one texture.
+    engine::CCSprite* mark = engine::CCSprite::create();
+    mark->setTextureRect(engine::CCRect(0, 0, 40, 40));
+    mark->setPosition(engine::CCPoint(320, 300));
+    home->addChild(mark);
+    menuIn(home, {TestItem::create("自动", "onAutoClicked", [mark] {
+        const bool on = mark->getTextureRect().origin.x > 0;
+        mark->setTextureRect(engine::CCRect(on ? 0 : 40, 0, 40, 40));
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
 }
 
 TEST_F(GameExplorerTest, AControlAWindowOverItTakesTheTapOfIsNoFindingAndIsTriedAgainOnceTheWindowWent)
