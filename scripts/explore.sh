@@ -7,7 +7,7 @@
 #
 #   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
 #                           [--seconds N] [--runs N] [--minimise SECONDS]
-#                           [--budget SECONDS] ACCOUNT...
+#                           [--budget SECONDS] [--part K/N | --parts N] ACCOUNT...
 #
 # ACCOUNT is guest (a new player, logged in as the README run's first launch
 # does), veteran (the sample world's level-40 account) or sdk (a guest of the
@@ -37,6 +37,13 @@
 # time a login takes, no run starts with less than a minute left, and the
 # shortening stops with it.
 #
+# --part K/N explores only part K of N of each account: the home's
+# entrances are dealt to N parts by their names (the client's
+# --explore-part), each part explores its own and what they lead to on a
+# world of its own, in ACCOUNT/part-K; --parts N runs the N parts one after
+# the other and counts the feature windows met over all of them. The
+# budgets, runs and shortening are a part's.
+#
 # The exit status is 0 only when every account was explored to its bound
 # without a finding, the client stayed alive (a crash names the walk of the
 # tap before it: pending.txt) and the dev server never logged a message it
@@ -52,6 +59,8 @@ seconds=600
 max_runs=4
 minimise_seconds=600
 budget=0
+parts=1
+only_part=0
 # Seconds a run needs beyond its exploring: the login walk, the dev server, the end.
 run_overhead=45
 accounts=()
@@ -65,6 +74,13 @@ while (($#)); do
     --runs) max_runs=$2; shift 2 ;;
     --minimise) minimise_seconds=$2; shift 2 ;;
     --budget) budget=$2; shift 2 ;;
+    --part)
+      [[ $2 =~ ^([0-9]+)/([0-9]+)$ ]] && ((BASH_REMATCH[1] >= 1 && BASH_REMATCH[1] <= BASH_REMATCH[2])) ||
+        { echo "explore: --part \"$2\" is not K/N with 1 <= K <= N" >&2; exit 2; }
+      parts=${BASH_REMATCH[2]}; only_part=${BASH_REMATCH[1]}; shift 2 ;;
+    --parts)
+      [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "explore: --parts \"$2\" is not a count" >&2; exit 2; }
+      parts=$2; only_part=0; shift 2 ;;
     guest|veteran|sdk) accounts+=("$1"); shift ;;
     *) echo "explore: unknown argument \"$1\"" >&2; exit 2 ;;
   esac
@@ -122,8 +138,11 @@ run_once() {
   local account=$1 report=$2 skip=$3
   local skip_args=()
   [[ -s "$skip" ]] && skip_args=(--explore-skip "$skip")
+  local part_args=()
+  ((part > 0)) && part_args=(--explore-part "$part/$parts")
   with_world "$account" "$dir/$report" --explore "$dir/login.txt" --explore-account "$account" \
-    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$run_seconds" "${skip_args[@]}"
+    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$run_seconds" "${skip_args[@]}" \
+    "${part_args[@]}"
 }
 
 # Replays the finding walk FILE on a fresh world: status 0 when the finding
@@ -170,9 +189,19 @@ minimise() {
   echo "minimised: $(basename "$file"): ${#kept[@]} of $total tap(s), its replay reproduces the finding: $reproduced"
 }
 
+# The parts to explore: 0 is the whole.
+part_list=(0)
+if ((only_part > 0)); then
+  part_list=("$only_part")
+elif ((parts > 1)); then
+  part_list=($(seq 1 "$parts"))
+fi
+
 failed=0
 for account in "${accounts[@]}"; do
+ for part in "${part_list[@]}"; do
   dir=$out/$account
+  ((part > 0)) && dir=$out/$account/part-$part
   rm -rf "$dir"
   mkdir -p "$dir"
   case $account in
@@ -222,14 +251,24 @@ for account in "${accounts[@]}"; do
     [[ -s "$dir/$report/stuck.txt" ]] || break
     cat "$dir/$report/stuck.txt" >> "$dir/skip.txt"
   done
-  # The feature windows met in any run.
-  met=$(cat "$dir"/report*/report.txt 2>/dev/null | sed -n '/^met:/,/^[^ ]/p' | grep '^  ' | sort -u)
-  total=$(grep -h '^feature windows reached:' "$dir/report/report.txt" 2>/dev/null | awk '{print $NF}')
+  name=$account
+  ((part > 0)) && name="$account part $part of $parts"
+  echo "explore: $name: $(($(date +%s) - start)) s; reports $dir/report*/report.txt"
+ done
+  # The feature windows met in any run (of any part run here).
+  reports=()
+  for part in "${part_list[@]}"; do
+    dir=$out/$account
+    ((part > 0)) && dir=$out/$account/part-$part
+    reports+=("$dir"/report*/report.txt)
+  done
+  met=$(cat "${reports[@]}" 2>/dev/null | sed -n '/^met:/,/^[^ ]/p' | grep '^  ' | sort -u)
+  first=${reports[0]}
+  total=$(grep -h '^feature windows reached:' "$first" 2>/dev/null | awk '{print $NF}')
   count=$(printf '%s\n' "$met" | grep -c . || true)
   echo "explore: $account: feature windows reached in all runs: $count of ${total:-?}"
-  all=$(sed -n '/^missed:/,/^met:/p' "$dir/report/report.txt" 2>/dev/null | grep '^  ')
+  all=$(sed -n '/^missed:/,/^met:/p' "$first" 2>/dev/null | grep '^  ')
   missed=$(comm -23 <(printf '%s\n' "$all" | sort -u) <(printf '%s\n' "$met"))
   [[ -n "$missed" ]] && printf 'explore: %s: missed:\n%s\n' "$account" "$missed"
-  echo "explore: $account: $(($(date +%s) - start)) s; reports $dir/report*/report.txt"
 done
 exit "$failed"

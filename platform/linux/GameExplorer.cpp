@@ -51,8 +51,13 @@ using scene::shownNow;
 using scene::worldBox;
 using scene::worldRect;
 
-/// Seconds a settle may take before the explorer notes the screen as restless.
-constexpr double kSettleSeconds = 10.0;
+/// Seconds (and as many frames' worth) a settle may take before the explorer
+/// notes the screen as restless: a safety only, a settle ends on its frames.
+constexpr double kSettleSeconds = 30.0;
+/// Seconds without traffic before a request still unanswered is given up on
+/// (an "unanswered" finding): a safety only, far beyond any answer the dev
+/// server gives on a loaded machine; a settle ends on the answer itself.
+constexpr double kAnswerSeconds = 20.0;
 /// Rounds of going back (close controls, then home) before the explorer calls itself stuck.
 constexpr int kBackRounds = 8;
 /// Tries of a close control before going home.
@@ -217,7 +222,7 @@ GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surfac
       m_traffic(traffic) {
     m_driver = new WalkDriver(m_options.login, surface, m_options.reportDir, kSettleSeconds);
     m_driver->setDriven(false);
-    m_driver->setTrafficProbe(std::move(traffic));
+    m_driver->setTrafficProbe(std::move(traffic), kAnswerSeconds);
     for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
     if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher())
         touches->setClaimObserver([this](engine::CCTouchDelegate* claimer) { heardClaim(claimer); });
@@ -248,6 +253,25 @@ void GameExplorer::heardClaim(engine::CCTouchDelegate* claimer) {
     m_claim.reachedAim = prefixOf(taker, m_aimKey) || prefixOf(m_aimKey, taker);
     for (CCNode* n = node; n && !m_claim.tutorial; n = n->getParent())
         m_claim.tutorial = m_probes.isTutorial && m_probes.isTutorial(n);
+    // A window opened after the control's own, over it, takes its finger.
+    if (m_claim.reachedAim || m_claim.tutorial || !m_roles.isWindow) return;
+    for (CCNode* n = node; n; n = n->getParent()) {
+        if (!m_roles.isWindow(n)) continue;
+        if (n->uniqueId() > m_aimWindow && shownNow(n) && m_aimKey.compare(0, m_check.pathOf(n).size(), m_check.pathOf(n)) != 0)
+            m_claim.coveringWindow = m_check.className(n);
+        break;
+    }
+}
+
+unsigned int GameExplorer::windowHolding(const std::string& key) {
+    if (!m_roles.isWindow) return 0;
+    for (const Drawn& d : drawn()) {
+        if (m_check.pathOf(d.node) != key) continue;
+        for (CCNode* n = d.node; n; n = n->getParent())
+            if (m_roles.isWindow(n)) return n->uniqueId();
+        return 0;
+    }
+    return 0;
 }
 
 std::vector<std::pair<std::string, std::string>> GameExplorer::findingTexts() const {
@@ -365,7 +389,8 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
                 control.key.c_str());
     std::fflush(stdout);
     // An alert's button is taken by the view layer, which no receiver path names.
-    m_aimKey = control.drag || control.alert ? "" : control.key;
+    m_aimKey = control.alert ? "" : control.key;
+    m_aimWindow = m_aimKey.empty() ? 0 : windowHolding(m_aimKey);
     m_claim = Claim{};
     perform(control);
 }
@@ -468,6 +493,10 @@ void GameExplorer::decide() {
             m_skipped.insert(key + " (" + control.label + "): leaves the game");
             continue;
         }
+        if (m_options.part > 0 && m_current == 0 && partOf(control.key, m_options.parts) != m_options.part) {
+            m_otherParts.insert(key + " (" + control.label + ")");
+            continue;
+        }
         if (m_options.skip.count(key)) {
             m_skipped.insert(key + " (" + control.label + "): led an earlier run to a screen with no way back");
             continue;
@@ -507,6 +536,19 @@ bool GameExplorer::goBackOnce() {
         m_beforeBack = signature();
         perform(back);
         return true;
+    }
+    // An SDK window whose return is elsewhere (a composer's bar) closes by
+    // its own button that says so.
+    if (!alertShown && here.find("+sdk:") != std::string::npos && !m_backTried.count(here + " | sdk close")) {
+        m_backTried.insert(here + " | sdk close");
+        Control close;
+        if (sdkCloseControl(close)) {
+            m_pending = Action{};
+            m_pending.control = close;
+            m_beforeBack = signature();
+            perform(close);
+            return true;
+        }
     }
     std::vector<Control> found = controls();
     // Each way back is tried once per screen while going back; none leaves the game.
@@ -642,6 +684,7 @@ void GameExplorer::afterAction() {
         const Claim claim = m_claim;
         m_aimKey.clear();
         std::string takenBy;
+        bool covered = false;
         if (!didSomething && claim.heard && claim.taken && !claim.reachedAim) {
             if (claim.tutorial) {
                 // The tutorial holds the screen: not the control's fault. Its
@@ -653,11 +696,22 @@ void GameExplorer::afterAction() {
                 std::fflush(stdout);
                 if (m_retried.insert(key).second) m_tapped.erase(key);
                 m_followTutorial = true;
+            } else if (!claim.coveringWindow.empty()) {
+                // Covered, not dead: a finger cannot reach it while the window
+                // over it stays. Tapped once more after the window's controls.
+                const std::string key = m_beforeScreen + " | " + action.control.key;
+                m_covered.insert(key + " (" + action.control.label + "): " + claim.coveringWindow +
+                                 " over it took the tap (" + claim.taker + ")");
+                std::printf("explore: %s over the control took the tap (%s)\n", claim.coveringWindow.c_str(),
+                            claim.taker.c_str());
+                std::fflush(stdout);
+                if (m_retried.insert(key).second) m_tapped.erase(key);
+                covered = true;
             } else {
                 takenBy = claim.taker;
             }
         }
-        check(action, changed, didSomething || m_followTutorial, takenBy);
+        check(action, changed, didSomething || m_followTutorial || covered, takenBy);
     } else if (changed) {
         checkLeftBehind(action);
     } else if (action.control.closeRank == 2 && !m_replaying && m_phase == Phase::Explore &&
@@ -852,6 +906,7 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         control.key = m_check.pathOf(node);
         const std::string* selector = engine::extension::CCBSelectorNames::find(node);
         std::string text = firstTextIn(node);
+        if (text.empty() && m_probes.pictureText) text = m_probes.pictureText(node);
         // A menu item's words often stand beside it, laid over it.
         for (std::size_t j = 0; j < drawn.size() && text.empty() && !candidate.list; ++j) {
             auto* label = dynamic_cast<engine::CCLabelProtocol*>(drawn[j].first);
@@ -925,6 +980,52 @@ std::vector<GameExplorer::Control> GameExplorer::alertControls() {
         found.push_back(control);
     }
     return found;
+}
+
+namespace {
+
+/// The first shown, enabled button under `view` whose title says it goes
+/// back (closeRankOf), depth first; null when none.
+const uikit::UIButton* closingButtonIn(const uikit::UIView& view) {
+    if (view.isHidden()) return nullptr;
+    if (auto* button = dynamic_cast<const uikit::UIButton*>(&view))
+        if (button->isEnabled() && closeRankOf("", button->currentTitle()) > 0) return button;
+    for (const std::shared_ptr<uikit::UIView>& child : view.subviews())
+        if (const uikit::UIButton* found = closingButtonIn(*child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GameExplorer::sdkCloseControl(Control& control) {
+    uikit::UIWindow* top = nullptr;
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows())
+        if (!window->isHidden() && !window->passesTouchesThrough()) top = window;
+    const uikit::UIButton* button = top ? closingButtonIn(*top) : nullptr;
+    if (!button) return false;
+    const engine::CCSize design = engine::CCDirector::sharedDirector()->getWinSize();
+    const uikit::UIRect screen = uikit::UIScreen::bounds();
+    const float scale = screen.width > 0 ? design.width / screen.width : 1;
+    const uikit::UIRect box = button->frameInWindow();
+    const uikit::UIRect frame = top->frame();
+    control = Control{};
+    control.alert = true;
+    control.key = "sdk close \"" + button->currentTitle() + "\"";
+    control.label = "the SDK window's \"" + button->currentTitle() + "\"";
+    control.left = (frame.x + box.x) * scale;
+    control.bottom = design.height - (frame.y + box.y + box.height) * scale;
+    control.width = box.width * scale;
+    control.height = box.height * scale;
+    control.x = control.left + control.width / 2;
+    control.y = control.bottom + control.height / 2;
+    control.closeRank = 2;
+    return true;
+}
+
+unsigned int GameExplorer::partOf(const std::string& key, unsigned int parts) {
+    std::uint64_t hash = kFoldSeed;
+    foldBytes(hash, key.c_str());
+    return parts == 0 ? 1 : static_cast<unsigned int>(hash % parts) + 1;
 }
 
 std::uint64_t GameExplorer::controlsHash(const std::vector<Control>& controls) {
@@ -1026,8 +1127,14 @@ void GameExplorer::signNode(CCNode* node, std::uint64_t& hash) {
         foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(offset.x)));
         foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(offset.y)));
     }
-    if (auto* sprite = dynamic_cast<engine::CCSprite*>(node))
+    if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) {
         foldNumber(hash, reinterpret_cast<std::uintptr_t>(sprite->getTexture()));
+        // A picture of an atlas changes by its place in the shared texture (a
+        // switch's on and off frames).
+        const CCRect& rect = sprite->getTextureRect();
+        foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(rect.origin.x)));
+        foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(rect.origin.y)));
+    }
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         signNode(static_cast<CCNode*>(children->objectAtIndex(i)), hash);
@@ -1077,7 +1184,9 @@ void GameExplorer::writePending(const std::vector<Action>& path) const {
 void GameExplorer::writeReport() const {
     std::ofstream out(m_options.reportDir + "/report.txt");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_exploreStart).count();
-    out << "explorer report: account " << m_options.account << ", seed " << m_options.seed << "\n";
+    out << "explorer report: account " << m_options.account << ", seed " << m_options.seed;
+    if (m_options.part > 0) out << ", part " << m_options.part << " of " << m_options.parts;
+    out << "\n";
     out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s exploring (bound "
         << m_options.maxSeconds << " s)\n";
     std::size_t done = 0;
@@ -1094,9 +1203,16 @@ void GameExplorer::writeReport() const {
     for (const std::string& key : m_tapped) out << "  " << key << "\n";
     out << "\ncontrols skipped: " << m_skipped.size() << "\n";
     for (const std::string& key : m_skipped) out << "  " << key << "\n";
+    if (m_options.part > 0) {
+        out << "\nhome controls of the other parts: " << m_otherParts.size() << "\n";
+        for (const std::string& key : m_otherParts) out << "  " << key << "\n";
+    }
     out << "\nalert buttons tapped: " << m_alertTaps << "\n";
     out << "\ntaps the tutorial took (its guided control tapped next, none a finding): " << m_blocks.size() << "\n";
     for (const std::string& block : m_blocks) out << "  " << block << "\n";
+    out << "\ntaps a window over the control took (tapped again once it went, none a finding): " << m_covered.size()
+        << "\n";
+    for (const std::string& cover : m_covered) out << "  " << cover << "\n";
     std::map<std::string, std::vector<const Finding*>> byKind;
     for (const Finding& finding : m_findings) byKind[finding.kind].push_back(&finding);
     out << "\nfindings: " << m_findings.size() << "\n";

@@ -83,6 +83,9 @@ struct ExplorerProbes {
     /// True for a node a finger taps that is no menu item or control (the
     /// floating chat button's disc, which takes its touches itself).
     std::function<bool(engine::CCNode*)> isTapTarget;
+    /// The words a control's picture carries (a close button's picture that
+    /// says 关闭), for a control without a text of its own; empty for none.
+    std::function<std::string(engine::CCNode*)> pictureText;
 };
 
 struct ExplorerOptions {
@@ -101,6 +104,11 @@ struct ExplorerOptions {
     /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
     /// screen it found no way back from ("stuck.txt" of its report).
     std::set<std::string> skip;
+    /// Part `part` of `parts` (1-based; 0 explores all): of the home's
+    /// controls only those whose key falls in this part (partOf) are tapped,
+    /// so the parts, each on a fresh world, together tap what one run would.
+    unsigned int part = 0;
+    unsigned int parts = 1;
     /// Replaying a finding instead of exploring: the inputs after the login
     /// (taps and drags; the last is the one at fault), and the finding as
     /// its walk file's first line names it ("KIND", "WHAT"). The run ends
@@ -209,6 +217,10 @@ private:
         bool reachedAim = false;
         /// The receiver is part of the tutorial.
         bool tutorial = false;
+        /// The receiver lies in a window shown over the control's own (one
+        /// made after it, the control in neither it nor below it in the
+        /// tree): the control is covered for as long as that window stays.
+        std::string coveringWindow;
         std::string taker;
     };
 
@@ -222,11 +234,16 @@ private:
     /// platform alert's buttons while one shows.
     std::vector<Control> controls();
     std::vector<Control> alertControls();
+    /// The top SDK window's own button that goes back (its title says so),
+    /// as a control; false when it has none.
+    bool sdkCloseControl(Control& control);
     /// The scene in draw order, walked once a frame.
     const std::vector<Drawn>& drawn();
     void walkDrawn(engine::CCNode* node, const engine::CCRect& clip);
     /// Notes who claimed a tap aimed at `m_aimKey`.
     void heardClaim(engine::CCTouchDelegate* claimer);
+    /// The unique id of the window holding the control of `key` (0: none).
+    unsigned int windowHolding(const std::string& key);
     /// Replay: the next input, the last one tested.
     void replayNext();
     /// Starts testing `control` on screen `screen`: the state before it, then the input.
@@ -258,6 +275,8 @@ private:
     bool outOfBudget() const;
     /// A hash of the controls' keys, in any order.
     static std::uint64_t controlsHash(const std::vector<Control>& controls);
+    /// The part (1..parts) a home control of key `key` belongs to.
+    static unsigned int partOf(const std::string& key, unsigned int parts);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
     /// Going home: a close control of this screen, else the command bar's
@@ -282,6 +301,8 @@ private:
     std::vector<Action> m_local;
     std::set<std::string> m_tapped;
     std::set<std::string> m_skipped;
+    /// The home's controls left to the other parts.
+    std::set<std::string> m_otherParts;
     std::set<std::string> m_seenFindings;
     std::set<std::string> m_featureClasses;
     std::set<std::string> m_featuresMet;
@@ -321,6 +342,8 @@ private:
     unsigned int m_drawnScene = 0;
     /// The tap being tested, by its key, and who took it.
     std::string m_aimKey;
+    /// The unique id of the window holding the tapped control (0: none).
+    unsigned int m_aimWindow = 0;
     Claim m_claim;
     /// The tutorial took a tap: its guided control is tapped next.
     bool m_followTutorial = false;
@@ -328,6 +351,9 @@ private:
     /// again after one.
     std::set<std::string> m_blocks;
     std::set<std::string> m_retried;
+    /// Taps a window over the control took ("SCREEN | KEY: ..."): the
+    /// control is tapped again once that window has gone.
+    std::set<std::string> m_covered;
     std::size_t m_alertTaps = 0;
     std::size_t m_replayNext = 0;
     bool m_reproduced = false;

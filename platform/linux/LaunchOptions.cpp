@@ -49,7 +49,7 @@ const char* launchUsage() {
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
            "              [--draw-all] [--explore FILE [--explore-account NAME] [--explore-seed N]\n"
            "              [--explore-taps N] [--explore-seconds N] [--explore-skip FILE]\n"
-           "              [--explore-replay]]\n"
+           "              [--explore-part K/N] [--explore-replay]]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
@@ -77,6 +77,8 @@ const char* launchUsage() {
            "  --explore-seed N   the order of the taps on each screen (default 1)\n"
            "  --explore-taps N   taps at most (default 200)\n"
            "  --explore-seconds N  seconds of exploring at most (default 120)\n"
+           "  --explore-part K/N explore only the home's entrances of part K of N (each entrance\n"
+           "                     belongs to one part by its name), and what they lead to\n"
            "  --explore-replay   the --explore file is a finding's walk file: replay it with the\n"
            "                     explorer's checks; the status is 0 when the finding came back,\n"
            "                     3 when it did not\n";
@@ -144,6 +146,19 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
         } else if (std::strcmp(arg, "--explore-replay") == 0) {
             options.exploreReplay = true;
+        } else if (std::strcmp(arg, "--explore-part") == 0) {
+            const char* text = value(arg);
+            if (!text) return false;
+            const char* slash = std::strchr(text, '/');
+            unsigned int part = 0;
+            unsigned int parts = 0;
+            if (!slash || !parseFrames(std::string(text, slash).c_str(), part) || !parseFrames(slash + 1, parts) ||
+                part > parts) {
+                error = std::string("--explore-part: \"") + text + "\" is not K/N with 1 <= K <= N";
+                return false;
+            }
+            options.explorePart = part;
+            options.exploreParts = parts;
         } else if (std::strcmp(arg, "--explore") == 0 || std::strcmp(arg, "--explore-account") == 0 ||
                    std::strcmp(arg, "--explore-skip") == 0) {
             const char* text = value(arg);

@@ -51,6 +51,10 @@ struct LaunchOptions {
     /// explorer's); it is replayed with the explorer's checks, and the status
     /// is 0 when the finding came back, 3 when it did not.
     bool exploreReplay = false;
+    /// --explore-part K/N: explore only the home's entrances of part K of N
+    /// (1 <= K <= N), each entrance in one part by its key; 0/1 is all.
+    unsigned int explorePart = 0;
+    unsigned int exploreParts = 1;
     bool help = false;
 };
 

@@ -193,6 +193,8 @@ int main(int argc, char* argv[]) {
         explore.seed = options.exploreSeed;
         explore.maxTaps = options.exploreTaps;
         explore.maxSeconds = options.exploreSeconds;
+        explore.part = options.explorePart;
+        explore.parts = options.exploreParts;
         explore.reportDir = options.shotsDir;
         if (!options.exploreSkipPath.empty()) {
             std::ifstream skipFile(options.exploreSkipPath);

@@ -14,10 +14,15 @@
 #include "model/player/QD_TeamData.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "menu_nodes/CCMenuItemSprite.h"
+#include "textures/CCTextureCache.h"
 #include "ui/tutorial/QD_LayerTutorial.h"
 #include "ui/tutorial/QD_LayerTutorialDialog.h"
 
 namespace {
+
+/// The close button picture that carries its word (关闭) in the image.
+constexpr const char* kClosePicture = "images/chat/close.png";
 
 /// The first shown node of type T under `node` (itself included), in child order.
 template <typename T>
@@ -147,6 +152,14 @@ client::ExplorerProbes gameExplorerProbes() {
         for (engine::CCNode* n = node->getParent(); n; n = n->getParent())
             if (auto* chat = dynamic_cast<QD_LayerChatMain*>(n)) return chat->getSprite() == node;
         return false;
+    };
+    // The close picture of the chat and settings windows says 关闭 itself.
+    probes.pictureText = [](engine::CCNode* node) -> std::string {
+        auto* item = dynamic_cast<engine::CCMenuItemSprite*>(node);
+        auto* picture = item ? dynamic_cast<engine::CCSprite*>(item->getNormalImage()) : nullptr;
+        if (!picture || !picture->getTexture()) return "";
+        const engine::CCTexture2D* close = engine::CCTextureCache::sharedTextureCache()->textureForKey(kClosePicture);
+        return picture->getTexture() == close ? "关闭" : "";
     };
     probes.awaitedReplies = [] {
         if (!SocketClient::isAlive()) return std::vector<std::uint16_t>{};

@@ -9,13 +9,18 @@
 #include "features/main/JN_LayerHome.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
+#include "features/tasks/JN_AchievementComplate.h"
 #include "ui/tutorial/QD_LayerTutorial.h"
 #include "shell/main/QD_SceneMain.h"
 
 client::ScreenRoles gameScreenRoles() {
     client::ScreenRoles roles;
+    // An achievement's notice is a toast as the plain ones are, no screen
+    // part: it passes over whatever screen shows, takes no touch and goes by
+    // itself once its slide has played.
     roles.isWindow = [](engine::CCNode* node) {
-        return dynamic_cast<QD_LayerWindow*>(node) != nullptr && typeid(*node) != typeid(QD_LayerWindow);
+        return dynamic_cast<QD_LayerWindow*>(node) != nullptr && typeid(*node) != typeid(QD_LayerWindow) &&
+               dynamic_cast<JN_AchievementComplate*>(node) == nullptr;
     };
     roles.dimmingOf = [](engine::CCNode* window) { return ModalDimming::findDimming(window); };
     roles.isStrip = [](engine::CCNode* node) {

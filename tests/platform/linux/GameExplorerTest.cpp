@@ -22,6 +22,7 @@
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
+#include "UIMessageComposeView.h"
 #include "UIWindow.h"
 #include "WalkScript.h"
 #include "cocoa/CCArray.h"
@@ -32,6 +33,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -71,6 +73,30 @@ public:
     {
         engine::CCLayer::onEnter();
         engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -200, true);
+    }
+    void onExit() override
+    {
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+        engine::CCLayer::onExit();
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
+};
+
+/// A modal window's shield: takes every touch that no control before it
+/// takes, and draws nothing.
+class TestShield : public engine::CCLayer {
+public:
+    static TestShield* create()
+    {
+        auto* shield = new TestShield();
+        shield->init();
+        shield->autorelease();
+        return shield;
+    }
+    void onEnter() override
+    {
+        engine::CCLayer::onEnter();
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
     }
     void onExit() override
     {
@@ -258,6 +284,35 @@ TEST_F(GameExplorerTest, AControlThatDoesNothingIsTheOnlyFindingAndItsWalkEndsWi
     EXPECT_NE(text.find("# onDeadClicked \"无用\"\ntap 320 700\nshot finding\n"), std::string::npos) << text;
 }
 
+TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePart)
+{
+    constexpr int kControls = 6;
+    constexpr unsigned int kParts = 3;
+    int taps[kControls] = {};
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    std::vector<TestItem*> items;
+    for (int i = 0; i < kControls; ++i) {
+        const std::string name = "onEntry" + std::to_string(i) + "Clicked";
+        items.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
+            ++taps[i];
+            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
+        }));
+    }
+    menuIn(home, items);
+    std::size_t findings = 0;
+    for (unsigned int part = 1; part <= kParts; ++part) {
+        client::ExplorerOptions split = options();
+        split.part = part;
+        split.parts = kParts;
+        findings += explore(std::move(split))->findings();
+        EXPECT_NE(reportText().find("part " + std::to_string(part) + " of 3"), std::string::npos) << reportText();
+    }
+    EXPECT_EQ(findings, 0u);
+    for (int i = 0; i < kControls; ++i) EXPECT_EQ(taps[i], 1) << "entry " << i;
+}
+
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
 {
     // A page made before the panel stays above it once the panel opens.
@@ -301,6 +356,47 @@ TEST_F(GameExplorerTest, ATapTheTutorialTakesIsNoFindingItsGuidedControlIsTapped
     EXPECT_NE(reportText().find("the tutorial took the tap"), std::string::npos);
 }
 
+TEST_F(GameExplorerTest, ASwitchThatShowsAnotherFrameOfTheSameTextureDidSomething)
+{
+    // The on and off frames of a switch lie side by side in one texture.
+    engine::CCSprite* mark = engine::CCSprite::create();
+    mark->setTextureRect(engine::CCRect(0, 0, 40, 40));
+    mark->setPosition(engine::CCPoint(320, 300));
+    home->addChild(mark);
+    menuIn(home, {TestItem::create("自动", "onAutoClicked", [mark] {
+        const bool on = mark->getTextureRect().origin.x > 0;
+        mark->setTextureRect(engine::CCRect(on ? 0 : 40, 0, 40, 40));
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+}
+
+TEST_F(GameExplorerTest, AControlAWindowOverItTakesTheTapOfIsNoFindingAndIsTriedAgainOnceTheWindowWent)
+{
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    // The home's control stands beside the window, where its shield takes
+    // the finger first; the window's own close comes before the shield.
+    engine::CCMenu* homeMenu =
+            menuIn(home, {TestItem::create("计数", "onCountClicked", [counter] { counter->setString("1"); })}, 870);
+    homeMenu->setTouchPriority(10);
+    TestWindow* panel = TestWindow::create(80, 200, 480, 600);
+    TestWindow* shown = panel;
+    engine::CCMenu* close = menuIn(
+            panel, {TestItem::create("关闭", "onCloseClicked", [shown] { shown->removeFromParentAndCleanup(true); })}, 500);
+    close->setTouchPriority(-10);
+    panel->addChild(TestShield::create());
+    scene->addChild(panel, 10);
+
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(std::string(counter->getString()), "1") << "the control was tried again once the window went";
+    EXPECT_NE(reportText().find("over it took the tap"), std::string::npos) << reportText();
+}
+
 TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)
 {
     uikit::UIAlertView::install();
@@ -322,6 +418,28 @@ TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck
     uikit::UIAlertView::shown().clear();
     client::AlertService& alerts = client::AlertService::shared();
     for (std::size_t i = 0; i < alerts.alerts().size(); ++i) alerts.answerAt(i, 0);
+}
+
+TEST_F(GameExplorerTest, AnSDKWindowWithItsOwnCancelIsLeftByItAndLeavesNoScreenStuck)
+{
+    overlay = uikit::UIKitOverlay::create();
+    overlay->enableTouches();
+    std::shared_ptr<uikit::UIMessageComposeView> composer;
+    std::vector<int> results;
+    menuIn(home, {TestItem::create("短信", "onSMSClicked", [&] {
+        composer = std::make_shared<uikit::UIMessageComposeView>(std::vector<std::string>{}, "来玩",
+                                                                  [&](int result) {
+                                                                      results.push_back(result);
+                                                                      composer->dismiss();
+                                                                  });
+        composer->present();
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    ASSERT_FALSE(results.empty()) << reportText();
+    EXPECT_EQ(results.front(), uikit::UIMessageComposeView::Cancelled);
+    if (composer) composer->dismiss();
 }
 
 TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingNeeds)

@@ -195,7 +195,12 @@ void QD_LayerEventBtn::setSelect(bool selected)
 {
     m_bSelected = selected;
     engine::CCSpriteFrame* frame = selected ? m_pSelectedFrame : m_pNormalFrame;
-    if (m_pMenuItem && frame) m_pMenuItem->setNormalSpriteFrame(frame);
+    if (!m_pMenuItem) return;
+    if (frame) m_pMenuItem->setNormalSpriteFrame(frame);
+    // The shown activity's button is chosen already: it takes no tap, and
+    // keeps its chosen look while it takes none.
+    if (selected && frame) m_pMenuItem->setDisabledSpriteFrame(frame);
+    m_pMenuItem->setEnabled(!selected);
 }
 
 void QD_LayerEventBtn::tickRefresh(float)

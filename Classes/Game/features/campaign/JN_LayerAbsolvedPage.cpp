@@ -14,6 +14,7 @@
 #include "ui/frame/MemberBinding.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "model/player/QD_RoleData.h"
+#include "model/base/QD_Message.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCUserDefault.h"
@@ -26,6 +27,8 @@ constexpr int kLastType = 3;
 /// The shown difficulty's tab keeps its art's colours; the others are dimmed.
 constexpr engine::ccColor3B kChosenTab = {255, 255, 255};
 constexpr engine::ccColor3B kOtherTab = {110, 110, 120};
+/// Told when a difficulty with no progress yet is tapped.
+constexpr const char* kDifficultyClosed = "该难度尚未开启";
 
 JN_ChapterPage* pageOf(int type, int pageId)
 {
@@ -153,6 +156,8 @@ void JN_LayerAbsolvedPage::onResetWnd()
         engine::CCMenuItemImage* tab = getTab(type);
         auto* art = tab ? dynamic_cast<engine::CCNodeRGBA*>(tab->getNormalImage()) : nullptr;
         if (art) art->setColor(type == m_nType ? kChosenTab : kOtherTab);
+        // The shown difficulty's tab is chosen already: it takes no tap.
+        if (tab) tab->setEnabled(type != m_nType);
     }
     if (btn_left) btn_left->setVisible(pageOf(m_nType, m_nPageId - 1) != nullptr);
     if (btn_right) {
@@ -180,7 +185,11 @@ void JN_LayerAbsolvedPage::onGodClicked(engine::CCObject*)
 void JN_LayerAbsolvedPage::selectChapterDiffcuty(int type)
 {
     JN_ChapterProgress* progress = m_pInterface ? m_pInterface->getChapterProgressByType(type) : nullptr;
-    if (!progress) return;
+    if (!progress) {
+        // No progress of that difficulty yet: the player is told it is still closed.
+        QD_Message::sharedQD_Message()->showMessage(kDifficultyClosed);
+        return;
+    }
     removeCurrentPageResource();
     if (JN_ChapterPage* page = pageHolding(type, progress->getChapterId())) setData(type, page->getPageId());
 }

@@ -69,6 +69,8 @@ void JN_NodeChapterEntry::onResetWnd()
         activate(reached == id);
     }
     if (ttf_chaptername) ttf_chaptername->setString(chapter->getName().c_str());
+    // A chapter not reached yet shows its closed icon and takes no tap.
+    if (MenuIcon) MenuIcon->setEnabled(reached >= id);
 }
 
 void JN_NodeChapterEntry::setChapterIcon(const char* frameName)

@@ -8,6 +8,7 @@
 #include "model/base/QD_Message.h"
 #include "model/home/JN_HomeLandConfigure.h"
 #include "model/home/JN_HomeSteadData.h"
+#include "model/home/JN_HomeSteadError.h"
 #include "model/home/JN_HomeSteadFriendData.h"
 #include "model/home/JN_HomeSteadInformation.h"
 #include "model/home/JN_HomeSteadLog.h"
@@ -56,6 +57,8 @@ constexpr uint16_t kAddEnergyPush = 20225;
 constexpr uint16_t kGetLog = 20226;
 constexpr uint16_t kLogs = 20227;
 constexpr uint16_t kGetFriendLog = 20228;
+// The server's refusal, sent in place of the awaited reply.
+constexpr uint16_t kRefused = 20204;
 constexpr uint16_t kFriendLogs = 20229;
 
 engine::NodeDataSelector homeLandReplyHandler()
@@ -209,8 +212,18 @@ bool JN_HomeLandInterface::isOpened() const
 void JN_HomeLandInterface::goFriendStead(uint32_t roleId)
 {
     QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
-    SocketClient::getInstance()->registerResponseObject(kFriendStead, homeLandReplyHandler(), this);
+    SocketClient* socket = SocketClient::getInstance();
+    socket->registerResponseObject(kFriendStead, homeLandReplyHandler(), this);
+    socket->registerResponseObject(kRefused, homeLandReplyHandler(), this);
     cs_homestead_get_friend_info(roleId);
+}
+
+void JN_HomeLandInterface::endVisitWait()
+{
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    if (!SocketClient::isAlive()) return;
+    SocketClient::getInstance()->unregisterResponseObject(kFriendStead, this);
+    SocketClient::getInstance()->unregisterResponseObject(kRefused, this);
 }
 
 // ---- Requests ------------------------------------------------------------
@@ -286,6 +299,7 @@ void JN_HomeLandInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
         case kEnergyAdded: sc_add_energy(buffer); break;
         case kAddEnergyPush: sc_add_energy_push(buffer); break;
         case kLogs: sc_logs(buffer); break;
+        case kRefused: sc_visit_refused(buffer); break;
         default: break;
     }
 }
@@ -307,10 +321,19 @@ void JN_HomeLandInterface::sc_self_stead(SerBuffer* buf)
 
 void JN_HomeLandInterface::sc_friend_stead(SerBuffer* buf)
 {
-    QD_Message::sharedQD_Message()->removeALLMessage();
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kFriendStead, this);
+    endVisitWait();
     m_pFriendStead->read(buf);
     if (QD_LayerWindow* window = createHomeStead(m_pFriendStead)) replaceMainSceneLayer(window);
+}
+
+void JN_HomeLandInterface::sc_visit_refused(SerBuffer* buf)
+{
+    // The refusal is the visit's answer: no stead comes. The toast replaces
+    // the one an open main window shows for the same push.
+    endVisitWait();
+    if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(kFriendStead);
+    uint8_t code = 0;
+    if (buf->ReadUINT8(&code)) QD_Message::sharedQD_Message()->showMessage(getHomeSteadError(code));
 }
 
 void JN_HomeLandInterface::sc_unlock(SerBuffer* buf)

@@ -69,8 +69,9 @@ public:
     /// The configuration's limit level is at most the role's level.
     bool isOpened() const;
 
-    /// Visits a friend's base: the waiting indicator (15 s), a registration
-    /// for 20208 and 20207; the base opens when 20208 arrives.
+    /// Visits a friend's base: the waiting indicator (15 s), registrations
+    /// for 20208 and the refusal 20204, and 20207; the base opens when 20208
+    /// arrives, a refusal closes the indicator and shows its error text.
     void goFriendStead(uint32_t roleId);
 
     // The 202xx requests; each names the reply it awaits.
@@ -100,6 +101,10 @@ private:
     void sc_add_energy(SerBuffer* buf);
     void sc_add_energy_push(SerBuffer* buf);
     void sc_logs(SerBuffer* buf);
+    /// The server refused the visit (20204): its error text as a toast.
+    void sc_visit_refused(SerBuffer* buf);
+    /// The visit's wait ends: the indicator closes, 20208 and 20204 go unread.
+    void endVisitWait();
     /// Reads one log into the list, dropping the oldest at the limit.
     void addLog(SerBuffer* buf);
     /// Moves the Home Land mark of the generals from `oldUid` to `newUid`.

@@ -108,6 +108,10 @@ bool QD_LayerWarningHeader::init()
     m_pScrollView = engine::extension::CCScrollView::create(m_pNode->getContentSize());
     if (!m_pScrollView) return false;
     m_pScrollView->setDirection(engine::extension::kCCScrollViewDirectionHorizontal);
+    // The view only frames the messages crossing it: a finger does not drag
+    // them (they would spring back), and the strip's close stays the only
+    // control on it.
+    m_pScrollView->setTouchEnabled(false);
     m_pNode->addChild(m_pScrollView);
     m_pScrollView->setContentOffset(engine::CCPoint(0, 0));
     // The server's announcements come on its clock and scroll by.

@@ -15,6 +15,7 @@
 #include "model/base/NSGameHelper.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "model/base/JN_RoleSoundSystem.h"
 #include "model/player/GerTemplete.h"
 #include "model/player/ItemManager.h"
@@ -73,6 +74,7 @@ QD_ShopMystery::~QD_ShopMystery()
         releaseMember(m_pIconNode[i]);
         releaseMember(m_pMoneyIcon[i]);
         releaseMember(m_pBuy[i]);
+        releaseMember(m_pDetail[i]);
     }
     releaseMember(m_pRefreshTime);
     releaseMember(m_pFreshCount);
@@ -103,6 +105,11 @@ bool QD_ShopMystery::onAssignCCBMemberVariable(engine::CCObject* target, const c
         const int slot = std::atoi(name + 10) - 1;
         if (slot < 0 || slot >= kSlots) return false;
         node->setTag(slot);
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
+            releaseMember(m_pDetail[slot]);
+            item->retain();
+            m_pDetail[slot] = item;
+        }
         return true;
     }
     if (bindNumbered(name, "m_pCollect", node, m_pBuy)) {
@@ -137,7 +144,15 @@ void QD_ShopMystery::onResetWnd()
 {
     QD_ShopManager* model = QD_ShopManager::getInstance();
     QD_MysterShopInfo* shop = model->getMysteryShop();
-    if (!shop) return;
+    if (!shop) {
+        // Not stocked for this role (yet): every card is empty.
+        for (int slot = 0; slot < kSlots; ++slot) {
+            m_nGoods[slot] = 0;
+            if (m_pIconNode[slot]) m_pIconNode[slot]->removeAllChildrenWithCleanup(true);
+            clearSlot(slot);
+        }
+        return;
+    }
     engine::CCArray* goodsList = shop->getGoods();
     const int shown = static_cast<int>(goodsList->count() < kSlots ? goodsList->count() : kSlots);
     char text[32];
@@ -183,6 +198,7 @@ void QD_ShopMystery::onResetWnd()
                 m_pMoneyIcon[slot], QD_GameInfo::GetConfigValue("currency.xml", goods->getCoinType(), "Icon"));
         }
         if (m_pBuy[slot]) m_pBuy[slot]->setEnabled(goods->getRealBuyNum() < goods->getBuyNum());
+        if (m_pDetail[slot]) m_pDetail[slot]->setEnabled(true);
     }
     // A slot the stock no longer fills shows nothing and sells nothing.
     for (int slot = shown; slot < kSlots; ++slot) {
@@ -202,6 +218,8 @@ void QD_ShopMystery::clearSlot(int slot)
     setMysteryText(m_pCost[slot], "");
     if (m_pMoneyIcon[slot]) m_pMoneyIcon[slot]->setVisible(false);
     if (m_pBuy[slot]) m_pBuy[slot]->setEnabled(false);
+    // An empty card has no goods to detail.
+    if (m_pDetail[slot]) m_pDetail[slot]->setEnabled(false);
 }
 
 void QD_ShopMystery::tick(float dt)

@@ -9,6 +9,7 @@
 
 namespace engine {
 class CCLabelTTF;
+class CCMenuItem;
 class CCSprite;
 namespace extension {
 class CCControlButton;
@@ -57,6 +58,7 @@ public:
     engine::CCLabelTTF* getCost(int slot) const { return m_pCost[slot]; }
     engine::CCNode* getIconNode(int slot) const { return m_pIconNode[slot]; }
     engine::extension::CCControlButton* getBuyButton(int slot) const { return m_pBuy[slot]; }
+    engine::CCMenuItem* getDetailItem(int slot) const { return m_pDetail[slot]; }
     engine::CCLabelTTF* getRefreshTime() const { return m_pRefreshTime; }
     engine::CCLabelTTF* getFreshCount() const { return m_pFreshCount; }
 
@@ -69,6 +71,8 @@ private:
     engine::CCNode* m_pIconNode[kSlots] = {};
     engine::CCSprite* m_pMoneyIcon[kSlots] = {};
     engine::extension::CCControlButton* m_pBuy[kSlots] = {};
+    /// The cards' detail items (the goods' picture).
+    engine::CCMenuItem* m_pDetail[kSlots] = {};
     uint16_t m_nGoods[kSlots] = {};
     engine::CCLabelTTF* m_pRefreshTime = nullptr;
     engine::CCLabelTTF* m_pFreshCount = nullptr;

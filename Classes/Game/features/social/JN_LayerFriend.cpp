@@ -10,6 +10,7 @@
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
+#include "features/social/detail/EmptyListNote.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/base/QD_Message.h"
@@ -107,6 +108,7 @@ void JN_LayerFriend::iniDataSource()
     m_sources[kGifts] = new JN_RPSFriendDataSource();
     m_sources[kDelete] = new JN_DelFriendDataSource();
     for (JN_FriendDataSouce* source : m_sources) source->setIsMail(m_bIsMail);
+    m_pEmptyNote = nullptr;
     m_pContainer->removeAllChildrenWithCleanup(true);
     if (m_pTable) m_pTable->release();
     m_pTable = engine::extension::CCTableView::create(m_sources[m_nTab], m_pContainer->getContentSize());
@@ -114,6 +116,7 @@ void JN_LayerFriend::iniDataSource()
     m_pTable->retain();
     m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
     m_pContainer->addChild(m_pTable);
+    m_pEmptyNote = socialui::addEmptyListNote(m_pContainer, "");
 }
 
 engine::CCMenuItemImage* JN_LayerFriend::getTabButton(int tab) const
@@ -209,6 +212,14 @@ void JN_LayerFriend::onResetWnd()
     const engine::CCPoint remembered = sameTab ? m_pTable->getContentOffset() : engine::CCPoint(0, 0);
     m_pTable->reloadData();
     const float viewHeight = m_pContainer->getContentSize().height;
+    // An empty list says so (the gifts tab has its own line for that).
+    const char* const emptyTexts[kTabs] = {"还没有好友，去添加好友吧", "暂时没有可以添加的训练师", nullptr,
+                                          "还没有好友"};
+    if (m_pEmptyNote) {
+        m_pEmptyNote->setPosition(engine::CCPoint(m_pContainer->getContentSize().width / 2, viewHeight / 2));
+        socialui::showEmptyListNote(m_pEmptyNote, m_nTab == kGifts ? 1u : source->numberOfCellsInTableView(m_pTable),
+                                    emptyTexts[m_nTab]);
+    }
     const float contentHeight = m_pTable->getContainer()->getContentSize().height;
     if (sameTab && contentHeight > viewHeight) {
         if (remembered.y < viewHeight - contentHeight - 1) {

@@ -74,6 +74,7 @@ public:
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
 
     engine::CCNode* getContainer() const { return m_pContainer; }
+    engine::CCLabelTTF* getEmptyNote() const { return m_pEmptyNote; }
     engine::CCMenuItemImage* getTabButton(int tab) const;
     engine::CCLabelTTF* getItemCount() const { return ItemCount; }
     engine::CCLabelTTF* getLastTimes() const { return LastTimes; }
@@ -117,4 +118,6 @@ private:
     engine::CCLabelTTF* LastTimes = nullptr;
     engine::extension::CCControlButton* GetAllEnergy = nullptr;
     engine::CCNode* m_pContainer = nullptr;
+    /// Says the list is empty while it has no row (held by the container).
+    engine::CCLabelTTF* m_pEmptyNote = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "ui/frame/ModalDimming.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "model/player/detail/Request.h"
@@ -117,11 +118,19 @@ void QD_LayerChatMain::registerWithTouchDispatcher()
 bool QD_LayerChatMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
 {
     if (!m_pSprite || !isVisible() || chatWindowOpen()) return false;
-    // A window above the button on the scene takes its touches.
+    // The tutorial's dialogue holds the player: the touch is its own (a tap
+    // goes on with the dialogue), not a chat button's that opens nothing.
+    if (QD_TutorialManager::getInstance()->getHasTutorialDilog()) return false;
+    // A window shown above the button on the scene takes its touches; a
+    // toast passing over it is only a text and takes none.
     if (engine::CCNode* parent = getParent())
         if (engine::CCArray* siblings = parent->getChildren())
-            for (unsigned int i = 0; i < siblings->count(); ++i)
-                if (static_cast<engine::CCNode*>(siblings->objectAtIndex(i))->getZOrder() > getZOrder()) return false;
+            for (unsigned int i = 0; i < siblings->count(); ++i) {
+                auto* sibling = static_cast<engine::CCNode*>(siblings->objectAtIndex(i));
+                if (sibling->getZOrder() > getZOrder() && sibling->isVisible() &&
+                    !dynamic_cast<QD_MessageBox4*>(sibling))
+                    return false;
+            }
     const engine::CCPoint local = m_pSprite->convertToNodeSpace(touch->getLocation());
     const engine::CCSize size = m_pSprite->getContentSize();
     if (!(local.x > 0 && local.x < size.width && local.y > 0 && local.y < size.height)) return false;

@@ -8,11 +8,14 @@
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/social/QD_ChatDataManager.h"
 #include "features/social/QD_NodeGagUnit.h"
+#include "features/social/detail/EmptyListNote.h"
 #include "features/social/detail/TouchShield.h"
 
 namespace {
 /// Over the chat window, beside its speaker board.
 constexpr int kLevel = socialui::kChatLevel + 1;
+/// Shown while no speaker is muted.
+constexpr const char* kEmptyText = "没有被屏蔽的训练师";
 }  // namespace
 
 QD_LayerGagList* QD_LayerGagList::create() { return createWithInit<QD_LayerGagList>(); }
@@ -33,6 +36,7 @@ bool QD_LayerGagList::init()
     engine::CCNode* frame = member("m_pNodeList");
     if (frame) NSGameHelper::adjustScrollNode(frame);
     m_pTable = socialui::addTopDownTable(this, frame);
+    m_pEmptyNote = socialui::addEmptyListNote(frame, kEmptyText);
     socialui::raiseTouches(root, kLevel);
     onResetWnd();
     return true;
@@ -42,6 +46,7 @@ void QD_LayerGagList::onResetWnd()
 {
     m_nCount = QD_ChatDataManager::getInstance()->getGagArray()->count();
     if (m_pTable) m_pTable->reloadData();
+    socialui::showEmptyListNote(m_pEmptyNote, m_nCount, kEmptyText);
 }
 
 engine::extension::CCTableViewCell* QD_LayerGagList::tableCellAtIndex(engine::extension::CCTableView* table,

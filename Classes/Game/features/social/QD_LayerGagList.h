@@ -3,6 +3,10 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "ui/frame/detail/NamedMemberWindow.h"
 
+namespace engine {
+class CCLabelTTF;
+}
+
 // The mute list over the chat window: one row per speaker the player has
 // muted, each with a button that lifts the mute. It keeps no names of its
 // own and re-reads the chat model's list on every refresh; closing it
@@ -30,9 +34,12 @@ public:
 
     engine::extension::CCTableView* getTable() const { return m_pTable; }
     unsigned int getRowCount() const { return m_nCount; }
+    engine::CCLabelTTF* getEmptyNote() const { return m_pEmptyNote; }
 
 private:
     unsigned int m_nCount = 0;
     engine::CCSize m_cellSize;
     engine::extension::CCTableView* m_pTable = nullptr;  // retained
+    /// Says no one is muted while the list is empty (held by the list's frame).
+    engine::CCLabelTTF* m_pEmptyNote = nullptr;
 };

@@ -51,8 +51,10 @@ void JN_AchievementComplate::onResetWnd()
 void JN_AchievementComplate::onEnter()
 {
     QD_LayerWindow::onEnter();
-    if (m_bStarted || !m_pAnimationManager) return;
-    m_bStarted = true;
+    if (m_bEnded || !m_pAnimationManager) return;
+    // Back on the stage before its timeline ended (the scene it is over was
+    // taken off and shown again): it plays again from the start, so it still
+    // ends and goes rather than stay over later screens.
     m_pAnimationManager->setAnimationCompletedCallback(
         this, static_cast<engine::CallFuncSelector>(&JN_AchievementComplate::onAnimationCallback));
     m_pAnimationManager->runAnimationsForSequenceNamed(kTimeline);
@@ -66,6 +68,7 @@ void JN_AchievementComplate::onExit()
 
 void JN_AchievementComplate::onAnimationCallback()
 {
+    m_bEnded = true;
     retain();  // the chain may show the next toast beside this one first
     if (JN_TaskSystemInterface* tasks = JN_TaskSystemInterface::current()) tasks->playAchievementMsg();
     if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);

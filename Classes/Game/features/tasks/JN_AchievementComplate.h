@@ -31,7 +31,8 @@ public:
     virtual bool init(JN_TaskServerData* record);
 
     void onResetWnd() override;
-    /// Starts the timeline, once per toast.
+    /// Starts the timeline; again from the start when the toast comes back
+    /// on the stage before it ended.
     void onEnter() override;
     void onExit() override;
     /// The timeline ended: the next toast of the chain, then away.
@@ -49,7 +50,7 @@ public:
 
 private:
     AchievementFace m_face;  // members retained
-    bool m_bStarted = false;
+    bool m_bEnded = false;
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained
     JN_TaskServerData* m_pRecord = nullptr;                                 // retained
 };

@@ -368,6 +368,9 @@ TEST_F(EventsScreen, APageChangeRemovesTheOverlayAndTheSamePageOnlyRealigns)
     EXPECT_FLOAT_EQ(-s->getPageSize().width, pagerX(s));
     EXPECT_TRUE(button(s, 1)->isSelected());
     EXPECT_FALSE(button(s, 0)->isSelected());
+    // Only the buttons of the other activities take a tap.
+    EXPECT_FALSE(button(s, 1)->getMenuItem()->isEnabled());
+    EXPECT_TRUE(button(s, 0)->getMenuItem()->isEnabled());
 }
 
 TEST_F(EventsScreen, AnUnansweredEntriesRequestWaitsSixtySecondsOnTheRequestedPage)

@@ -104,7 +104,7 @@ TEST_F(ChapterPage, ArrowsAndSwipesTurnOnlyWhereThereIsAPageToShow)
     EXPECT_EQ(visibleHolders(page), "1000000000");
 }
 
-TEST_F(ChapterPage, ADifficultyWithoutProgressDoesNothingAndOneWithProgressShowsItsPage)
+TEST_F(ChapterPage, ADifficultyWithoutProgressSaysItIsClosedAndOneWithProgressShowsItsPage)
 {
     progress({{1, 8, 3}, {2, 1, 1}});
     JN_LayerAbsolvedPage* page = openPage();
@@ -112,6 +112,7 @@ TEST_F(ChapterPage, ADifficultyWithoutProgressDoesNothingAndOneWithProgressShows
     page->onGodClicked(nullptr);
     EXPECT_EQ(page->getCurrentType(), 1);
     EXPECT_EQ(page->getCurrentPageId(), 2);
+    EXPECT_EQ(toastText(), "该难度尚未开启") << "the player is told why the tab does nothing";
     page->onHardClicked(nullptr);
     EXPECT_EQ(page->getCurrentType(), 2);
     EXPECT_EQ(page->getCurrentPageId(), 1);
@@ -144,6 +145,14 @@ TEST_F(ChapterPage, TheShownDifficultysTabIsTheBrightOne)
     EXPECT_EQ("010", bright()) << "no god progress: the hard page stays";
     page->onNormalClicked(nullptr);
     EXPECT_EQ("100", bright());
+    // The chosen tab takes no tap; the others do.
+    std::string enabled;
+    for (int type = 1; type <= JN_LayerAbsolvedPage::kTypeCount; ++type)
+        enabled += page->getTab(type)->isEnabled() ? '1' : '0';
+    EXPECT_EQ("011", enabled);
+    page->onHardClicked(nullptr);
+    EXPECT_FALSE(page->getTab(2)->isEnabled());
+    EXPECT_TRUE(page->getTab(1)->isEnabled());
 }
 
 TEST_F(ChapterPage, EntriesShowTheirIconStarsAndGlowByProgress)
@@ -182,6 +191,10 @@ TEST_F(ChapterPage, EntriesShowTheirIconStarsAndGlowByProgress)
     const size_t before = server.received().size();
     closed->onChapterClicked(nullptr);
     EXPECT_EQ(sent().size(), before) << "a closed chapter sends nothing";
+    EXPECT_FALSE(closed->getMenuIcon()->isEnabled()) << "and its icon takes no tap";
+    page->onTurnleftClicked(nullptr, 0);
+    ASSERT_NE(entry(page, 1), nullptr);
+    EXPECT_TRUE(entry(page, 1)->getMenuIcon()->isEnabled()) << "a chapter reached does";
 }
 
 TEST_F(ChapterPage, TheRewardBoxFollowsStarsAndPerfect)

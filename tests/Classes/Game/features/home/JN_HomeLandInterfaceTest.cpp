@@ -12,7 +12,9 @@
 #include "HomeLandKit.h"
 #include "cocoa/CCArray.h"
 #include "model/home/JN_HomeLandConfigure.h"
+#include "Common/SocketClient.h"
 #include "model/home/JN_HomeSteadData.h"
+#include "model/home/JN_HomeSteadError.h"
 #include "model/home/JN_HomeSteadFriendData.h"
 #include "model/home/JN_HomeSteadInformation.h"
 #include "model/home/JN_HomeSteadLog.h"
@@ -183,6 +185,39 @@ TEST_F(HomeLandInterfaceTest, AVisitWaitsForTheFriendsSteadAndEachVisitOverwrite
     EXPECT_EQ("Second", home->getFriendStead()->m_pInformation->getRoleName());
     ASSERT_EQ(1u, home->getFriendStead()->m_pMachines->count());
     EXPECT_EQ(3, home->getFriendStead()->getMaxMunberUnlocked());
+}
+
+TEST_F(HomeLandInterfaceTest, ARefusedVisitClosesTheIndicatorAndSaysWhyAtOnce)
+{
+    JN_HomeLandInterface* home = homeland();
+    // No main window is open: the interface alone answers the refusal.
+    size_t sent = 0;
+    for (uint8_t code : {uint8_t{3}, uint8_t{4}}) {
+        home->goFriendStead(7001);
+        ASSERT_TRUE(waiting());
+        ASSERT_EQ(20207, sentIds(++sent).back());
+        const std::vector<uint16_t> asked = SocketClient::getInstance()->awaitedReplyIds();
+        ASSERT_EQ(1, std::count(asked.begin(), asked.end(), 20208));
+        ASSERT_TRUE(server.push(20204, {code}));
+        ASSERT_TRUE(pumpUntil([&] { return !waiting(); })) << int(code);
+        EXPECT_EQ(getHomeSteadError(code), toastText());
+        const std::vector<uint16_t> awaited = SocketClient::getInstance()->awaitedReplyIds();
+        EXPECT_EQ(0, std::count(awaited.begin(), awaited.end(), 20208)) << "the refusal answers the visit";
+    }
+
+    // After a refusal neither a late stead nor a later refusal is the visit's.
+    {
+        hometest::ReplyProbe probe(20208);
+        ASSERT_TRUE(server.push(20208, friendBody(7001, "Late", {})));
+        ASSERT_TRUE(pumpUntil([&] { return probe.count() == 1; }));
+        EXPECT_NE(7001u, home->getFriendStead()->getRoleID());
+    }
+    {
+        hometest::ReplyProbe probe(20204);
+        ASSERT_TRUE(server.push(20204, {8}));
+        ASSERT_TRUE(pumpUntil([&] { return probe.count() == 1; }));
+        EXPECT_NE(getHomeSteadError(8), toastText());
+    }
 }
 
 TEST_F(HomeLandInterfaceTest, ThePetMarkFollowsTheOwnSteadAndThePetChange)

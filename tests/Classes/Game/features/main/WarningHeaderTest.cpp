@@ -112,6 +112,15 @@ protected:
     QD_LayerWarningHeader* header = nullptr;  // owned by the scene
 };
 
+TEST_F(WarningHeader, TheStripFramesItsMessagesAndTakesNoDrag)
+{
+    push(10301, Body().str("第一条公告"));
+    ASSERT_NE(header->getCurrentLabel(), nullptr);
+    // Messages cross the strip by themselves; a finger on it drags nothing.
+    EXPECT_FALSE(header->getScrollView()->isTouchEnabled());
+    EXPECT_TRUE(header->getScrollView()->isClippingToBounds());
+}
+
 TEST_F(WarningHeader, ItReceivesItsSevenPushesThroughTheSocket)
 {
     sentSoFar();  // the connection is open

@@ -111,12 +111,15 @@ TEST_F(ShopMystery, ACardWhoseGoodsItsSlotCannotShowOrThatTheStockLeftShowsAndSe
         EXPECT_EQ(page->getIconNode(slot)->getChildrenCount(), 0u) << slot;
         EXPECT_FALSE(page->getBuyButton(slot)->isEnabled()) << slot;
         EXPECT_EQ(page->getSlotGoods(slot), 0) << "nothing to buy or detail in slot " << slot;
+        ASSERT_NE(page->getDetailItem(slot), nullptr) << slot;
+        EXPECT_FALSE(page->getDetailItem(slot)->isEnabled()) << "an empty card's picture takes no tap: " << slot;
     }
     for (int slot : {1, 2, 4, 5, 6}) {
         EXPECT_EQ(page->getSlotGoods(slot), slot < 4 ? 401 + slot : 401 + slot) << slot;
         EXPECT_NE(text(page->getName(slot)), "") << slot;
         EXPECT_EQ(page->getIconNode(slot)->getChildrenCount(), 1u) << slot;
         EXPECT_TRUE(page->getBuyButton(slot)->isEnabled()) << slot;
+        EXPECT_TRUE(page->getDetailItem(slot)->isEnabled()) << slot;
     }
     // A card's look comes back with goods of its kind.
     stock(kNow + 60, {401, 402, 403, 404, 405, 406, 407, 408});
@@ -124,6 +127,7 @@ TEST_F(ShopMystery, ACardWhoseGoodsItsSlotCannotShowOrThatTheStockLeftShowsAndSe
     EXPECT_EQ(text(page->getCost(3)), "103");
     EXPECT_EQ(text(page->getName(7)), ItemManager::getInstance()->getItemTempleteByID(20003)->getName());
     EXPECT_TRUE(page->getBuyButton(7)->isEnabled());
+    EXPECT_TRUE(page->getDetailItem(3)->isEnabled()) << "a card filled again details its goods";
 
     // A shorter stock empties the cards it no longer fills.
     stock(kNow + 60, {401, 402});
@@ -134,6 +138,19 @@ TEST_F(ShopMystery, ACardWhoseGoodsItsSlotCannotShowOrThatTheStockLeftShowsAndSe
         EXPECT_EQ(text(page->getCost(slot)), "") << slot;
         EXPECT_EQ(page->getIconNode(slot)->getChildrenCount(), 0u) << slot;
         EXPECT_FALSE(page->getBuyButton(slot)->isEnabled()) << slot;
+    }
+}
+
+TEST_F(ShopMystery, APageOfAShopNotStockedForTheRoleShowsEmptyCardsThatTakeNoTap)
+{
+    QD_ShopMystery* page = openPage();
+    ASSERT_NE(page, nullptr);
+    for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
+        EXPECT_EQ(text(page->getName(slot)), "") << slot;
+        EXPECT_EQ(text(page->getCost(slot)), "") << slot;
+        EXPECT_FALSE(page->getBuyButton(slot)->isEnabled()) << slot;
+        ASSERT_NE(page->getDetailItem(slot), nullptr) << slot;
+        EXPECT_FALSE(page->getDetailItem(slot)->isEnabled()) << slot;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "CCDirector.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 #include "CCBReader/CCBAnimationManager.h"
 #include "ChatFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -16,6 +18,7 @@
 #include "features/social/QD_LayerChatList.h"
 #include "features/social/QD_LayerChatMain.h"
 #include "features/social/QD_NodeChatInformation.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
@@ -277,6 +280,58 @@ TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialDialogOp
     tap(centre.x, centre.y);
     frame();
     EXPECT_NE(chatWindow(), nullptr);
+}
+
+namespace {
+
+/// Takes every touch that reaches it, after the chat button's turn.
+class TouchCatcher : public engine::CCLayer {
+public:
+    int touches = 0;
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override
+    {
+        ++touches;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(ChatWindows, DuringATutorialDialogTheButtonLeavesItsTouchToTheDialog)
+{
+    QD_LayerChatMain* button = addButton();
+    ASSERT_NE(button, nullptr);
+    const engine::CCPoint centre = buttonCentre(button);
+    auto* catcher = new TouchCatcher();
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(catcher, 1000, true);
+    QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_EQ(catcher->touches, 1) << "the dialogue below takes the tap";
+    QD_TutorialManager::getInstance()->setHasTutorialDilog(false);
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_EQ(catcher->touches, 1) << "without a dialogue the button takes it";
+    EXPECT_NE(chatWindow(), nullptr);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(catcher);
+    catcher->release();
+}
+
+TEST_F(ChatWindows, AToastOrAHiddenLayerAboveTheButtonLeavesItsTapsToIt)
+{
+    QD_LayerChatMain* button = addButton();
+    ASSERT_NE(button, nullptr);
+    const engine::CCPoint centre = buttonCentre(button);
+    QD_MessageBox4* toast = QD_MessageBox4::create();
+    ASSERT_NE(toast, nullptr);
+    scene->addChild(toast, 3);
+    toast->setText("领取成功");
+    engine::CCLayer* hidden = engine::CCLayer::create();
+    hidden->setVisible(false);
+    scene->addChild(hidden, 4);
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_NE(chatWindow(), nullptr) << "a toast and a hidden layer take no touches";
 }
 
 TEST_F(ChatWindows, TheWindowShowsUnmutedWorldLinesSendsCheckedTextAndShowsItsOwnLineOnce)

@@ -229,6 +229,36 @@ TEST_F(FriendWindows, TheGiftsTabSaysSoWhenNoGiftWaits)
     }
 }
 
+TEST_F(FriendWindows, AnEmptyListSaysSoOnEveryTabButTheGiftsOwn)
+{
+    deliver(friends(), 11702, friendList(1, {}));
+    JN_LayerFriend* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    engine::CCLabelTTF* note = window->getEmptyNote();
+    ASSERT_NE(note, nullptr);
+    const struct {
+        std::vector<Player> list;
+        int tab;
+        bool shown;
+        const char* text;
+    } cases[] = {{{}, JN_LayerFriend::kFriends, true, "还没有好友，去添加好友吧"},
+                 {{}, JN_LayerFriend::kDelete, true, "还没有好友"},
+                 {{}, JN_LayerFriend::kGifts, false, nullptr},
+                 {fourFriends(), JN_LayerFriend::kFriends, false, nullptr},
+                 {fourFriends(), JN_LayerFriend::kDelete, false, nullptr}};
+    for (const auto& c : cases) {
+        deliver(friends(), 11702, friendList(1, c.list));
+        if (c.tab == JN_LayerFriend::kGifts) window->onGetEnergyClicked(nullptr);
+        else if (c.tab == JN_LayerFriend::kFriends) window->onFriendClicked(nullptr);
+        else window->onDeleteFriendClicked(nullptr);
+        window->onResetWnd();
+        EXPECT_EQ(note->isVisible(), c.shown) << c.list.size() << " friends on tab " << c.tab;
+        if (c.text) {
+            EXPECT_EQ(text(note), c.text) << c.tab;
+        }
+    }
+}
+
 TEST_F(FriendWindows, TakeAllAsksFirstAndAReplyClosesTheBoxUnsent)
 {
     deliver(friends(), 11702, friendList(1, fourFriends()));

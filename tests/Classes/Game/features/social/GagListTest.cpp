@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "label_nodes/CCLabelTTF.h"
+
 #include "ChatFixture.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
@@ -77,13 +79,24 @@ TEST_F(GagList, ItListsTheMutedNamesAndLiftingOneBringsTheSpeakerBackAfterItClos
     EXPECT_EQ(list->getShownMessages()->count(), 2u) << "Moss's line is back";
 }
 
-TEST_F(GagList, AnEmptyMuteListShowsAnEmptyTable)
+TEST_F(GagList, AnEmptyMuteListShowsAnEmptyTableThatSaysSo)
 {
     QD_LayerGagList* gag = QD_LayerGagList::create();
     ASSERT_NE(gag, nullptr);
     scene->addChild(gag);
     EXPECT_EQ(gag->getRowCount(), 0u);
     EXPECT_EQ(gag->numberOfCellsInTableView(gag->getTable()), 0u);
+    ASSERT_NE(gag->getEmptyNote(), nullptr);
+    EXPECT_TRUE(gag->getEmptyNote()->isVisible());
+    EXPECT_STREQ(gag->getEmptyNote()->getString(), "没有被屏蔽的训练师");
+
+    Line a;
+    a.name = "Wren";
+    deliver(chat(), 12609, chattest::recent(1, {a}));
+    chat()->cs_gag_one("Wren");
+    gag->onResetWnd();
+    EXPECT_EQ(gag->getRowCount(), 1u);
+    EXPECT_FALSE(gag->getEmptyNote()->isVisible()) << "a muted speaker's row stands in its place";
 }
 
 TEST_F(GagList, ATextLongerThanOneFrameIsRefusedBeforeSending)

@@ -168,4 +168,41 @@ TEST_F(Achievements, TheToastShowsItsTaskAndRemovesItselfWhenItsTimelineEnds)
     toast->release();
 }
 
+TEST_F(Achievements, AToastTakenOffTheStageAndBackStillEndsAndRemovesItself)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    reply(20104, infoBody({}, {}, {{32, 2, 0}}));
+    reply(20108, changeBody(3, {{32, 3, 5}}, {}));
+    frames(2.1);
+    JN_AchievementComplate* toast = nullptr;
+    for (unsigned int i = 0; i < main->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<JN_AchievementComplate*>(main->getChildren()->objectAtIndex(i))) toast = found;
+    ASSERT_NE(toast, nullptr);
+    toast->retain();
+    // The main scene leaves the stage mid-timeline (another scene shown over
+    // it, its actions kept or stopped) and comes back.
+    for (bool cleanup : {false, true}) {
+        SCOPED_TRACE(cleanup ? "actions stopped" : "actions kept");
+        if (!toast->getParent()) {
+            JN_AchievementComplate* again = JN_AchievementComplate::create(toast->getRecord());
+            ASSERT_NE(again, nullptr);
+            toast->release();
+            toast = again;
+            toast->retain();
+            main->addChild(toast);
+        }
+        frames(0.3);
+        main->retain();
+        engine::CCNode* stage = main->getParent();
+        main->removeFromParentAndCleanup(cleanup);
+        frames(0.2);
+        stage->addChild(main);
+        main->release();
+        frames(1.6);
+        EXPECT_EQ(toast->getParent(), nullptr);
+    }
+    toast->release();
+}
+
 }  // namespace

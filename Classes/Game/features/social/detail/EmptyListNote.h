@@ -1,0 +1,20 @@
+#pragma once
+
+// A line of text in the middle of a list's frame, shown while the list has
+// no row: an empty list says so instead of leaving its frame blank.
+
+namespace engine {
+class CCLabelTTF;
+class CCNode;
+}  // namespace engine
+
+namespace socialui {
+
+/// A hidden note added to `frame` (drawn over what the frame holds), centred
+/// in it; null for a null frame.
+engine::CCLabelTTF* addEmptyListNote(engine::CCNode* frame, const char* text);
+
+/// Shows `note` with `text` when `rows` is 0, hides it otherwise.
+void showEmptyListNote(engine::CCLabelTTF* note, unsigned int rows, const char* text);
+
+}  // namespace socialui
