@@ -17,10 +17,6 @@
 #include "cocoa/CCPoolManager.h"
 #include "FuzzSupport.h"
 
-// Labels reach the system font library, which keeps some matching results
-// for the life of the process; those blocks are not the reader's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceEngineLog();
     return 0;

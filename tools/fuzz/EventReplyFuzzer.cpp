@@ -140,9 +140,6 @@ void driveGiftMoney(uint16_t id, const uint8_t* body, size_t size)
 
 }  // namespace
 
-// The system font library keeps a cache it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::fillGameSeams();

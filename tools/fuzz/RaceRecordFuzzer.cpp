@@ -53,9 +53,6 @@ Window* keep(QD_LayerWindow* made, engine::CCScene* root)
 
 }  // namespace
 
-// The system font library keeps a cache it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::fillGameSeams();

@@ -38,9 +38,6 @@ void require(bool condition)
 
 }  // namespace
 
-// The system font library keeps a cache it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::fillGameSeams();

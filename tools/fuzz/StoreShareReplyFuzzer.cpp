@@ -90,9 +90,6 @@ void transactions(const uint8_t* data, size_t size)
 
 }  // namespace
 
-// The system font library keeps a cache it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::fillGameSeams();

@@ -86,9 +86,6 @@ std::vector<uint64_t> snapshot(JN_TaskSystemInterface* tasks)
 
 }  // namespace
 
-// The system font library keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::fillGameSeams();

@@ -151,9 +151,6 @@ void deliverToPanel(uint16_t id, const std::vector<uint8_t>& body)
 
 }  // namespace
 
-// The system font library keeps a cache it never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::fillGameSeams();
