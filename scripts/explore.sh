@@ -7,7 +7,8 @@
 #
 #   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
 #                           [--seconds N] [--runs N] [--minimise SECONDS]
-#                           [--budget SECONDS] [--part K/N | --parts N] ACCOUNT...
+#                           [--budget SECONDS] [--part K/N | --parts N [--jobs J]]
+#                           ACCOUNT...
 #
 # ACCOUNT is guest (a new player, logged in as the README run's first launch
 # does), veteran (the sample world's level-40 account) or sdk (a guest of the
@@ -17,7 +18,9 @@
 # scripts/run.sh); --out where the reports go (default a new folder under
 # $TMPDIR), one folder per account with report.txt, a PNG per screen and a
 # walk file per finding (finding-NN-KIND.txt) that replays its taps. Bounds:
-# --taps (default 400) and --seconds (default 600) per run. A run that meets
+# --taps (default 400) and --seconds (default 600, the login included) per
+# run; a run that meets one ends there as explored, no finding (its report
+# says which bound it met and what it reached). A run that meets
 # a screen with no way back ends there (a "stuck" finding); the next run, on a
 # fresh world, skips the control that led to it (the client's --explore-skip),
 # up to --runs runs (default 4) an account, each in report/, report-2/, ...;
@@ -38,11 +41,12 @@
 # shortening stops with it.
 #
 # --part K/N explores only part K of N of each account: the home's
-# entrances are dealt to N parts by their names (the client's
-# --explore-part), each part explores its own and what they lead to on a
-# world of its own, in ACCOUNT/part-K; --parts N runs the N parts one after
-# the other and counts the feature windows met over all of them. The
-# budgets, runs and shortening are a part's.
+# entrances are dealt to N parts in the order of their names, one to each
+# part in turn (the client's --explore-part), each part explores its own and
+# what they lead to on a world of its own, in ACCOUNT/part-K; --parts N runs
+# the N parts, --jobs J of them at a time (default 1), and counts the feature
+# windows met over all of them. The budgets, runs and shortening are a
+# part's.
 #
 # The exit status is 0 only when every account was explored to its bound
 # without a finding, the client stayed alive (a crash names the walk of the
@@ -61,6 +65,7 @@ minimise_seconds=600
 budget=0
 parts=1
 only_part=0
+jobs=1
 # Seconds a run needs beyond its exploring: the login walk, the dev server, the end.
 run_overhead=45
 accounts=()
@@ -81,6 +86,9 @@ while (($#)); do
     --parts)
       [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "explore: --parts \"$2\" is not a count" >&2; exit 2; }
       parts=$2; only_part=0; shift 2 ;;
+    --jobs)
+      [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "explore: --jobs \"$2\" is not a count" >&2; exit 2; }
+      jobs=$2; shift 2 ;;
     guest|veteran|sdk) accounts+=("$1"); shift ;;
     *) echo "explore: unknown argument \"$1\"" >&2; exit 2 ;;
   esac
@@ -197,9 +205,10 @@ elif ((parts > 1)); then
   part_list=($(seq 1 "$parts"))
 fi
 
-failed=0
-for account in "${accounts[@]}"; do
- for part in "${part_list[@]}"; do
+# Explores part $part of $account into its folder; a failure leaves the
+# file "failed" there.
+explore_part() {
+  local failed=0
   dir=$out/$account
   ((part > 0)) && dir=$out/$account/part-$part
   rm -rf "$dir"
@@ -254,7 +263,26 @@ for account in "${accounts[@]}"; do
   name=$account
   ((part > 0)) && name="$account part $part of $parts"
   echo "explore: $name: $(($(date +%s) - start)) s; reports $dir/report*/report.txt"
- done
+  ((failed)) && : > "$dir/failed"
+  return 0
+}
+
+failed=0
+for account in "${accounts[@]}"; do
+  for part in "${part_list[@]}"; do
+    if ((jobs > 1)); then
+      while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+      explore_part &
+    else
+      explore_part
+    fi
+  done
+  wait
+  for part in "${part_list[@]}"; do
+    dir=$out/$account
+    ((part > 0)) && dir=$out/$account/part-$part
+    [[ -e "$dir/failed" ]] && failed=1
+  done
   # The feature windows met in any run (of any part run here).
   reports=()
   for part in "${part_list[@]}"; do

@@ -220,7 +220,14 @@ GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surfac
       m_probes(std::move(probes)),
       m_check(roles),
       m_traffic(traffic) {
-    m_driver = new WalkDriver(m_options.login, surface, m_options.reportDir, kSettleSeconds);
+    m_start = std::chrono::steady_clock::now();
+    m_exploreStart = m_start;
+    // The login's shots settle as they do in its launch but save nothing:
+    // the report's pictures are of the screens explored.
+    std::vector<WalkStep> login = m_options.login;
+    for (WalkStep& step : login)
+        if (step.kind == WalkStep::Kind::Shot) step.text.clear();
+    m_driver = new WalkDriver(std::move(login), surface, m_options.reportDir, kSettleSeconds);
     m_driver->setDriven(false);
     m_driver->setTrafficProbe(std::move(traffic), kAnswerSeconds);
     for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
@@ -288,10 +295,11 @@ void GameExplorer::visit() {
     step();
 }
 
-bool GameExplorer::outOfBudget() const {
-    if (m_taps >= m_options.maxTaps) return true;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_exploreStart).count() >=
-           m_options.maxSeconds;
+std::string GameExplorer::boundMet() const {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count() >= m_options.maxSeconds)
+        return "its time bound";
+    if (m_taps >= m_options.maxTaps) return "its tap bound";
+    return "";
 }
 
 void GameExplorer::step() {
@@ -299,6 +307,7 @@ void GameExplorer::step() {
         const std::string failure = m_driver->takeFailure();
         if (!failure.empty()) {
             std::fprintf(stderr, "explore: the login walk failed: %s\n", failure.c_str());
+            m_ended = "the login walk failed";
             finish(Status::Failed);
             return;
         }
@@ -340,6 +349,7 @@ void GameExplorer::replayNext() {
         std::printf("explore: replay %s: %s: %s\n", m_reproduced ? "reproduced" : "did not reproduce",
                     m_options.replayKind.c_str(), m_options.replayWhat.c_str());
         std::fflush(stdout);
+        m_ended = "the replay's last input";
         finish(Status::Done);
         return;
     }
@@ -397,7 +407,9 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
 
 void GameExplorer::decide() {
     if (m_status != Status::Running) return;
-    if (outOfBudget() || m_current >= m_queue.size()) {
+    const std::string bound = boundMet();
+    if (!bound.empty() || m_current >= m_queue.size()) {
+        m_ended = bound.empty() ? "every screen reached was explored" : bound;
         finish(Status::Done);
         return;
     }
@@ -436,6 +448,7 @@ void GameExplorer::decide() {
             addFinding("stuck", "no close control or home leads back from " + current, target.path);
             // A later run skips the control that led here.
             if (!m_lastTested.empty()) std::ofstream(m_options.reportDir + "/stuck.txt") << m_lastTested << "\n";
+            m_ended = "stuck, with no way back";
             finish(Status::Done);
             return;
         }
@@ -493,7 +506,7 @@ void GameExplorer::decide() {
             m_skipped.insert(key + " (" + control.label + "): leaves the game");
             continue;
         }
-        if (m_options.part > 0 && m_current == 0 && partOf(control.key, m_options.parts) != m_options.part) {
+        if (m_options.part > 0 && m_current == 0 && homePartOf(control.key, found) != m_options.part) {
             m_otherParts.insert(key + " (" + control.label + ")");
             continue;
         }
@@ -1022,6 +1035,22 @@ bool GameExplorer::sdkCloseControl(Control& control) {
     return true;
 }
 
+unsigned int GameExplorer::homePartOf(const std::string& key, const std::vector<Control>& found) {
+    if (m_homeDeal.empty()) {
+        // What a finger can tap on the home, in the keys' order (the order a
+        // seed gives would deal them otherwise for every seed).
+        std::vector<std::string> keys;
+        for (const Control& control : found)
+            if (!control.leaves && !control.alert) keys.push_back(control.key);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            m_homeDeal[keys[i]] = static_cast<unsigned int>(i % std::max(1u, m_options.parts)) + 1;
+    }
+    const auto dealt = m_homeDeal.find(key);
+    return dealt != m_homeDeal.end() ? dealt->second : partOf(key, m_options.parts);
+}
+
 unsigned int GameExplorer::partOf(const std::string& key, unsigned int parts) {
     std::uint64_t hash = kFoldSeed;
     foldBytes(hash, key.c_str());
@@ -1183,12 +1212,15 @@ void GameExplorer::writePending(const std::vector<Action>& path) const {
 
 void GameExplorer::writeReport() const {
     std::ofstream out(m_options.reportDir + "/report.txt");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_exploreStart).count();
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_start).count();
+    const double login = std::chrono::duration<double>(m_exploreStart - m_start).count();
     out << "explorer report: account " << m_options.account << ", seed " << m_options.seed;
     if (m_options.part > 0) out << ", part " << m_options.part << " of " << m_options.parts;
     out << "\n";
-    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s exploring (bound "
-        << m_options.maxSeconds << " s)\n";
+    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s in all, the login's "
+        << login << " s included (bound " << m_options.maxSeconds << " s)\n";
+    out << "ended: " << m_ended << "\n";
     std::size_t done = 0;
     for (const auto& screen : m_screens) done += screen.second.done && !screen.second.unreachable;
     out << "\nscreens reached: " << m_screens.size() << " (" << done << " with every control tapped)\n";
@@ -1243,8 +1275,10 @@ void GameExplorer::finish(Status status) {
     for (const Finding& finding : m_findings) ++byKind[finding.kind];
     std::string kinds;
     for (const auto& kind : byKind) kinds += " " + kind.first + "=" + std::to_string(kind.second);
-    std::printf("explore: done: %zu screen(s), %zu control(s) tapped, %zu skipped, %u tap(s), %zu finding(s)%s\n",
-                m_screens.size(), m_tapped.size(), m_skipped.size(), m_taps, m_findings.size(), kinds.c_str());
+    std::printf("explore: done: %zu screen(s), %zu control(s) tapped, %zu skipped, %u tap(s), %zu finding(s)%s; "
+                "ended: %s\n",
+                m_screens.size(), m_tapped.size(), m_skipped.size(), m_taps, m_findings.size(), kinds.c_str(),
+                m_ended.c_str());
     std::fflush(stdout);
     engine::CCDirectorCaller::sharedDirectorCaller()->stop();
 }

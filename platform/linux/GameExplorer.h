@@ -96,7 +96,9 @@ struct ExplorerOptions {
     std::string loginText;
     std::vector<WalkStep> login;
     unsigned int seed = 1;
-    /// Taps (and drags) at most, and wall seconds at most from the end of the login.
+    /// Taps (and drags) at most, and wall seconds at most from the explorer's
+    /// start, its login included. Reaching either ends the run as done, no
+    /// finding: the report says which bound it met and what it reached.
     unsigned int maxTaps = 200;
     double maxSeconds = 120;
     /// The report folder (exists).
@@ -105,8 +107,11 @@ struct ExplorerOptions {
     /// screen it found no way back from ("stuck.txt" of its report).
     std::set<std::string> skip;
     /// Part `part` of `parts` (1-based; 0 explores all): of the home's
-    /// controls only those whose key falls in this part (partOf) are tapped,
-    /// so the parts, each on a fresh world, together tap what one run would.
+    /// controls only those dealt to this part are tapped, so the parts, each
+    /// on a fresh world, together tap what one run would. The home's controls
+    /// as first found are dealt in the order of their keys, one to each part
+    /// in turn (no part is left without one while there are enough); one that
+    /// shows up later goes to a part by a hash of its key (partOf).
     unsigned int part = 0;
     unsigned int parts = 1;
     /// Replaying a finding instead of exploring: the inputs after the login
@@ -272,11 +277,16 @@ private:
     void writePending(const std::vector<Action>& path) const;
     void writeReport() const;
     void finish(Status status);
-    bool outOfBudget() const;
+    /// The bound met ("its time bound", "its tap bound"); "" while within both.
+    std::string boundMet() const;
     /// A hash of the controls' keys, in any order.
     static std::uint64_t controlsHash(const std::vector<Control>& controls);
-    /// The part (1..parts) a home control of key `key` belongs to.
+    /// The part (1..parts) a home control of key `key` belongs to, when it
+    /// was not among the home's controls as first found.
     static unsigned int partOf(const std::string& key, unsigned int parts);
+    /// The part the home control `key` is dealt to; `found` are the home's
+    /// controls now, dealt in their keys' order the first time.
+    unsigned int homePartOf(const std::string& key, const std::vector<Control>& found);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
     /// Going home: a close control of this screen, else the command bar's
@@ -290,7 +300,13 @@ private:
     ScreenCheck m_check;
     Status m_status = Status::Running;
     Phase m_phase = Phase::Login;
+    /// The explorer's start (the time bound counts from it) and the end of the login.
+    std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_exploreStart;
+    /// Why the run ended ("every screen reached was explored", a bound, ...).
+    std::string m_ended;
+    /// The home's controls as first found, by key: the part each is dealt to.
+    std::map<std::string, unsigned int> m_homeDeal;
 
     std::string m_home;
     std::map<std::string, Screen> m_screens;

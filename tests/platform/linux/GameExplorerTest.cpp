@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,10 +285,9 @@ TEST_F(GameExplorerTest, AControlThatDoesNothingIsTheOnlyFindingAndItsWalkEndsWi
     EXPECT_NE(text.find("# onDeadClicked \"无用\"\ntap 320 700\nshot finding\n"), std::string::npos) << text;
 }
 
-TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePart)
+TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShareThemEvenly)
 {
-    constexpr int kControls = 6;
-    constexpr unsigned int kParts = 3;
+    constexpr int kControls = 4;
     int taps[kControls] = {};
     engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
     counter->setPosition(engine::CCPoint(320, 100));
@@ -301,16 +301,51 @@ TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePart)
         }));
     }
     menuIn(home, items);
-    std::size_t findings = 0;
-    for (unsigned int part = 1; part <= kParts; ++part) {
-        client::ExplorerOptions split = options();
-        split.part = part;
-        split.parts = kParts;
-        findings += explore(std::move(split))->findings();
-        EXPECT_NE(reportText().find("part " + std::to_string(part) + " of 3"), std::string::npos) << reportText();
+    // As many parts as controls leave none without one; fewer share them evenly.
+    for (const unsigned int parts : {2u, 4u}) {
+        std::fill(std::begin(taps), std::end(taps), 0);
+        std::size_t findings = 0;
+        for (unsigned int part = 1; part <= parts; ++part) {
+            client::ExplorerOptions split = options();
+            split.part = part;
+            split.parts = parts;
+            const int before = std::accumulate(std::begin(taps), std::end(taps), 0);
+            findings += explore(std::move(split))->findings();
+            EXPECT_EQ(std::accumulate(std::begin(taps), std::end(taps), 0) - before,
+                      kControls / static_cast<int>(parts))
+                    << "part " << part << " of " << parts;
+            EXPECT_NE(reportText().find("part " + std::to_string(part) + " of " + std::to_string(parts)),
+                      std::string::npos)
+                    << reportText();
+        }
+        EXPECT_EQ(findings, 0u);
+        for (int i = 0; i < kControls; ++i) EXPECT_EQ(taps[i], 1) << "entry " << i << ", " << parts << " parts";
     }
-    EXPECT_EQ(findings, 0u);
-    for (int i = 0; i < kControls; ++i) EXPECT_EQ(taps[i], 1) << "entry " << i;
+}
+
+TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndReportsWhatItReached)
+{
+    int taps = 0;
+    menuIn(home, {TestItem::create("打开", "onOpenClicked", [&] {
+        ++taps;
+        openPanel();
+    })});
+    client::ExplorerOptions bounded = options();
+    // Spent by the login already: the run ends at the home, nothing tapped.
+    bounded.maxSeconds = 0;
+    GameExplorer* explorer = explore(std::move(bounded));
+
+    EXPECT_EQ(explorer->findings(), 0u);
+    EXPECT_EQ(taps, 0);
+    const std::string report = reportText();
+    EXPECT_NE(report.find("ended: its time bound\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("screens reached: 1 (0 with every control tapped)"), std::string::npos) << report;
+
+    // Within its bounds, the same home is explored to its end.
+    explorer = explore(options());
+    EXPECT_EQ(explorer->findings(), 0u);
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(reportText().find("ended: every screen reached was explored\n"), std::string::npos) << reportText();
 }
 
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
