@@ -24,12 +24,14 @@ QD_LayerTutorial::~QD_LayerTutorial()
     releaseMember(m_pMenu);
     releaseMember(m_pSkip);
     releaseMember(m_pSkipButton);
+    if (m_pTarget) m_pTarget->release();
 }
 
 bool QD_LayerTutorial::initWithTarget(engine::CCNode* target)
 {
     if (!init()) return false;
     m_pTarget = target;
+    if (m_pTarget) m_pTarget->retain();
     engine::CCNode* highlight = loadResource("ccbfiles/obj_tutorial_pos.ccbi");
     if (!highlight) return false;
     addChild(highlight);

@@ -22,12 +22,13 @@ public:
     /// Touch priority of the highlight's menu and the skip button: above windows.
     static constexpr int kTouchPriority = -129;
 
-    /// An autoreleased overlay for `target` (not retained; may be null), or
-    /// null when a layout cannot be read.
+    /// An autoreleased overlay for `target` (retained; may be null), or null
+    /// when a layout cannot be read.
     static QD_LayerTutorial* create(engine::CCNode* target);
     ~QD_LayerTutorial() override;
 
-    /// The anchor the overlay was made for (not owned).
+    /// The anchor the overlay was made for, held for as long as the overlay
+    /// lives (its window may close while the pointer still shows).
     engine::CCNode* getAnchor() const { return m_pTarget; }
     engine::CCMenu* getMenu() const { return m_pMenu; }
     engine::CCNode* getSkip() const { return m_pSkip; }
@@ -45,7 +46,7 @@ public:
 private:
     bool initWithTarget(engine::CCNode* target);
 
-    engine::CCNode* m_pTarget = nullptr;                          // not owned
+    engine::CCNode* m_pTarget = nullptr;                          // retained
     engine::CCMenu* m_pMenu = nullptr;                            // retained
     engine::CCNode* m_pSkip = nullptr;                            // retained
     engine::extension::CCControlButton* m_pSkipButton = nullptr;  // retained

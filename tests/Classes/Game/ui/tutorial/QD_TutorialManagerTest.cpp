@@ -191,6 +191,24 @@ TEST_F(TutorialTest, TheWindowHookShowsTheOverlayOrTheBoxOnTheCommandLayer)
     EXPECT_FALSE(tutorial->getIsOpen());
 }
 
+TEST_F(TutorialTest, ThePointerStillNamesItsAnchorOnceTheAnchorsWindowHasGone)
+{
+    tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1100\" rolelevel=\"0\"/>\n");
+    guideState(0);
+    AnchorWindow* window = AnchorWindow::create();
+    window->addAnchor(1100);
+    scene->addChild(window);
+    auto* pointer = dynamic_cast<QD_LayerTutorial*>(host->getChildByTag(1100));
+    ASSERT_NE(pointer, nullptr);
+    // The window goes (a tap closed it) while the pointer still shows.
+    window->removeFromParentAndCleanup(true);
+    frame();
+    ASSERT_NE(pointer->getAnchor(), nullptr);
+    EXPECT_EQ(pointer->getAnchor()->getTag(), 1100);
+    EXPECT_EQ(pointer->getAnchor()->getParent(), nullptr);
+    host->removeAllChildrenWithCleanup(true);
+}
+
 TEST_F(TutorialTest, CompletionReportsTheStepRemovesItsLayerAndMovesOn)
 {
     QD_TutorialManager* tutorial = tutorialWith(kTwoParts);
