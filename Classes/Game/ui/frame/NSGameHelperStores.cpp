@@ -7,6 +7,7 @@
 #include "cocoa/CCArray.h"
 #include "ui/frame/NSGameHelperUi.h"
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -135,6 +136,9 @@ void getHeadEffectsByRank(engine::CCSprite* sprite, int rank)
     engine::CCNode* effect = reader->readNodeGraphFromFile(layout);
     reader->release();
     if (!effect) return;
+    // Its timeline loops for as long as the head shows: a screen of ranked
+    // heads rests all the same.
+    engine::extension::CCBLiveNodes::set(effect, "the head's rank glow pulses for ever");
     const engine::CCSize& size = sprite->getContentSize();
     effect->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
     sprite->addChild(effect);

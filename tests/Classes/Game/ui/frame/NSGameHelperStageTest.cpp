@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/QD_Aescypt.h"
@@ -165,6 +166,8 @@ TEST_F(NSGameHelperStage, RankEffectsReplaceTheSpriteChildren)
             auto* effect = static_cast<engine::CCNode*>(sprite->getChildren()->objectAtIndex(0));
             EXPECT_EQ(effect->getPosition().x, 24);
             EXPECT_EQ(effect->getPosition().y, 24);
+            // Its glow never rests: a walk waiting for the screen to settle must not wait for it.
+            EXPECT_NE(engine::extension::CCBLiveNodes::find(effect), nullptr) << rank;
         }
     }
     sprite->cleanup();
