@@ -324,6 +324,9 @@ void GameExplorer::step() {
         shot.source = "shot " + shot.text;
         m_driver->appendSteps({shot});
         m_phase = m_options.replay ? Phase::Replay : Phase::Explore;
+        // The login's inputs each waited for a changed screen to settle, as
+        // its launch's do; from here every input is followed by a settle.
+        m_driver->setHoldsForScreens(false);
         m_exploreStart = std::chrono::steady_clock::now();
         m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
         std::printf("explore: logged in as %s; home %s\n", m_options.account.c_str(), m_home.c_str());

@@ -271,7 +271,7 @@ void WalkDriver::trackScreen() {
         // This frame is the new screen's first.
         m_screen = key;
         m_screenFrames = 1;
-        m_screenPending = m_saveScreens && !moving && key != m_savedScreen;
+        m_screenPending = (m_saveScreens || m_holdScreens) && !moving && key != m_savedScreen;
         if (m_screenPending) m_screenName = sdkScreen ? sdkScreen->className() : className(window);
     } else if (slid) {
         // An SDK window or screen still sliding in (or out) has not settled:
@@ -290,6 +290,7 @@ void WalkDriver::trackScreen() {
     if (scene && burstPlaying(scene)) return;
     m_screenPending = false;
     m_savedScreen = key;
+    if (!m_saveScreens) return;
     char name[256];
     std::snprintf(name, sizeof name, "%02u-%s.png", ++m_shotNumber, m_screenName.c_str());
     if (saveFrame(name)) checkScreen(name);

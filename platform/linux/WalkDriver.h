@@ -132,6 +132,11 @@ public:
     /// left, and the driver goes on. New screens are saved only when
     /// `saveScreens`; a shot step with an empty name settles without saving.
     void setDriven(bool saveScreens);
+    /// Whether an input waits for a changed screen to settle first, as a
+    /// walk's inputs do (on at first; a screen not saved is waited for all
+    /// the same). A driver that settles after each of its inputs itself turns
+    /// it off.
+    void setHoldsForScreens(bool hold) { m_holdScreens = hold; }
     /// Adds steps after the last one (a driven walk).
     void appendSteps(const std::vector<WalkStep>& steps);
     /// A driven walk has played every step it was given.
@@ -315,6 +320,7 @@ private:
     unsigned long long m_givenUp = 0;
     bool m_driven = false;
     bool m_saveScreens = true;
+    bool m_holdScreens = true;
     std::string m_failure;
     /// Shot: the signature of the last frame.
     std::uint64_t m_signature = 0;

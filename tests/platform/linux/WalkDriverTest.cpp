@@ -29,6 +29,7 @@
 #include "GUI/CCEditBox/CCEditBoxImpl.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
@@ -368,6 +369,59 @@ TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndO
         EXPECT_GE(wall, timeout) << frameTime.count();
         EXPECT_GE(frames * interval, timeout - 1e-9) << frameTime.count() << " ms a frame: " << frames << " frames";
         ::unlink((shots.path() + "last-frame.png").c_str());
+    }
+}
+
+TEST_F(WalkDriverTest, ADrivenWalkThatSavesNoScreenStillHoldsAnInputUntilAChangedScreenHasSettled)
+{
+    // A layer that notes the frame a finger came down in.
+    class Finger : public engine::CCLayer {
+    public:
+        void onEnter() override
+        {
+            engine::CCLayer::onEnter();
+            engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+        }
+        void onExit() override
+        {
+            engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+            engine::CCLayer::onExit();
+        }
+        bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override
+        {
+            if (downIn == 0) downIn = engine::CCDirector::sharedDirector()->getTotalFrames();
+            return true;
+        }
+        unsigned int downIn = 0;
+    };
+    for (const bool hold : {true, false}) {
+        auto* finger = new Finger();
+        finger->init();
+        finger->autorelease();
+        WalkDriver* driver = start("tap 10 10\n");
+        driver->setDriven(false);
+        driver->setHoldsForScreens(hold);
+        // The screen changes as the walk starts.
+        engine::CCScene* next = engine::CCScene::create();
+        next->addChild(finger);
+        director()->replaceScene(next);
+        const unsigned int changed = director()->getTotalFrames();
+        for (int i = 0; i < 200 && finger->downIn == 0; ++i) {
+            view()->pollInputEvents();
+            frame();
+        }
+        ASSERT_NE(finger->downIn, 0u) << hold;
+        if (hold)
+            EXPECT_GE(finger->downIn - changed, WalkDriver::kSettleFrames);
+        else
+            EXPECT_LT(finger->downIn - changed, WalkDriver::kSettleFrames);
+        EXPECT_TRUE(driver->savedShots().empty()) << hold;
+        // The finger lifts before the next round.
+        for (int i = 0; i < 10; ++i) {
+            view()->pollInputEvents();
+            frame();
+        }
+        director()->setNotificationNode(nullptr);
     }
 }
 
