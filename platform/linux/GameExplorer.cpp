@@ -296,7 +296,13 @@ void GameExplorer::visit() {
 }
 
 std::string GameExplorer::boundMet() const {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count() >= m_options.maxSeconds)
+    const auto now = std::chrono::steady_clock::now();
+    // A tap is not begun when one as long as the taps so far took on average
+    // would end past the bound.
+    const double perTap = m_phase == Phase::Explore && m_taps > 0
+                                  ? std::chrono::duration<double>(now - m_exploreStart).count() / m_taps
+                                  : 0.0;
+    if (std::chrono::duration<double>(now - m_start).count() + perTap >= m_options.maxSeconds)
         return "its time bound";
     if (m_taps >= m_options.maxTaps) return "its tap bound";
     return "";

@@ -98,7 +98,9 @@ struct ExplorerOptions {
     unsigned int seed = 1;
     /// Taps (and drags) at most, and wall seconds at most from the explorer's
     /// start, its login included. Reaching either ends the run as done, no
-    /// finding: the report says which bound it met and what it reached.
+    /// finding: the report says which bound it met and what it reached. No
+    /// tap is begun that would, taking as long as the taps before it did on
+    /// average, end past the time bound.
     unsigned int maxTaps = 200;
     double maxSeconds = 120;
     /// The report folder (exists).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBLiveNodes.h"
 #include "actions/CCCallFuncN.h"
 #include "actions/CCSequence.h"
 #include "actions/CCMoveTo.h"
@@ -336,6 +337,8 @@ void QD_LayerEqCompare::setItemShow(ItemData* item, int slot)
     if (holder && QD_TeamData::getInstance()->checkSuitActivate(item, &m_positions[m_nSelected])) {
         engine::extension::CCBAnimationManager* timelines = nullptr;
         if (engine::CCNode* effect = readLayout(kSuitEffect, nullptr, &timelines)) {
+            // Its timeline loops for as long as the part shows: the page rests all the same.
+            engine::extension::CCBLiveNodes::set(effect, "the active suit's glow pulses for ever");
             holder->addChild(effect);
             if (timelines) timelines->runAnimationsForSequenceNamed("Default Timeline");
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBLiveNodes.h"
 #include "CCDirector.h"
 #include "actions/CCMoveTo.h"
 #include "ui/tutorial/QD_TutorialManager.h"
@@ -361,6 +362,8 @@ void QD_LayerGerEquipment::setItemShow(ItemData* item, int k, int position)
     if (holder && team->checkSuitActivate(item, team->getTeamData(position))) {
         engine::extension::CCBAnimationManager* timelines = nullptr;
         if (engine::CCNode* effect = readLayout(kSuitEffect, nullptr, &timelines)) {
+            // Its timeline loops for as long as the part shows: the page rests all the same.
+            engine::extension::CCBLiveNodes::set(effect, "the active suit's glow pulses for ever");
             holder->addChild(effect);
             if (timelines) timelines->runAnimationsForSequenceNamed("Default Timeline");
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBLiveNodes.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
@@ -66,6 +67,8 @@ void JN_NodeItemBook::activateSuitEffective()
     engine::extension::CCBAnimationManager* timelines = nullptr;
     engine::CCNode* effect = readLayout("ccbfiles/efc_taozhuang_01.ccbi", nullptr, &timelines);
     if (!effect) return;
+    // Its timeline loops for as long as the part shows: the page rests all the same.
+    engine::extension::CCBLiveNodes::set(effect, "the active suit's glow pulses for ever");
     if (timelines) {
         timelines->runAnimationsForSequenceNamed("Default Timeline");
         timelines->release();

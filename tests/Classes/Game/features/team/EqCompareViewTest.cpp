@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "LineUpFixture.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -241,7 +242,10 @@ TEST_F(EqCompareView, ActiveSuitPartsCarryTheSuitEffect)
     QD_LayerEqCompare* view = open(0);
     EXPECT_EQ(1u, view->getItemHolder(0)->getChildrenCount()) << "one part: the icon only";
     view->moveToIndex(1);
-    EXPECT_EQ(2u, view->getItemHolder(0)->getChildrenCount()) << "the icon and the effect";
+    ASSERT_EQ(2u, view->getItemHolder(0)->getChildrenCount()) << "the icon and the effect";
+    EXPECT_NE(nullptr, engine::extension::CCBLiveNodes::find(
+                               static_cast<engine::CCNode*>(view->getItemHolder(0)->getChildren()->objectAtIndex(1))))
+            << "a glow that never rests";
     EXPECT_EQ(2u, view->getItemHolder(2)->getChildrenCount());
     EXPECT_EQ(0u, view->getItemHolder(1)->getChildrenCount());
     view->moveToIndex(0);

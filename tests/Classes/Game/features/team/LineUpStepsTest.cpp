@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "LineUpFixture.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
@@ -185,6 +186,7 @@ TEST_F(LineUpSteps, SuitEffectJoinsTheItemsOfAnActiveSuit)
             if (c.children == 2) {
                 auto* effect = static_cast<engine::CCNode*>(holder->getChildren()->objectAtIndex(1));
                 EXPECT_EQ(nullptr, dynamic_cast<QD_NodeItem*>(effect)) << "the second child is the effect";
+                EXPECT_NE(nullptr, engine::extension::CCBLiveNodes::find(effect)) << "a glow that never rests";
             }
         }
         for (int k : {1, 3, 4, 5}) EXPECT_EQ(0u, page->getItemHolder(k)->getChildrenCount()) << k;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "WidgetFixture.h"
 #include "Common/SerBuffer.h"
 #include "ui/widgets/JN_GerView.h"
@@ -125,6 +126,7 @@ TEST_F(RewardCells, SuitEffectIsAddedOnce)
     engine::CCNode* effect = cell->getFrame()->getChildByTag(JN_NodeItemBook::kSuitEffectTag);
     ASSERT_NE(nullptr, effect);
     EXPECT_EQ(1, effect->getZOrder());
+    EXPECT_NE(nullptr, engine::extension::CCBLiveNodes::find(effect)) << "a glow that never rests";
     EXPECT_EQ(cell->getFrame()->getContentSize().width / 2, effect->getPosition().x);
     // Its "Default Timeline" runs: the glow fades from 200 towards 60.
     frames(0.25);
