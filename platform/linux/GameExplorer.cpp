@@ -318,12 +318,23 @@ void GameExplorer::step() {
             return;
         }
         m_home = screenId();
+        m_exploreStart = std::chrono::steady_clock::now();
         Screen home;
         home.id = m_home;
         home.png = "screen-01-" + fileNameOfScreen(m_home) + ".png";
         m_screens[m_home] = home;
         m_queue.push_back(m_home);
         m_shots = 1;
+        std::printf("explore: logged in as %s; home %s\n", m_options.account.c_str(), m_home.c_str());
+        std::fflush(stdout);
+        const std::string bound = m_options.replay ? "" : boundMet();
+        if (!bound.empty()) {
+            // The login took the time: the home is reached, nothing more.
+            m_ended = bound + ", met by the login";
+            m_screens[m_home].png = "(no picture: not settled)";
+            finish(Status::Done);
+            return;
+        }
         WalkStep shot;
         shot.kind = WalkStep::Kind::Shot;
         shot.text = home.png.substr(0, home.png.size() - 4);
@@ -333,10 +344,7 @@ void GameExplorer::step() {
         // The login's inputs each waited for a changed screen to settle, as
         // its launch's do; from here every input is followed by a settle.
         m_driver->setHoldsForScreens(false);
-        m_exploreStart = std::chrono::steady_clock::now();
         m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
-        std::printf("explore: logged in as %s; home %s\n", m_options.account.c_str(), m_home.c_str());
-        std::fflush(stdout);
         return;
     }
     if (m_awaiting) {

@@ -338,7 +338,7 @@ TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndRepo
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_EQ(taps, 0);
     const std::string report = reportText();
-    EXPECT_NE(report.find("ended: its time bound\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("ended: its time bound, met by the login\n"), std::string::npos) << report;
     EXPECT_NE(report.find("screens reached: 1 (0 with every control tapped)"), std::string::npos) << report;
 
     // Within its bounds, the same home is explored to its end.
