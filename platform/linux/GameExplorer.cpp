@@ -142,7 +142,7 @@ bool confirmsBox(const std::string& selector, const std::string& text) {
 
 bool leavesGame(const std::string& selector, const std::string& text) {
     const std::string name = lowered(selector);
-    for (const char* word : {"logout", "exitgame", "quitgame", "switchaccount"})
+    for (const char* word : {"logout", "exitgame", "quitgame", "switchaccount", "unregist"})
         if (name.find(word) != std::string::npos) return true;
     for (const char* word : {"注销", "退出游戏", "切换账号", "登出", "退出登录"})
         if (text.find(word) != std::string::npos) return true;
@@ -473,16 +473,24 @@ void GameExplorer::decide() {
     if (m_replaying) {
         std::vector<Action> all = target.path;
         all.insert(all.end(), m_local.begin(), m_local.end());
-        // The path's screens must come in order; a replay that strays ends.
-        const bool strayed = m_replayAt > 0 && !all[m_replayAt - 1].after.empty() &&
-                             current != all[m_replayAt - 1].after;
+        // The path's screens must come in order, and each control where it
+        // was: a replay that strays ends (a finger on whatever took the
+        // control's place, a log-out among them, is no step of the path).
+        bool strayed = m_replayAt > 0 && !all[m_replayAt - 1].after.empty() && current != all[m_replayAt - 1].after;
+        bool missing = false;
         if (!strayed && m_replayAt < all.size()) {
-            m_pending = all[m_replayAt++];
-            perform(m_pending.control);
-            return;
+            if (stillShown(all[m_replayAt].control)) {
+                m_pending = all[m_replayAt++];
+                perform(m_pending.control);
+                return;
+            }
+            std::printf("explore: replaying the way to %s: \"%s\" is not where it was\n", target.id.c_str(),
+                        all[m_replayAt].control.label.c_str());
+            std::fflush(stdout);
+            strayed = missing = true;
         }
         m_replaying = false;
-        if (strayed && m_replayAt > target.path.size()) {
+        if (strayed && (missing ? m_replayAt >= target.path.size() : m_replayAt > target.path.size())) {
             // A tab replayed leads elsewhere now (the game moved on): the
             // screen is explored as it comes, without its tabs.
             m_local.clear();
@@ -490,7 +498,7 @@ void GameExplorer::decide() {
             m_backRounds = 0;
             if (m_goingHome || current != target.id) return;
         }
-        if (current != target.id) {
+        if (current != target.id || missing) {
             std::printf("explore: %s could not be reached again (at %s)\n", target.id.c_str(), current.c_str());
             std::fflush(stdout);
             target.unreachable = true;
@@ -546,6 +554,16 @@ void GameExplorer::decide() {
     m_local.clear();
     m_goingHome = m_current < m_queue.size() && m_queue[m_current] != current;
     m_backRounds = 0;
+}
+
+bool GameExplorer::stillShown(const Control& control) {
+    // Inputs that name no control of the scene: a drag, an alert's or an SDK
+    // window's button, a spot beside the controls, the tutorial's guide.
+    if (control.drag || control.alert || control.key.empty() || control.key.rfind("CCScene", 0) != 0) return true;
+    const std::vector<Control> found = controls();
+    return std::any_of(found.begin(), found.end(), [&](const Control& c) {
+        return c.key == control.key && contains(CCRect(c.left, c.bottom, c.width, c.height), CCPoint(control.x, control.y));
+    });
 }
 
 bool GameExplorer::goBackOnce() {

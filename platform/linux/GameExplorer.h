@@ -291,6 +291,9 @@ private:
     unsigned int homePartOf(const std::string& key, const std::vector<Control>& found);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
+    /// Whether a control of a path replayed is still shown where it was, by
+    /// its key (inputs that name no control of the scene always are).
+    bool stillShown(const Control& control);
     /// Going home: a close control of this screen, else the command bar's
     /// home; false when neither is there.
     bool goBackOnce();

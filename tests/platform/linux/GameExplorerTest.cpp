@@ -348,6 +348,36 @@ TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndRepo
     EXPECT_NE(reportText().find("ended: every screen reached was explored\n"), std::string::npos) << reportText();
 }
 
+TEST_F(GameExplorerTest, AWayBackToAScreenWhoseControlHasGoneEndsThereInsteadOfTappingWhatTookItsPlace)
+{
+    // The panel shows a mail entry that opens a letter; once the letter has
+    // been read, the panel shows a log-out row in the entry's place.
+    bool read = false;
+    int loggedOut = 0;
+    int letters = 0;
+    menuIn(home, {TestItem::create("入口", "onEntryClicked", [&] {
+        TestWindow* panel = openPanel();
+        if (!read) {
+            menuIn(panel, {TestItem::create("信件", "onMailClicked", [&] {
+                       ++letters;
+                       read = true;
+                       openPanel();
+                   })},
+                   400);
+            return;
+        }
+        engine::CCNode* rows = engine::CCNode::create();
+        panel->addChild(rows);
+        menuIn(rows, {TestItem::create("注销", "onLogoutClicked", [&] { ++loggedOut; })}, 400);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(loggedOut, 0) << "the replay tapped what took the mail entry's place";
+    EXPECT_EQ(letters, 1);
+    EXPECT_EQ(explorer->findings(), 0u);
+    EXPECT_NE(reportText().find("(not reached again)"), std::string::npos) << reportText();
+}
+
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
 {
     // A page made before the panel stays above it once the panel opens.
