@@ -84,6 +84,10 @@ stop_busy() {
   busy_pids=()
 }
 trap stop_busy EXIT
+# A soak stopped by a signal ends its loops and dev servers once the try
+# under way is over (bash runs the trap after the command it waits on).
+trap 'exit 130' INT
+trap 'exit 143' TERM
 for _ in $(seq "$busy"); do
   bash -c 'while :; do :; done' &
   busy_pids+=($!)

@@ -766,8 +766,8 @@ bool WalkDriver::checkScreen(const std::string& fileName) {
 void WalkDriver::finish(Status status) {
     m_status = status;
     if (m_checking) {
-        std::printf("screen-check: %zu finding(s) on %zu of %zu screen(s) checked\n", m_findings, m_faultyScreens,
-                    m_checkedScreens);
+        std::printf("screen-check: %zu screen(s) checked, %zu with findings, %zu finding(s) in all\n", m_checkedScreens,
+                    m_faultyScreens, m_findings);
         std::fflush(stdout);
     }
     if (status == Status::Succeeded) {

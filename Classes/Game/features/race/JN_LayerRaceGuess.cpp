@@ -62,6 +62,8 @@ bool JN_LayerRaceGuess::init()
     if (!root) return false;
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer()) addChild(shield);
     addChild(root);
+    for (int k = 0; k < 8; ++k)
+        if (m_pNodes[k]) m_fHolderY[k] = m_pNodes[k]->getPositionY();
     onResetWnd();
     // The window's controls take their touches before the shield.
     worldkingshield::raiseAboveShield(root);
@@ -94,7 +96,18 @@ void JN_LayerRaceGuess::placeFinalists()
         if (offered && firstOffered == 0) firstOffered = p;
     }
     if (!m_bGuessed && firstOffered != 0 && m_nHolderOf[m_nSelectedPos] < 0) m_nSelectedPos = firstOffered;
+    centreHolders(next);
     for (int p = 1; p <= 8; ++p) updatePlayer(p);
+}
+
+void JN_LayerRaceGuess::centreHolders(int offered)
+{
+    // The holders stand two to a row, the rows one step apart.
+    const float rowStep = m_fHolderY[0] - m_fHolderY[2];
+    const int emptyRows = 4 - (std::max(offered, 1) + 1) / 2;
+    const float drop = rowStep * static_cast<float>(emptyRows) / 2.0f;
+    for (int k = 0; k < 8; ++k)
+        if (m_pNodes[k]) m_pNodes[k]->setPositionY(m_fHolderY[k] - drop);
 }
 
 engine::CCNode* JN_LayerRaceGuess::findPlayerControl(int position) const

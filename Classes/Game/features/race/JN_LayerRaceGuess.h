@@ -79,6 +79,9 @@ private:
     /// holder, moves the selection off a finalist who is not offered, and
     /// updates every position.
     void placeFinalists();
+    /// Moves the holders down by half the rows left empty, so that fewer
+    /// finalists stand in the middle of the names' band, not at its top.
+    void centreHolders(int offered);
     /// The control of a position in whichever holder it sits, or null.
     engine::CCNode* findPlayerControl(int position) const;
 
@@ -87,6 +90,7 @@ private:
     engine::CCNode* m_pNodeCoins[3] = {};                       // retained
     engine::extension::CCControlButton* m_pBtnGuess = nullptr; // retained
     int m_nHolderOf[9] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};         // by position 1-8: index into m_pNodes, -1 none
+    float m_fHolderY[8] = {};                                    // each holder's height as laid out
     int m_nGuessedPos = 0;                                       // the earlier guess's position, 0 none
     int m_nSelectedPos = 1;
     int m_nSelectedCoin = 1;

@@ -533,6 +533,7 @@ TEST_F(PerfectRaceGuess, OnlyTheFinalistsStillInAreOfferedInTheFirstHolders)
             {{2, 3, 6, 8, 2}, {2, 3, 8}, 0, 2},          // 2 beat 6 in a semi-final
             {{2, 3, 6, 8}, {1, 2, 3, 6, 8}, 101, 1},     // the earlier guess on 1 stays in view
     };
+    float bandMiddle = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.winners));
         JN_LayerRaceGuess* w = guess(c.guessedRole, 0, {100, 200, 500}, c.winners);
@@ -554,6 +555,11 @@ TEST_F(PerfectRaceGuess, OnlyTheFinalistsStillInAreOfferedInTheFirstHolders)
         }
         for (size_t k = c.offered.size(); k < 8; ++k)
             EXPECT_EQ(0u, w->getPlayerHolderAt(static_cast<int>(k))->getChildrenCount()) << "holder " << k;
+        // However many are offered, their rows stand in the middle of the names' band.
+        const float middle = (w->getPlayerHolderAt(0)->getPositionY() +
+                              w->getPlayerHolderAt(static_cast<int>(c.offered.size()) - 1)->getPositionY()) / 2;
+        if (bandMiddle < 0) bandMiddle = middle;
+        EXPECT_FLOAT_EQ(bandMiddle, middle);
         if (c.guessedRole == 0) {
             // The bet names the finalist selected: the last guess sent.
             w->onBetClick(nullptr, 0);
