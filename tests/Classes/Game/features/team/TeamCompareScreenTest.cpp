@@ -11,6 +11,8 @@
 
 #include "Classes/Game/ui/frame/GameWindowTest.h"
 #include "Classes/Game/features/player/PlayerStoreFixture.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "cocoa/CCString.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "model/player/GerData.h"
@@ -140,6 +142,27 @@ TEST_F(TeamCompareScreen, ColumnsStackRowsWithoutGaps)
     walk(screen);
     for (const char* wanted : {"Lv.30", "123456789012", "Lv.12", "阿澄", "Lv.20"})
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::string(wanted))) << wanted;
+}
+
+TEST_F(TeamCompareScreen, TheLineUpButtonActsNotAndShowsIt)
+{
+    // The screen already shows both line-ups: its 阵容 button has nothing
+    // to do, and looks disabled rather than taking taps without effect.
+    QD_SceneTeamCompare* screen = open();
+    ASSERT_NE(nullptr, screen);
+    std::vector<engine::extension::CCControlButton*> buttons;
+    std::function<void(engine::CCNode*)> walk = [&](engine::CCNode* node) {
+        if (auto* button = dynamic_cast<engine::extension::CCControlButton*>(node)) buttons.push_back(button);
+        if (node->getChildren())
+            for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
+    };
+    walk(screen);
+    auto lineUp = std::find_if(buttons.begin(), buttons.end(), [](engine::extension::CCControlButton* b) {
+        engine::CCString* title = b->getTitleForState(engine::extension::CCControlStateNormal);
+        return title && std::string(title->getCString()) == "阵容";
+    });
+    ASSERT_NE(buttons.end(), lineUp);
+    EXPECT_FALSE((*lineUp)->isEnabled());
 }
 
 TEST_F(TeamCompareScreen, RowsAskForTheirPlayersDetails)
