@@ -15,6 +15,7 @@
 #include "cocoa/CCString.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "model/player/GerData.h"
 #include "model/player/JN_CardPropertyMgr.h"
 #include "model/player/QD_RoleData.h"
@@ -163,6 +164,41 @@ TEST_F(TeamCompareScreen, TheLineUpButtonActsNotAndShowsIt)
     });
     ASSERT_NE(buttons.end(), lineUp);
     EXPECT_FALSE((*lineUp)->isEnabled());
+}
+
+TEST_F(TeamCompareScreen, ARowsNameAndLevelStandClearOfItsDetailButton)
+{
+    QD_SceneTeamCompare* screen = open();
+    ASSERT_NE(nullptr, screen);
+    std::vector<QD_NodeTeamCompare*> all = rows(screen->getEnemyPos());
+    for (QD_NodeTeamCompare* row : rows(screen->getMyPos())) all.push_back(row);
+    ASSERT_FALSE(all.empty());
+    auto worldBox = [](engine::CCNode* node) {
+        const engine::CCRect box = node->boundingBox();
+        const engine::CCPoint low = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::CCPoint high =
+            node->getParent()->convertToWorldSpace(engine::CCPoint(box.getMaxX(), box.getMaxY()));
+        return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (QD_NodeTeamCompare* row : all) {
+        std::vector<engine::CCLabelTTF*> labels;
+        std::vector<engine::CCMenuItem*> buttons;
+        std::function<void(engine::CCNode*)> walk = [&](engine::CCNode* node) {
+            if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node)) labels.push_back(label);
+            if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) buttons.push_back(item);
+            if (node->getChildren())
+                for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
+        };
+        walk(row);
+        ASSERT_FALSE(labels.empty());
+        for (engine::CCLabelTTF* label : labels)
+            for (engine::CCMenuItem* button : buttons) {
+                // The face's own touch area lies under the face, left of the texts.
+                const engine::CCRect b = worldBox(button);
+                if (b.getMinX() < worldBox(label).getMinX()) continue;
+                EXPECT_FALSE(worldBox(label).intersectsRect(b)) << row->getDisplayName() << ": " << label->getString();
+            }
+    }
 }
 
 TEST_F(TeamCompareScreen, RowsAskForTheirPlayersDetails)
