@@ -7,6 +7,7 @@
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "ui/widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -213,6 +214,11 @@ void CPropBox::visableBlink(bool on) { nodetext::show(BlinkEffectNode, on); }
 
 void CPropBox::onCheckClicked(engine::CCObject*)
 {
+    // A special card has no detail: the tap names it.
+    if (m_card.kind == p_treaHouse_card::kLampBurst || m_card.kind == p_treaHouse_card::kDouble) {
+        QD_Message::toast(m_card.kind == p_treaHouse_card::kDouble ? kDoubleText : kLampBurstText);
+        return;
+    }
     if (m_card.kind != p_treaHouse_card::kPrize) return;
     engine::CCScene* running = engine::CCDirector::sharedDirector()->getRunningScene();
     if (!running) return;

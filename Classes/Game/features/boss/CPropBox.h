@@ -19,7 +19,7 @@ class CCBAnimationManager;
 // the prize of its card as an icon with its number and quality frame, the
 // frame of a special place (positions 3, 7, 11 and 15), a burst when a new
 // card arrives and a blink while the cell has been hit in the current turn.
-// A tap opens the prize's detail.
+// A tap opens the prize's detail (names a special card).
 class CPropBox : public engine::CCLayer,
                  public engine::extension::CCBSelectorResolver,
                  public engine::extension::CCBMemberVariableAssigner {
@@ -27,6 +27,9 @@ public:
     static constexpr const char* kLayout = "ccbfiles/obj_treasurehouse_effect.ccbi";
     static constexpr const char* kDoubleIcon = "ico_skill/ico_kingstore_small.pvr.ccz";
     static constexpr const char* kLampBurstIcon = "ico_skill/ico_kingstore_big.pvr.ccz";
+    /// The toasts a tap on a special card shows.
+    static constexpr const char* kLampBurstText = "爆灯卡";
+    static constexpr const char* kDoubleText = "双倍卡：下次奖励数量翻倍";
 
     static CPropBox* create();
     ~CPropBox() override;
@@ -55,7 +58,8 @@ public:
     bool copyPropSprite(engine::CCSprite** out) const;
     /// Shows or hides the blink of a cell already hit.
     void visableBlink(bool on);
-    /// Opens the prize's detail over the running scene.
+    /// Opens the prize's detail over the running scene; a lamp-burst or
+    /// double card, which has none, is named in a toast.
     void onCheckClicked(engine::CCObject* sender);
 
     const p_treaHouse_card& getCard() const { return m_card; }

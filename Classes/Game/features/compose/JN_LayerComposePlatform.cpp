@@ -626,7 +626,12 @@ void JN_LayerComposePlatform::onComposeAnimationEnd()
 
 void JN_LayerComposePlatform::onProductClicked(engine::CCObject*)
 {
-    if (m_bBusy || m_pFormula == nullptr) return;
+    if (m_bBusy) return;
+    // A random table's product is drawn by the composition: nothing to show yet.
+    if (isRandom()) {
+        QD_Message::sharedQD_Message()->showMessage(kRandomProductText);
+        return;
+    }
     QD_LayerWindow* detail = nullptr;
     if (m_nKind == kGeneral)
         detail = QD_LayerGerDetail::create(

@@ -42,6 +42,8 @@ public:
     static constexpr int kEquipment = 2;
     static constexpr int kMaxStar = 6;
     static constexpr float kComposeWait = 15.0f;
+    /// The toast of a random table's product slot.
+    static constexpr const char* kRandomProductText = "随机合成的结果要合成后才揭晓";
 
     /// The platform of formula `composeId` (its kind comes from the formula),
     /// or a random platform of `kind` when no formula has that id; null for a
@@ -91,6 +93,7 @@ public:
     void goSelectItem(int slot);
 
     void onSelectItemClicked(engine::CCObject* sender);
+    /// The product's detail; on a random table, a toast (nothing is drawn yet).
     void onProductClicked(engine::CCObject* sender);
     void onAutoInputClicked(engine::CCObject* sender);
     void onComposeClicked(engine::CCObject* sender, unsigned int event);

@@ -22,6 +22,7 @@
 #include "features/growth/QD_LayerGerEnhanceSpecial.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "model/player/GerData.h"
 #include "model/player/GerTemplete.h"
 #include "ui/widgets/JN_NodeGerView.h"
@@ -118,6 +119,7 @@ JN_LayerGerRestore::~JN_LayerGerRestore()
     releaseMember(m_pTextCostName);
     releaseMember(m_pReward);
     releaseMember(m_pNodeAni);
+    releaseMember(m_pButtonClose);
 }
 
 bool JN_LayerGerRestore::init()
@@ -231,7 +233,7 @@ void JN_LayerGerRestore::onServerMsgRecv(engine::CCNode*, void* response)
         view->release();
     }
     if (m_pNodeAni) m_pNodeAni->setVisible(true);
-    m_bCanClose = false;
+    setCanClose(false);
     generalgrowth::playTimeline(m_pTimelines, kTimeline, this, this,
                                 static_cast<engine::CallFuncSelector>(&JN_LayerGerRestore::onAnimationFinished));
     dirtyFirst<QD_LayerGerEnhance>(this);
@@ -254,7 +256,7 @@ void JN_LayerGerRestore::onAnimationFinished()
     showReturned(this);
     generalgrowth::forgetTimeline(m_pTimelines);
     if (m_pNodeAni) m_pNodeAni->setVisible(false);
-    m_bCanClose = true;
+    setCanClose(true);
     onResetWnd();
 }
 
@@ -265,6 +267,12 @@ void JN_LayerGerRestore::onExit()
     // Left before the timeline ended: the generals still show, over the
     // feature window now current.
     if (m_pReturned->count() > 0) showReturned(NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd());
+}
+
+void JN_LayerGerRestore::setCanClose(bool can)
+{
+    m_bCanClose = can;
+    if (m_pButtonClose) m_pButtonClose->setEnabled(can);
 }
 
 void JN_LayerGerRestore::onCloseClick(engine::CCObject*)
@@ -287,7 +295,7 @@ bool JN_LayerGerRestore::onAssignCCBMemberVariable(engine::CCObject* target, con
            bindMember(name, "m_pNodeCommit", node, m_pNodeCommit) ||
            bindMember(name, "m_pButtonCommit", node, m_pButtonCommit) ||
            bindMember(name, "m_pTextCostName", node, m_pTextCostName) || bindMember(name, "m_pReward", node, m_pReward) ||
-           bindMember(name, "m_pNodeAni", node, m_pNodeAni);
+           bindMember(name, "m_pNodeAni", node, m_pNodeAni) || bindMember(name, "m_pButtonClose", node, m_pButtonClose);
 }
 
 engine::CallFuncOSelector JN_LayerGerRestore::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)

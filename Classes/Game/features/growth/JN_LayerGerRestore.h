@@ -10,6 +10,7 @@
 namespace engine {
 class CCArray;
 class CCLabelTTF;
+class CCMenuItem;
 class CCSprite;
 namespace extension {
 class CCBAnimationManager;
@@ -20,7 +21,7 @@ class CCControlButton;
 // The restore window: one general loses a rank for diamonds and the server
 // gives generals back, shown in the several-rewards pop-up once the success
 // timeline has played. The window cannot be closed while that timeline
-// plays. Pushed over the rank-up window or the special rank-up screen, which
+// plays: its close button shows disabled. Pushed over the rank-up window or the special rank-up screen, which
 // it asks to refresh after a restore. Writes and reads 10475/10476 itself.
 class JN_LayerGerRestore : public QD_LayerWindow,
                            public engine::extension::CCBMemberVariableAssigner,
@@ -67,6 +68,7 @@ public:
     engine::CCLabelTTF* getCostName() const { return m_pTextCostName; }
     engine::CCNode* getNodeCommit() const { return m_pNodeCommit; }
     engine::CCNode* getNodeAni() const { return m_pNodeAni; }
+    engine::CCMenuItem* getButtonClose() const { return m_pButtonClose; }
     engine::CCNode* getReward() const { return m_pReward; }
     engine::CCNode* getGerCard() const { return m_pGerCard; }
     engine::CCSprite* getStar(int k) const { return k >= 0 && k < kStars ? m_pStars[k] : nullptr; }
@@ -74,6 +76,8 @@ public:
 private:
     /// End of the success timeline.
     void onAnimationFinished();
+    /// Whether the close button acts, and shows so.
+    void setCanClose(bool can);
     /// The returned generals in the several-rewards pop-up over `window`.
     void showReturned(QD_LayerWindow* window);
 
@@ -97,4 +101,5 @@ private:
     engine::CCLabelTTF* m_pTextCostName = nullptr;                    // retained
     engine::CCNode* m_pReward = nullptr;                              // retained
     engine::CCNode* m_pNodeAni = nullptr;                             // retained
+    engine::CCMenuItem* m_pButtonClose = nullptr;                     // retained
 };

@@ -277,7 +277,13 @@ void QD_LayerFirstLogin::sc_http_revServerList(engine::CCNode*, void* data) {
         return;
     }
     if (serverList()->initList(reply)) {
-        if (QD_SceneServerList* window = getSceneServerList()) window->setVisible(false);
+        // A list window the player opened while the list was on its way
+        // stays open and shows the servers now; otherwise it waits hidden.
+        const bool opened = m_pSceneServerList && m_pSceneServerList->isVisible();
+        if (QD_SceneServerList* window = getSceneServerList()) {
+            window->reloadServers();
+            if (!opened) window->setVisible(false);
+        }
         resetRecentlyServerNode();
     }
 }

@@ -80,6 +80,10 @@ bool QD_SceneServerList::init() {
     return true;
 }
 
+void QD_SceneServerList::reloadServers() {
+    if (m_pTable) m_pTable->reloadData();
+}
+
 bool QD_SceneServerList::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
                                                    engine::CCNode* node) {
     if (target != this || !name || !node) return true;

@@ -47,6 +47,8 @@ public:
     /// Tells the first-login panel above that the window closes.
     void onBackClicked(engine::CCObject* sender);
     engine::extension::CCTableView* getTableView() const { return m_pTable; }
+    /// Lays the rows out again from the server list data (it has changed).
+    void reloadServers();
 
     /// The socket login's entry: refused with a toast for a server in
     /// maintenance, else 12301 under a 15 s indicator and the two HTTP notes.

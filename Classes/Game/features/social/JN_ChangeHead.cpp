@@ -225,7 +225,10 @@ void JN_ChangeHead::onDetailClicked(engine::CCObject* sender)
     auto* button = dynamic_cast<engine::CCNode*>(sender);
     if (!button) return;
     const auto head = static_cast<uint32_t>(button->getTag());
-    if (head == QD_RoleData::getInstance()->getHead()) return;
+    if (head == QD_RoleData::getInstance()->getHead()) {
+        QD_Message::toast(kInUseText);
+        return;
+    }
     cs_role_change_head(head);
 }
 

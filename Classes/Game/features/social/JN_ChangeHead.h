@@ -32,6 +32,8 @@ public:
     static constexpr uint32_t kShapeFactor = 10000000;
     static constexpr uint16_t kRequest = 10157;
     static constexpr uint16_t kReply = 10158;
+    /// The toast of a tap on the portrait in use.
+    static constexpr const char* kInUseText = "这已经是当前的头像";
 
     /// Autoreleased, or null when the layout cannot be read.
     static JN_ChangeHead* create();

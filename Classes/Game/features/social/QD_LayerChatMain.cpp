@@ -7,9 +7,11 @@
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
+#include "ui/tutorial/QD_LayerTutorialDialog.h"
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
 #include "ui/frame/MemberBinding.h"
 #include "ui/frame/ModalDimming.h"
 #include "ui/frame/QD_MessageBox4.h"
@@ -30,6 +32,19 @@ bool chatWindowOpen()
 {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     return scene && scene->getChildByTag(QD_LayerChatList::kTag) != nullptr;
+}
+
+/// Whether the tutorial's host shows a dialogue box (its step holds every
+/// touch); its pointer alone leaves the rest of the screen to the player.
+bool tutorialDialogueShown()
+{
+    engine::CCNode* host = QD_TutorialManager::tutorialHost();
+    engine::CCArray* children = host ? host->getChildren() : nullptr;
+    if (!children) return false;
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (dynamic_cast<QD_LayerTutorialDialog*>(static_cast<engine::CCNode*>(children->objectAtIndex(i))))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -120,7 +135,7 @@ bool QD_LayerChatMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
     if (!m_pSprite || !isVisible() || chatWindowOpen()) return false;
     // The tutorial's dialogue holds the player: the touch is its own (a tap
     // goes on with the dialogue), not a chat button's that opens nothing.
-    if (QD_TutorialManager::getInstance()->getHasTutorialDilog()) return false;
+    if (QD_TutorialManager::getInstance()->getHasTutorialDilog() && tutorialDialogueShown()) return false;
     // A window shown above the button on the scene takes its touches; a
     // toast passing over it is only a text and takes none.
     if (engine::CCNode* parent = getParent())
@@ -152,7 +167,11 @@ void QD_LayerChatMain::ccTouchEnded(engine::CCTouch*, engine::CCEvent*)
 
 void QD_LayerChatMain::onChatClick()
 {
-    if (QD_TutorialManager::getInstance()->getHasTutorialDilog()) return;
+    // The chat opens once the tutorial's step is done; the player is told so.
+    if (QD_TutorialManager::getInstance()->getHasTutorialDilog()) {
+        QD_Message::sharedQD_Message()->showMessage(kTutorialRefusal);
+        return;
+    }
     m_bHasNew = false;
     dirty();
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();

@@ -17,8 +17,10 @@ class CCBAnimationManager;
 // z-order 2). It pulses ("active", over and over) once a chat message was
 // pushed while the chat window was closed, can be dragged anywhere, and a
 // tap (every move within 3 points) opens the chat window. It takes no touch
-// outside its sprite, while the chat window is open, or while a window lies
-// above it on the scene.
+// outside its sprite, while the chat window is open, while a window lies
+// above it on the scene, or while the tutorial shows a dialogue box (the
+// box's); while the tutorial points at another control, a tap says that the
+// chat opens after the tutorial's step.
 class QD_LayerChatMain : public QD_LayerWindow,
                          public engine::extension::CCBMemberVariableAssigner,
                          public engine::extension::CCBSelectorResolver {
@@ -30,6 +32,8 @@ public:
     /// Where the button starts, as fractions of the window.
     static constexpr float kStartX = 0.94f;
     static constexpr float kStartY = 0.13f;
+    /// The toast of a tap while the tutorial points elsewhere.
+    static constexpr const char* kTutorialRefusal = "请先完成新手引导，再来聊天";
 
     /// Null when it cannot be built.
     static QD_LayerChatMain* create();
@@ -50,7 +54,8 @@ public:
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
-    /// Opens the chat window, unless the tutorial shows a dialog.
+    /// Opens the chat window; while a tutorial step shows, toasts
+    /// kTutorialRefusal instead.
     void onChatClick();
 
     /// The push 12603.

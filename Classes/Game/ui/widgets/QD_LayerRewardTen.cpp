@@ -98,6 +98,10 @@ void QD_LayerRewardTen::onResetWnd()
         if (label) {
             label->setString((name + "*" + std::to_string(value->getNumber())).c_str());
             NSGameHelper::setQualityColor(label, star);
+            // A long name is drawn smaller to stay within its column.
+            label->setScale(1.0f);
+            const float width = label->getContentSize().width;
+            if (width > kNameWidth) label->setScale(kNameWidth / width);
         }
     }
 }

@@ -24,6 +24,8 @@ class QD_LayerRewardTen : public QD_LayerWindow,
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_reward_ten.ccbi";
     static constexpr int kSlots = 10;
+    /// The widest a reward's name is drawn: a column of the five a row.
+    static constexpr float kNameWidth = 120.0f;
     static constexpr unsigned short kSoundRow = 6;
 
     /// Type 2 for general draws, anything else for item draws. Autoreleased;

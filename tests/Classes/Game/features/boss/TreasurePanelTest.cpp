@@ -11,6 +11,11 @@
 #include "TreasureKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "features/boss/CPropBox.h"
+#include "features/player/JN_LayerItemDetail.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageBox4.h"
+#include "cocoa/CCArray.h"
+#include "CCDirector.h"
 #include "features/activities/QD_LayerEventKingTreasure.h"
 #include "features/boss/QD_LayerKingBoxInfo.h"
 #include "features/boss/QD_LayerKingHouseRankList.h"
@@ -142,6 +147,41 @@ TEST_F(TreasurePanel, CellsShowFramesIconsNumbersAndPieceMarks)
     }
     EXPECT_FALSE(cell->setPvrSprite("ico_skill/missing.pvr.ccz"));
     EXPECT_EQ(before, cell->getIcon()->getTexture());
+}
+
+TEST_F(TreasurePanel, ATapOnACellOpensItsPrizesDetailOrNamesASpecialCard)
+{
+    ASSERT_NE(nullptr, open());
+    engine::CCScene* running = engine::CCDirector::sharedDirector()->getRunningScene();
+    CPropBox* cell = CPropBox::create();
+    ASSERT_NE(nullptr, cell);
+    auto detailsShown = [running] {
+        unsigned int n = 0;
+        if (engine::CCArray* children = running->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                if (dynamic_cast<JN_LayerItemDetail*>(children->objectAtIndex(i))) ++n;
+        return n;
+    };
+    struct Case {
+        p_treaHouse_card card;
+        const char* toast;  // null: the item's detail opens
+    };
+    for (const Case& c : {Case{card(1, 2, 0, 0, 0), CPropBox::kLampBurstText},
+                          Case{card(1, 3, 0, 0, 0), CPropBox::kDoubleText}, Case{card(1, 1, 2, 3, 2102), nullptr}}) {
+        ASSERT_TRUE(cell->setCard(&c.card));
+        const unsigned int details = detailsShown();
+        cell->onCheckClicked(nullptr);
+        auto* toast = dynamic_cast<QD_MessageBox4*>(running->getChildByTag(popup::kToastTag));
+        if (c.toast) {
+            ASSERT_NE(nullptr, toast) << c.toast;
+            EXPECT_STREQ(c.toast, toast->getTextLabel()->getString());
+            toast->removeFromParentAndCleanup(true);
+            EXPECT_EQ(details, detailsShown());
+        } else {
+            EXPECT_EQ(nullptr, toast);
+            EXPECT_EQ(details + 1, detailsShown());
+        }
+    }
 }
 
 TEST_F(TreasurePanel, AGeneralsHeadFitsItsCellLikeTheItemIconsAndLamps)

@@ -329,7 +329,7 @@ TEST_F(ComposePlatform, TheRulesOpenOverTheTable)
     EXPECT_NE(nullptr, shown(JN_LayerComposeRule::create(1)));
 }
 
-TEST_F(ComposePlatform, TheProductOpensTheDetailOfThePredictedForm)
+TEST_F(ComposePlatform, TheProductOpensTheDetailOfThePredictedFormOrSaysARandomOneIsNotKnownYet)
 {
     own({{1, 10, 19, 5}, {2, 10, 19, 2}, {3, 12, 19, 1}});
     JN_LayerComposePlatform* platform = shown(JN_LayerComposePlatform::create(3701, 3));
@@ -341,6 +341,7 @@ TEST_F(ComposePlatform, TheProductOpensTheDetailOfThePredictedForm)
     EXPECT_EQ("玄渊灵", text(detail->getNameLabel())) << "rank (19 x 3) / 5 = 11: the second form";
     random(1)->onProductClicked(nullptr);
     EXPECT_EQ(1u, all<QD_LayerGerDetail>(scene).size()) << "a random table has no product detail";
+    EXPECT_EQ(JN_LayerComposePlatform::kRandomProductText, toastText()) << "and says so";
 }
 
 TEST_F(ComposePlatform, AMaterialGoneSinceTheFillIsStillSentAsTheSlotShowsIt)

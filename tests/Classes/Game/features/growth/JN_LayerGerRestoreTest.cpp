@@ -3,6 +3,7 @@
 // success timeline plays and the returned generals' pop-up.
 
 #include "features/growth/JN_LayerGerRestore.h"
+#include "menu_nodes/CCMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,8 @@ TEST_F(Restore, ClosingWaitsForTheTimelineThenTheReturnedGeneralsShow)
     own({{1, 10, 3, 12}});
     JN_LayerGerRestore* window = openFromRankUp(1);
     ASSERT_NE(nullptr, window);
+    ASSERT_NE(nullptr, window->getButtonClose());
+    EXPECT_TRUE(window->getButtonClose()->isEnabled());
     window->onCommitClicked(nullptr, 0);
     ASSERT_EQ(1u, receivedFrames(1).size());
     ger(1)->setGerQuallity(2);  // as the server's push has it
@@ -143,6 +146,7 @@ TEST_F(Restore, ClosingWaitsForTheTimelineThenTheReturnedGeneralsShow)
     EXPECT_EQ(11, static_cast<JN_GerView*>(window->getReturned()->objectAtIndex(1))->getTypeID());
     window->onCloseClick(nullptr);
     EXPECT_EQ(rankUp, window->getParent()) << "closing is ignored while the timeline plays";
+    EXPECT_FALSE(window->getButtonClose()->isEnabled()) << "and the close button shows it";
 
     ASSERT_TRUE(pumpUntil([&] { return window->getCanClose(); }));
     auto* popup = dynamic_cast<QD_LayerRewardMore*>(window->getSubLayer());
@@ -150,6 +154,7 @@ TEST_F(Restore, ClosingWaitsForTheTimelineThenTheReturnedGeneralsShow)
     EXPECT_EQ(2u, popup->getRewardValues()->count());
     EXPECT_EQ(0u, window->getReturned()->count());
     EXPECT_FALSE(window->getNodeAni()->isVisible());
+    EXPECT_TRUE(window->getButtonClose()->isEnabled());
     window->onCloseClick(nullptr);
     EXPECT_EQ(nullptr, rankUp->getSubLayer());
 }

@@ -269,6 +269,26 @@ TEST_F(FirstLogin, ARememberedAccountLogsInWithItsDigestAndGoesOnToTheSocketLogi
     EXPECT_TRUE(versionSent()) << "the socket login starts without another press";
 }
 
+TEST_F(FirstLogin, AServerListOpenedBeforeItArrivesShowsTheServersWhenTheyCome)
+{
+    http.route("/server_list",
+               reply("{\"result\":0,\"server_list\":\"2,First,3,127.0.0.1,9000\\n2,Second,4,127.0.0.1,9000\"}"));
+    QD_LayerFirstLogin* panel = enter(0);
+    // The player opens the list before its reply is handled (a slow
+    // network, or the waiting indicator gone by its own time).
+    panel->onClickServerList(nullptr);
+    QD_SceneServerList* window = panel->getSceneServerList();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(requestsReach(1));
+    ASSERT_TRUE(handled());
+    EXPECT_TRUE(window->isVisible()) << "the open list is not taken from the player, leaving nothing shown";
+    EXPECT_FALSE(panel->getLayoutRoot()->isVisible());
+    ASSERT_NE(window->getTableView(), nullptr);
+    EXPECT_GT(window->numberOfCellsInTableView(window->getTableView()), 0u) << "its rows came with the list";
+    EXPECT_STRNE(panel->getServerNameLabel()->getString(), "") << "and the server line";
+}
+
 TEST_F(FirstLogin, RefusedLoginsShowTheirText)
 {
     const std::pair<std::string, const char*> cases[] = {

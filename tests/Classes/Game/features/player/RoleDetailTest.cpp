@@ -19,6 +19,8 @@
 #include "model/base/QD_AudioEngine.h"
 #include "model/player/JN_CardPropertyMgr.h"
 #include "features/social/JN_ChangeHead.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "model/player/QD_DataShowPic.h"
 #include "features/social/QD_LayerRoleDetail.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
@@ -336,7 +338,7 @@ TEST_F(RoleWindows, HeadCandidatesAreStrongCollectedFormsThreeTwoOne)
     EXPECT_EQ(0u, window->getCandidates()->count());
 }
 
-TEST_F(RoleWindows, ChoosingSendsTheHeadAndTheVerdictDecides)
+TEST_F(RoleWindows, ChoosingSendsTheHeadAndTheVerdictDecidesThePortraitInUseSaysSo)
 {
     testsupport::FakeGameServer server;
     ASSERT_TRUE(server.listening());
@@ -348,7 +350,10 @@ TEST_F(RoleWindows, ChoosingSendsTheHeadAndTheVerdictDecides)
     scene->addChild(window);
     engine::CCNode* same = engine::CCNode::create();
     same->setTag(static_cast<int>(current));
-    window->onDetailClicked(same);  // in use: nothing goes out
+    window->onDetailClicked(same);  // in use: nothing goes out, the player is told
+    auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+    ASSERT_NE(nullptr, toast);
+    EXPECT_STREQ(JN_ChangeHead::kInUseText, toast->getTextLabel()->getString());
     engine::CCNode* other = engine::CCNode::create();
     other->setTag(static_cast<int>(11 + JN_ChangeHead::kShapeFactor));
     window->onDetailClicked(other);

@@ -302,6 +302,22 @@ TEST_F(RewardPopups, TenRewardsFillTheFirstTenSlots)
     for (int i = 0; i < QD_LayerRewardTen::kSlots; ++i) EXPECT_TRUE(lots->getSlot(i)->isVisible()) << i;
 }
 
+TEST_F(RewardPopups, TenRewardsDrawALongNameSmallerWithinItsColumn)
+{
+    // Fifth of its row, at the screen's edge: the longest item name there is.
+    QD_LayerRewardTen* ten = QD_LayerRewardTen::create(
+        values({{1, 1001, 1}, {1, 1001, 1}, {1, 1001, 1}, {1, 1001, 1}, {1, 21141, 1}}), 1);
+    ASSERT_NE(nullptr, ten);
+    scene->addChild(ten);
+    engine::CCLabelTTF* label = ten->getNameLabel(4);
+    EXPECT_STREQ("三星万能精灵碎片*1", label->getString());
+    const engine::CCRect box = label->boundingBox();
+    EXPECT_LE(box.size.width, QD_LayerRewardTen::kNameWidth + 0.5f);
+    const engine::CCPoint right = label->getParent()->convertToWorldSpace(engine::CCPoint(box.getMaxX(), box.getMinY()));
+    EXPECT_LE(right.x, director()->getWinSize().width) << "the name stays on the screen";
+    EXPECT_FLOAT_EQ(1.0f, ten->getNameLabel(0)->getScale()) << "a short name keeps its size";
+}
+
 TEST_F(RewardPopups, TenRewardsConfirmCompletesNoStep)
 {
     QD_TutorialManager* tutorial = openStep();

@@ -12,6 +12,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
+#include "ui/tutorial/QD_LayerTutorialDialog.h"
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "ui/frame/RichBox.h"
 #include "features/social/QD_LayerChatBoard.h"
@@ -82,6 +83,11 @@ protected:
     QD_LayerChatList* chatWindow()
     {
         return dynamic_cast<QD_LayerChatList*>(scene->getChildByTag(QD_LayerChatList::kTag));
+    }
+    std::string toastText()
+    {
+        auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+        return toast ? toast->getTextLabel()->getString() : "";
     }
     /// The middle of the button's disc on the screen.
     engine::CCPoint buttonCentre(QD_LayerChatMain* button)
@@ -255,7 +261,7 @@ TEST_F(ChatWindows, ADragOfMoreThanThreePointsMovesTheButtonWithoutOpening)
     EXPECT_NEAR(buttonCentre(button).x, start.x - 4, 0.05);
 }
 
-TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialDialogOpenNothing)
+TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialStepOpenNothing)
 {
     QD_LayerChatMain* button = addButton();
     ASSERT_NE(button, nullptr);
@@ -268,7 +274,7 @@ TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialDialogOp
     QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
     tap(centre.x, centre.y);
     frame();
-    EXPECT_EQ(chatWindow(), nullptr) << "the tutorial's dialog";
+    EXPECT_EQ(chatWindow(), nullptr) << "a tutorial step";
     QD_TutorialManager::getInstance()->setHasTutorialDilog(false);
 
     engine::CCLayer* above = engine::CCLayer::create();
@@ -302,17 +308,54 @@ TEST_F(ChatWindows, DuringATutorialDialogTheButtonLeavesItsTouchToTheDialog)
     QD_LayerChatMain* button = addButton();
     ASSERT_NE(button, nullptr);
     const engine::CCPoint centre = buttonCentre(button);
+    // The tutorial's host with a step's dialogue box on it, as the window
+    // hook leaves it.
+    engine::CCNode* host = engine::CCNode::create();
+    scene->addChild(host, 1, QD_TutorialManager::kHostTag);  // the command layer, below the button
+    QD_LayerTutorialDialog* dialogue = QD_LayerTutorialDialog::create("向前走", true);
+    ASSERT_NE(dialogue, nullptr);
+    host->addChild(dialogue);
+    auto* catcher = new TouchCatcher();
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(catcher, 1000, true);
+    QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
+    frame();
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_EQ(chatWindow(), nullptr);
+    EXPECT_EQ(toastText(), "") << "the dialogue's tap, not the button's";
+    // Without its dialogue box the button's touches are its own again.
+    host->removeFromParentAndCleanup(true);
+    QD_TutorialManager::getInstance()->setHasTutorialDilog(false);
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_EQ(catcher->touches, 0);
+    EXPECT_NE(chatWindow(), nullptr);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(catcher);
+    catcher->release();
+}
+
+TEST_F(ChatWindows, WhileTheTutorialPointsElsewhereATapOnTheButtonSaysWhyTheChatStaysClosed)
+{
+    QD_LayerChatMain* button = addButton();
+    ASSERT_NE(button, nullptr);
+    const engine::CCPoint centre = buttonCentre(button);
+    // A step's pointer lies on the host: the rest of the screen is the
+    // player's, so the tap is the button's, not the screen's below it.
+    engine::CCNode* host = engine::CCNode::create();
+    scene->addChild(host, 1, QD_TutorialManager::kHostTag);  // the command layer, below the button
+    host->addChild(engine::CCNode::create());
     auto* catcher = new TouchCatcher();
     engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(catcher, 1000, true);
     QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
     tap(centre.x, centre.y);
     frame();
-    EXPECT_EQ(catcher->touches, 1) << "the dialogue below takes the tap";
+    EXPECT_EQ(catcher->touches, 0) << "the screen below the button took the tap";
+    EXPECT_EQ(chatWindow(), nullptr);
+    EXPECT_EQ(toastText(), QD_LayerChatMain::kTutorialRefusal);
     QD_TutorialManager::getInstance()->setHasTutorialDilog(false);
     tap(centre.x, centre.y);
     frame();
-    EXPECT_EQ(catcher->touches, 1) << "without a dialogue the button takes it";
-    EXPECT_NE(chatWindow(), nullptr);
+    EXPECT_NE(chatWindow(), nullptr) << "the step done, the chat opens";
     engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(catcher);
     catcher->release();
 }

@@ -50,7 +50,7 @@ TEST_F(EqCompareScreenshot, ThreeGeneralsTheLastSelected)
 
     // Background 640 x 960; equipment slots (84, rounded 10) at
     // (70 + 100 k, 250); kind 10's four star discs (28) at (370 + 30 k, 730);
-    // the close button (72 x 56, rounded 8) at (590, 40).
+    // the close button (72 x 56, rounded 8) at (590, 40), its text 返回.
     const Rgba8 background{0x18, 0x22, 0x38, 0xff};
     const Rgba8 slot{0x2a, 0x34, 0x50, 0xff};
     const Rgba8 star{0xf0, 0xc0, 0x20, 0xff};
@@ -75,8 +75,12 @@ TEST_F(EqCompareScreenshot, ThreeGeneralsTheLastSelected)
     for (int k = 0; k < 6; ++k)
         EXPECT_TRUE(hasInk(actual, Box{70 + 100 * k, 190, 96, 24}, background)) << "slot name " << k;
 
+    const Box closeText{590, 40, 50, 28};
+    EXPECT_TRUE(hasInk(actual, closeText, closeFill)) << "the close button says what it does";
+
     const Rgba8 mask{255, 0, 255, 255};
     for (testsupport::Frame* frame : {&actual, &expected}) {
+        paint(*frame, closeText, 0, mask);
         for (const Box& text : texts) paint(*frame, text, 0, mask);
         paint(*frame, Box{430, 506, 140, 26}, 0, mask);
         paint(*frame, Box{570, 506, 140, 26}, 0, mask);

@@ -11,8 +11,11 @@
 
 #include "Classes/Game/ui/frame/GameWindowTest.h"
 #include "Classes/Game/features/player/PlayerStoreFixture.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "cocoa/CCString.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "model/player/GerData.h"
 #include "model/player/JN_CardPropertyMgr.h"
 #include "model/player/QD_RoleData.h"
@@ -140,6 +143,62 @@ TEST_F(TeamCompareScreen, ColumnsStackRowsWithoutGaps)
     walk(screen);
     for (const char* wanted : {"Lv.30", "123456789012", "Lv.12", "阿澄", "Lv.20"})
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::string(wanted))) << wanted;
+}
+
+TEST_F(TeamCompareScreen, TheLineUpButtonActsNotAndShowsIt)
+{
+    // The screen already shows both line-ups: its 阵容 button has nothing
+    // to do, and looks disabled rather than taking taps without effect.
+    QD_SceneTeamCompare* screen = open();
+    ASSERT_NE(nullptr, screen);
+    std::vector<engine::extension::CCControlButton*> buttons;
+    std::function<void(engine::CCNode*)> walk = [&](engine::CCNode* node) {
+        if (auto* button = dynamic_cast<engine::extension::CCControlButton*>(node)) buttons.push_back(button);
+        if (node->getChildren())
+            for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
+    };
+    walk(screen);
+    auto lineUp = std::find_if(buttons.begin(), buttons.end(), [](engine::extension::CCControlButton* b) {
+        engine::CCString* title = b->getTitleForState(engine::extension::CCControlStateNormal);
+        return title && std::string(title->getCString()) == "阵容";
+    });
+    ASSERT_NE(buttons.end(), lineUp);
+    EXPECT_FALSE((*lineUp)->isEnabled());
+}
+
+TEST_F(TeamCompareScreen, ARowsNameAndLevelStandClearOfItsDetailButton)
+{
+    QD_SceneTeamCompare* screen = open();
+    ASSERT_NE(nullptr, screen);
+    std::vector<QD_NodeTeamCompare*> all = rows(screen->getEnemyPos());
+    for (QD_NodeTeamCompare* row : rows(screen->getMyPos())) all.push_back(row);
+    ASSERT_FALSE(all.empty());
+    auto worldBox = [](engine::CCNode* node) {
+        const engine::CCRect box = node->boundingBox();
+        const engine::CCPoint low = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::CCPoint high =
+            node->getParent()->convertToWorldSpace(engine::CCPoint(box.getMaxX(), box.getMaxY()));
+        return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (QD_NodeTeamCompare* row : all) {
+        std::vector<engine::CCLabelTTF*> labels;
+        std::vector<engine::CCMenuItem*> buttons;
+        std::function<void(engine::CCNode*)> walk = [&](engine::CCNode* node) {
+            if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node)) labels.push_back(label);
+            if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) buttons.push_back(item);
+            if (node->getChildren())
+                for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
+        };
+        walk(row);
+        ASSERT_FALSE(labels.empty());
+        for (engine::CCLabelTTF* label : labels)
+            for (engine::CCMenuItem* button : buttons) {
+                // The face's own touch area lies under the face, left of the texts.
+                const engine::CCRect b = worldBox(button);
+                if (b.getMinX() < worldBox(label).getMinX()) continue;
+                EXPECT_FALSE(worldBox(label).intersectsRect(b)) << row->getDisplayName() << ": " << label->getString();
+            }
+    }
 }
 
 TEST_F(TeamCompareScreen, RowsAskForTheirPlayersDetails)
