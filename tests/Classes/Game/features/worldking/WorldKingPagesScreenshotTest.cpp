@@ -17,6 +17,8 @@
 #include "model/arena/QD_DataPVPRank.h"
 #include "ui/frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
+#include "support/FramePixels.h"
 #include "features/worldking/JN_LayerResultWorldKingRanking.h"
 #include "features/worldking/JN_LayerWorldKingGuess.h"
 #include "features/worldking/JN_LayerWorldKingMain.h"
@@ -91,6 +93,22 @@ protected:
         return actual;
     }
 };
+
+TEST_F(WorldKingPagesScreenshot, TheBattleMapIsAPlainBackdropWithoutWritingBehindTheCards)
+{
+    // The battles and the ladder draw their cards and names over this map:
+    // inside its frame it is one flat colour, so no word shows behind them.
+    engine::CCSprite* map = engine::CCSprite::create(JN_LayerWorldKingRecord::kBattleMap);
+    ASSERT_NE(nullptr, map);
+    map->setPosition(engine::CCPoint(320, 480));
+    scene->addChild(map);
+    const testsupport::Frame actual = shoot(".battle-map.png");
+    const int top = testsupport::layoutframe::kFrameHeight - 1;
+    const Rgba8 flat = actual.at(320, top - 100);
+    for (int y = 40; y < 920; y += 8)
+        for (int x = 40; x < 600; x += 8)
+            ASSERT_TRUE(testsupport::pixelIs(actual, x, top - y, flat, 2)) << x << "," << y;
+}
 
 TEST_F(WorldKingPagesScreenshot, TheRankPageWithBothTables)
 {
