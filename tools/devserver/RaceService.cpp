@@ -5,6 +5,7 @@
 #include "SystemClock.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -58,8 +59,8 @@ constexpr uint32_t kLastEightMatches = firstOfRound(kWholeRounds + 1);
 
 /// Group `group` waits at step 2 x group and plays at the step after.
 constexpr uint8_t liveStepOf(uint8_t group) { return static_cast<uint8_t>(2 * group + 1); }
-static_assert(RaceService::kOwnFall == firstOfRound(roundOf(kGroupHistory - 1)),
-              "the role falls in the earliest round the group's history lists");
+static_assert(RaceService::kOwnFall == firstOfRound(kWholeRounds),
+              "the role falls in the own group's first quarter-final");
 
 /// The two syllables the group players' names are made of: every name of the
 /// groups' brackets and of the role's early opponents is its own pair.
@@ -84,6 +85,24 @@ constexpr uint32_t kOwnOpponentNames = 8 * kGroupHistory;
 /// The attacker of group match `index` wins it (the fight's flag), but for
 /// every third match.
 bool attackerWins(uint32_t index) { return index % 3 != 2; }
+
+/// The own group's listed matches the role wins on its way to the match it
+/// falls in, latest first. A match's attacker came through the first of the
+/// two matches a round earlier: the role reached the match it lost through
+/// the loser's side, and each match it won through the winner's.
+std::vector<uint32_t> ownPath() {
+    std::vector<uint32_t> path;
+    bool lost = true;
+    for (uint32_t index = RaceService::kOwnFall;;) {
+        const bool throughAttacker = attackerWins(index) != lost;
+        const uint32_t before = throughAttacker ? 2 * index + 1 : 2 * index + 2;
+        if (before >= kGroupHistory) break;
+        path.push_back(before);
+        index = before;
+        lost = false;
+    }
+    return path;
+}
 
 }  // namespace
 
@@ -121,20 +140,25 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 13427: {
             if (refuseBody(frame) || !inGame(frame, account)) return true;
             // The role plays only in the own group, whose early rounds are
-            // played at its live step: from then on, the own group's first
-            // three rounds, won by the role against players of the group's
-            // early rounds, then the match it falls in, as the group's
-            // bracket lists it. Before that, or unsigned, it has no match.
+            // played at its live step: from then on, three early rounds won
+            // against players of its own, the rounds its group's history
+            // lists that lead it to the quarter-finals, and the quarter-final
+            // it falls in, as that history lists them. Before that, or
+            // unsigned, it has no match.
             const std::string own = ownInBracket(*account);
             const bool played = !own.empty() && entry(*account).step >= liveStepOf(kOwnGroup);
+            const std::vector<uint32_t> path = ownPath();
+            const uint8_t firstListed = path.empty() ? roundOf(kOwnFall) : roundOf(path.back());
+            constexpr uint8_t kFirstRound = 9;
             BodyWriter w;
-            w.u16(played ? 4 : 0);
-            for (uint8_t round = 9; played && round >= 7; --round) {
+            w.u16(played ? static_cast<uint16_t>(kFirstRound - firstListed + 1 + path.size()) : 0);
+            for (uint8_t round = kFirstRound; played && round > firstListed; --round) {
                 w.string(own).string(playerName(kOwnOpponentNames + 9u - round));
                 w.u16(1).u64(kOwnReplayBase + round).u32(account->account.accid).u32(1);
                 w.u64(30000).u64(28000).u8(round).u8(kOwnGroup).u8(1).u8(1).u8(0).u8(0).u32(0).u32(0);
                 w.u16(1).u8(1);
             }
+            for (auto it = path.rbegin(); played && it != path.rend(); ++it) writeGroupMatch(w, kOwnGroup, *it, own);
             if (played) writeGroupMatch(w, kOwnGroup, kOwnFall, own);
             replier.send(13428, w.bytes());
             return true;
@@ -146,16 +170,22 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
                 m_log("tcp 13408 with a body that is not one group 1-8, not answered");
                 return true;
             }
-            // Once the player looks at the own group waiting, its live step comes.
+            // Once the player looks at the own group waiting (or at the
+            // groups before it waiting), its live step comes.
+            std::string own;
+            uint64_t ownPower = 0;
             if (inGame(frame, account)) {
+                own = ownInBracket(*account);
+                ownPower = lineupPower(*account->account.role);
                 Entry& e = entry(*account);
-                if (group == kOwnGroup && e.step == kGroupWaiting && e.nextStep == 0) {
-                    replier.send(13409, groupList(group));
+                if (group == kOwnGroup && e.step >= kFirstGroupWaiting && e.step <= kGroupWaiting &&
+                    e.nextStep == 0) {
+                    replier.send(13409, groupList(group, own, ownPower));
                     moveNow(e, *account, kGroupLive, replier);
                     return true;
                 }
             }
-            replier.send(13409, groupList(group));
+            replier.send(13409, groupList(group, own, ownPower));
             return true;
         }
         case 13404: {
@@ -274,7 +304,7 @@ Bytes RaceService::infoBody(const AccountEntry& account) {
     return w.bytes();
 }
 
-Bytes RaceService::groupList(uint8_t group) const {
+Bytes RaceService::groupList(uint8_t group, const std::string& own, uint64_t ownPower) const {
     // The group's last eight: its winner, then the players who fell in its
     // final, semi-finals and quarter-finals. The client's list shows the last
     // player on top, so they go out weakest first and read strongest first.
@@ -286,8 +316,10 @@ Bytes RaceService::groupList(uint8_t group) const {
         const bool winner = i == 0 && group <= finalists.size();
         const RaceFinalist& look = finalists[winner ? group - 1 : i];
         const uint32_t id = winner ? finalists[group - 1].roleId : 40000 + group * 100u + i;
-        const std::string name = winner ? finalists[group - 1].name : sides(group, i - 1, "").loser;
-        w.u32(id).string(name).u64(48000 - i * 1000).u16(40).u8(look.male).u8(look.title).u32(look.head);
+        const std::string name = winner ? finalists[group - 1].name : sides(group, i - 1, own).loser;
+        // The role, when it fell among the last eight, with its own power.
+        const bool role = !own.empty() && name == own;
+        w.u32(id).string(name).u64(role ? ownPower : 48000 - i * 1000).u16(40).u8(look.male).u8(look.title).u32(look.head);
     }
     return w.bytes();
 }
@@ -346,7 +378,7 @@ void RaceService::sign(const peernet::Frame& frame, peernet::FrameServer::Replie
     else if (e.signedUp) result = kRaceAlreadySigned;
     if (result == kSigned) {
         e.signedUp = true;
-        moveLater(e, kGroupWaiting, m_world.race.moveAfter);
+        moveLater(e, kFirstGroupWaiting, m_world.race.moveAfter);
     }
     replier.send(13411, BodyWriter().u8(result).bytes());
 }
@@ -359,9 +391,12 @@ void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vec
         Entry& e = found->second;
         if (e.nextStep != 0 && now >= e.moveAt) {
             // The edition moves on: the new step, then the info as it stands.
+            // The first group plays when the sign-up closes; every later
+            // step lasts its own while.
+            const bool closing = e.step == kSignUpStep && e.nextStep == kFirstGroupWaiting && e.stepEnd > now;
             e.step = e.nextStep;
             e.nextStep = 0;
-            e.stepEnd = now + kStepSeconds;
+            if (!closing) e.stepEnd = now + kStepSeconds;
             e.pushed = 0;
             out.push_back({i, 13420, BodyWriter().u8(e.step).u32(e.stepEnd).bytes()});
             out.push_back({i, 13413, infoBody(*players[i])});
@@ -369,14 +404,22 @@ void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vec
         }
         if (!e.inRoom || e.roomStep != e.step || e.quietStep != 0) continue;
         // The own group's live step: the room catches up at once with the
-        // first match of each early round, from the one the role falls in,
-        // then the whole quarter-finals, semi-finals and final.
+        // role's matches of the rounds before the quarter-finals (or each
+        // such round's first match, for a role not in the bracket), then
+        // the whole quarter-finals, semi-finals and final.
         if (e.step == kGroupLive) {
             if (e.pushed != 0) continue;
             const std::string own = players[i]->account.role ? players[i]->account.role->name : std::string();
-            for (uint8_t round = roundOf(kOwnFall); round >= 1; --round) {
-                const uint32_t last = round <= kWholeRounds ? firstOfRound(round + 1) : firstOfRound(round) + 1;
-                for (uint32_t index = firstOfRound(round); index < last; ++index) {
+            const std::vector<uint32_t> path = ownPath();
+            for (auto it = path.rbegin(); it != path.rend(); ++it) {
+                const uint32_t index = own.empty() ? firstOfRound(roundOf(*it)) : *it;
+                BodyWriter w;
+                writeGroupMatch(w, kOwnGroup, index, own);
+                out.push_back({i, 13401, w.bytes()});
+                ++e.pushed;
+            }
+            for (uint8_t round = kWholeRounds; round >= 1; --round) {
+                for (uint32_t index = firstOfRound(round); index < firstOfRound(round + 1); ++index) {
                     BodyWriter w;
                     writeGroupMatch(w, kOwnGroup, index, own);
                     out.push_back({i, 13401, w.bytes()});

@@ -40,14 +40,17 @@ public:
     void tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
 
     static constexpr uint8_t kSignUpStep = 1;
+    /// The step a sign-up moves the edition to: the first group waits to
+    /// play when the sign-up closes, the own group after it.
+    static constexpr uint8_t kFirstGroupWaiting = 2;
     /// The own group's waiting and live steps (group 3: 6 and 7).
     static constexpr uint8_t kGroupWaiting = 6;
     static constexpr uint8_t kGroupLive = 7;
     static constexpr uint8_t kQuarterFinalLive = 19;
     static constexpr uint8_t kSemiFinalWaiting = 20;
-    /// The own group's match the signed role falls in: the first of the
-    /// earliest round its history lists (64 to 32).
-    static constexpr uint32_t kOwnFall = 31;
+    /// The own group's match the signed role falls in: the first of its
+    /// quarter-finals, so the role is one of the group's last eight.
+    static constexpr uint32_t kOwnFall = 3;
 
 private:
     struct Entry {
@@ -105,8 +108,9 @@ private:
     /// Group match `index` of a group's history (round steps 1, 2, 2, 3 x 4,
     /// 4 x 8 ...), replay ids from 5000.
     void writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index, const std::string& own) const;
-    /// The players of a group (13409): its last eight.
-    Bytes groupList(uint8_t group) const;
+    /// The players of a group (13409): its last eight, among them `own` (the
+    /// role, with its lineup's power) when it falls in the group's listed matches.
+    Bytes groupList(uint8_t group, const std::string& own, uint64_t ownPower) const;
     /// The role's name when it plays in the own group's bracket (signed up), else empty.
     std::string ownInBracket(AccountEntry& account);
     /// The info (13413) as `account` sees it.

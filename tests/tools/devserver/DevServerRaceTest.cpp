@@ -256,7 +256,8 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     Reply again = call(13410, 13411);
     EXPECT_EQ(3, field<uint8_t>(again.buffer)) << "already signed";
 
-    // Two seconds later the edition moves to the group's waiting step.
+    // Two seconds later the edition moves to the first group's waiting step,
+    // which ends when the sign-up would have: no group has played yet.
     now += 1;
     EXPECT_TRUE(tick().empty());
     now += 1;
@@ -264,15 +265,14 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     ASSERT_EQ(2u, moved.size());
     EXPECT_EQ(13420, moved[0].id);
     SerBuffer step = bufferOf(moved[0].body);
-    EXPECT_EQ(devserver::RaceService::kGroupWaiting, field<uint8_t>(step));
-    EXPECT_EQ(now + 1800, field<uint32_t>(step));
+    EXPECT_EQ(devserver::RaceService::kFirstGroupWaiting, field<uint8_t>(step));
+    EXPECT_EQ(first.end, field<uint32_t>(step)) << "the first group plays as the sign-up closes";
     EXPECT_EQ(13413, moved[1].id);
     SerBuffer waitingBody = bufferOf(moved[1].body);
     const Info waiting = readInfo(waitingBody);
     EXPECT_EQ(1, waiting.signedUp);
     EXPECT_EQ(3, waiting.group);
-    EXPECT_EQ((std::vector<std::pair<uint32_t, uint8_t>>{{31, 1}, {32, 2}}), waiting.placed)
-            << "the finalists of the groups played before the own one";
+    EXPECT_TRUE(waiting.placed.empty()) << "no group has played yet";
     EXPECT_TRUE(tick().empty()) << "one move";
     EXPECT_EQ(0u, ownRecordSize()) << "signed, the own group waiting to play";
 
@@ -281,10 +281,23 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     ASSERT_EQ(3u, players.size());
     EXPECT_EQ(13409, players[0].id);
     EXPECT_EQ(3, field<uint8_t>(players[0].buffer));
-    EXPECT_EQ(8, field<uint16_t>(players[0].buffer));
+    ASSERT_EQ(8, field<uint16_t>(players[0].buffer));
+    // The role is one of the group's last eight, listed with its own power.
+    bool listed = false;
+    for (int i = 0; i < 8; ++i) {
+        field<uint32_t>(players[0].buffer);
+        const std::string name = devtest::readString(players[0].buffer);
+        const uint64_t power = field<uint64_t>(players[0].buffer);
+        players[0].buffer.m_nReadPos += 2 + 1 + 1 + 4;
+        if (name == "Ivo") {
+            listed = true;
+            EXPECT_EQ(devserver::lineupPower(*account.account.role), power);
+        }
+    }
+    EXPECT_TRUE(listed) << "the role among its group's players";
     EXPECT_EQ(13420, players[1].id);
     EXPECT_EQ(devserver::RaceService::kGroupLive, field<uint8_t>(players[1].buffer));
-    EXPECT_EQ(4u, ownRecordSize()) << "the own group's early rounds played: three wins and the fall";
+    EXPECT_EQ(7u, ownRecordSize()) << "the own group's rounds before the quarter-finals won, then the fall";
 
     // A replay watched from the live room moves on to the quarter-final's
     // live step, whose info places the eight finalists.
@@ -486,15 +499,25 @@ TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOw
     EXPECT_EQ("Ivo", loserOf(groups[2][devserver::RaceService::kOwnFall])) << "the role falls in the own group";
 
     // The role's own record: three early wins over players the brackets never
-    // list, then the own group's match it falls in, as listed there.
+    // list, then its wins the own group's history lists (a match each round,
+    // each leading to the next), then the quarter-final it falls in.
     Reply own = call(13427, 13428);
-    ASSERT_EQ(4, field<uint16_t>(own.buffer));
+    ASSERT_EQ(7, field<uint16_t>(own.buffer));
     for (int round = 9; round >= 7; --round) {
         const Match won = readMatch(own.buffer);
         EXPECT_EQ(round, won.step);
         EXPECT_EQ("Ivo", winnerOf(won));
         EXPECT_EQ(0u, fallen.count(loserOf(won))) << loserOf(won) << " also plays in a group's listed matches";
         for (int f = 1; f <= 8; ++f) EXPECT_NE("F" + std::to_string(f), loserOf(won));
+    }
+    for (int round = 6; round >= 4; --round) {
+        const Match won = readMatch(own.buffer);
+        EXPECT_EQ(round, won.step);
+        EXPECT_EQ("Ivo", winnerOf(won));
+        const auto inHistory = std::find_if(groups[2].begin(), groups[2].end(), [&](const Match& m) {
+            return m.atk == won.atk && m.def == won.def && m.replays == won.replays;
+        });
+        EXPECT_NE(groups[2].end(), inHistory) << "round " << round << " as the group's history lists it";
     }
     const Match lost = readMatch(own.buffer);
     const Match& listed = groups[2][devserver::RaceService::kOwnFall];
@@ -515,7 +538,10 @@ TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOw
     for (uint16_t n = field<uint16_t>(players.buffer); n > 0; --n) {
         field<uint32_t>(players.buffer);
         listedPlayers.push_back(devtest::readString(players.buffer));
-        powers.push_back(field<uint64_t>(players.buffer));
+        const uint64_t power = field<uint64_t>(players.buffer);
+        // The role, one of the last eight, comes with its own lineup's power.
+        if (listedPlayers.back() == "Ivo") EXPECT_EQ(devserver::lineupPower(*account.account.role), power);
+        else powers.push_back(power);
         players.buffer.m_nReadPos += 2 + 1 + 1 + 4;
     }
     EXPECT_TRUE(std::is_sorted(powers.begin(), powers.end())) << "the strongest, shown on top, goes out last";
@@ -592,7 +618,7 @@ TEST_F(DevServerRaceGroups, AtItsLiveStepAGroupShowsItsLastEightOnlyOnceTheyHave
     EXPECT_EQ(3, lastSteps.front()) << "the page's first match opens its round's heading";
     for (const Match& m : live) EXPECT_GE(m.step, 4) << m.atk << " - " << m.def;
     EXPECT_EQ((std::vector<uint64_t>{5007}), live.front().replays) << "the bracket's own match numbers";
-    EXPECT_EQ("Ivo", loserOf(live[devserver::RaceService::kOwnFall - 7]));
+    EXPECT_EQ("Ivo", winnerOf(live[8 - 7])) << "the role has won its way to the quarter-finals";
     EXPECT_TRUE(played(4).empty());
     EXPECT_EQ(40u, played(2).size());
     EXPECT_EQ((Placed{{31, 1}, {32, 2}}), placed());
@@ -606,6 +632,7 @@ TEST_F(DevServerRaceGroups, AtItsLiveStepAGroupShowsItsLastEightOnlyOnceTheyHave
     EXPECT_EQ(1, over.front().step);
     EXPECT_EQ("F3", winnerOf(over.front()));
     for (size_t i = 7; i < over.size(); ++i) EXPECT_EQ(live[i - 7].replays, over[i].replays) << i;
+    EXPECT_EQ("Ivo", loserOf(over[devserver::RaceService::kOwnFall])) << "the role falls in a quarter-final";
     EXPECT_EQ((Placed{{31, 1}, {32, 2}, {33, 3}}), placed());
     EXPECT_TRUE(played(4).empty()) << "group 4 plays at step 9";
 }
@@ -649,7 +676,8 @@ TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
         shown.push_back(readMatch(b));
     }
     ASSERT_EQ(10u, shown.size());
-    EXPECT_EQ("Ivo", loserOf(shown.front()));
+    EXPECT_EQ("Ivo", winnerOf(shown.front())) << "the role's early wins come first";
+    EXPECT_EQ("Ivo", loserOf(shown[3])) << "then it falls in the first quarter-final";
     EXPECT_EQ("F3", winnerOf(shown.back()));
     for (size_t i = 0; i + 1 < shown.size(); ++i) {
         const std::string winner = winnerOf(shown[i]);

@@ -161,6 +161,24 @@ TEST(WorldData, TheSampleWorldsNewestServerIsOpenAndAnOlderOneIsInMaintenance) {
     EXPECT_LT(maintained->id, newest->id);
 }
 
+TEST(WorldData, TheSampleFirecrackersRankersAccountForEveryFireTheServerCounts) {
+    // The ranking lists everyone who blessed while it holds fewer players
+    // than its places: their fires add up to the server's count, and a role
+    // that blesses once comes after all of them, past the rewarded places.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(world.treasureEvents.hasFireCracker);
+    const devserver::FireCrackerEvent& fire = world.treasureEvents.fireCracker;
+    uint32_t fires = 0;
+    for (const devserver::EventRanker& r : fire.rankers) {
+        fires += r.mark;
+        EXPECT_GT(r.mark, 1u) << r.name;
+    }
+    EXPECT_EQ(fire.serverCount, fires);
+    EXPECT_GE(fire.rankers.size(), fire.rankRewards.size());
+}
+
 TEST(WorldData, TheSamplePiecesStackAndTheirStarNamesTheUniversalPieceThatCompletesThem) {
     // The union window names a piece's universal piece by the piece's star
     // (general pieces 2-4: 21141-21143, others 2-4: 21144-21146); the dev

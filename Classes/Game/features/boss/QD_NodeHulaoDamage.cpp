@@ -1,5 +1,6 @@
 #include "features/boss/QD_NodeHulaoDamage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -111,6 +112,21 @@ bool QD_NodeHulaoDamage::init(unsigned long long damage, const char* name)
         }
     }
     if (m_pAttackName) m_pAttackName->setString(name && *name ? name : " ");
+    if (engine::CCArray* pieces = root->getChildren()) {
+        for (unsigned i = 0; i < pieces->count(); ++i) {
+            const engine::CCRect box = static_cast<engine::CCNode*>(pieces->objectAtIndex(i))->boundingBox();
+            if (box.size.width <= 0 || box.size.height <= 0) continue;
+            if (m_plate.size.width <= 0) {
+                m_plate = box;
+                continue;
+            }
+            const float left = std::min(m_plate.getMinX(), box.getMinX());
+            const float bottom = std::min(m_plate.getMinY(), box.getMinY());
+            const float right = std::max(m_plate.getMaxX(), box.getMaxX());
+            const float top = std::max(m_plate.getMaxY(), box.getMaxY());
+            m_plate = engine::CCRect(left, bottom, right - left, top - bottom);
+        }
+    }
     return true;
 }
 

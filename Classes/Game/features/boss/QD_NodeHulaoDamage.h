@@ -3,6 +3,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCGeometry.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -42,6 +43,9 @@ public:
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
 
     engine::CCLabelTTF* getNameLabel() const { return m_pAttackName; }
+    /// The plate the name and digits stand on, in the node's own space
+    /// (the layout's pieces together): what a hit beside it must keep clear of.
+    engine::CCRect plateBox() const { return m_plate; }
     /// The digit sprites' holder.
     engine::CCNode* getNumber() const { return m_pNumber; }
 
@@ -49,4 +53,5 @@ private:
     engine::CCLabelTTF* m_pAttackName = nullptr;
     engine::CCNode* m_pNumber = nullptr;
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;
+    engine::CCRect m_plate;
 };

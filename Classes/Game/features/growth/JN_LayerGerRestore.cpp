@@ -1,6 +1,7 @@
 #include "features/growth/JN_LayerGerRestore.h"
 
 #include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr uint16_t kRestoreReply = 10476;
 const engine::ccColor3B kRestoreRed{255, 0, 0};
+/// The colour of the line saying what a restore takes and gives.
+const engine::ccColor3B kRestoreNote{255, 255, 255};
 
 void setRestoreNumber(engine::CCLabelTTF* label, const char* format, int value)
 {
@@ -44,12 +47,9 @@ void setRestoreNumber(engine::CCLabelTTF* label, const char* format, int value)
     label->setString(text);
 }
 
-void setName(engine::CCLabelTTF* label, const char* name, int rank)
+void setName(engine::CCLabelTTF* label, const std::string& name)
 {
-    if (!label) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "%s+%d", name, rank);
-    label->setString(text);
+    if (label) label->setString(name.c_str());
 }
 
 /// The layout's buttons lie under the shield's band: they take its priority
@@ -170,17 +170,27 @@ void JN_LayerGerRestore::onResetWnd()
     const int level = ger->getGerLevel();
     const int attack = templete ? static_cast<int>(templete->getGerAttack()) : 0;
     const int hp = templete ? static_cast<int>(templete->getGerHpMax()) : 0;
-    const char* name = templete ? templete->getGerName() : " ";
     const int after = rank > 0 && templete ? rank - 1 : rank;
+    // The general is named as everywhere else in the game: the form of its
+    // rank's band with the rank inside the band.
+    const std::string before = gers->getGerRealName(ger->getGerTypeID(), static_cast<unsigned short>(rank));
+    const std::string lowered = gers->getGerRealName(ger->getGerTypeID(), static_cast<unsigned short>(after));
     setRestoreNumber(m_pTextAttackSrc, "攻击:%d", QD_GerManager::calGerAttack(attack, level, rank));
     setRestoreNumber(m_pTextAttackDes, "攻击:%d", QD_GerManager::calGerAttack(attack, level, after));
     setRestoreNumber(m_pTextLifeSrc, "生命:%d", QD_GerManager::calGerHP(hp, level, rank));
     setRestoreNumber(m_pTextLifeDes, "生命:%d", QD_GerManager::calGerHP(hp, level, after));
     setRestoreNumber(m_pTextLevelSrc, "等级:%d", level);
     setRestoreNumber(m_pTextLevelDes, "等级:%d", level);
-    setName(m_pGerNameSrc, name, rank);
-    setName(m_pGerNameDes, name, after);
+    setName(m_pGerNameSrc, before);
+    setName(m_pGerNameDes, lowered);
     if (rank > 0 && templete) {
+        // What the restore takes and gives, in the names of the sides above.
+        if (m_pTextCostName) {
+            const std::string text = "退化后" + before + "变为" + lowered + "，并返还一张1级" +
+                                     templete->getGerName() + "；进化时的其余花费不返还。";
+            m_pTextCostName->setString(text.c_str());
+            m_pTextCostName->setColor(kRestoreNote);
+        }
         if (m_pReward)
             if (JN_NodeGerView* view = JN_NodeGerView::create(ger->getGerTypeID(), 1, 0)) m_pReward->addChild(view);
         if (m_pNodeCommit) m_pNodeCommit->setVisible(true);

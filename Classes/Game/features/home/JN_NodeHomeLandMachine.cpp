@@ -134,16 +134,17 @@ bool JN_NodeHomeLandMachine::activateMachine(JN_HomeSteadMachine* machine)
     machine->retain();
     releaseMember(m_pMachine);
     m_pMachine = machine;
-    updateTick(0);
+    // The reset reads the seed's ripe time, which the tick's bar needs.
     unlockedReset();
+    updateTick(0);
     return true;
 }
 
 void JN_NodeHomeLandMachine::onResetWnd()
 {
     if (m_pMachine) {
-        updateTick(0);
         unlockedReset();
+        updateTick(0);
     } else {
         lockedReset();
     }
@@ -225,7 +226,9 @@ void JN_NodeHomeLandMachine::updateProgress(int remaining)
 {
     float fraction = 1.0f;
     if (m_nRipeTime != 0) {
-        const uint32_t elapsed = m_nRipeTime - static_cast<uint32_t>(remaining);
+        // More time left than the seed grows (a clock a few seconds behind the
+        // server's) is no growth yet, not a finished one.
+        const long long elapsed = static_cast<long long>(m_nRipeTime) - remaining;
         fraction = static_cast<float>(elapsed) / static_cast<float>(m_nRipeTime);
     }
     if (fraction > 1.0f) fraction = 1.0f;

@@ -58,6 +58,9 @@ const char* const RaidWindow::kMemberNames[kMemberCount] = {
 
 namespace {
 
+/// The tag of a floating hit in the first cell of the hit zone; the next
+/// cells count on from it.
+constexpr int kFirstHitCell = 1000;
 /// Waiting-indicator limits, seconds.
 constexpr float kOpenWait = 15;
 constexpr float kRaidRequestWait = 30;
@@ -548,22 +551,67 @@ void RaidWindow::onHitBroadcast(SerBuffer* body)
     uint16_t count = 0;
     if (!in.u16(count)) return;
     engine::CCNode* zone = m_members[kDamageZone];
-    const engine::CCSize size = zone ? zone->getContentSize() : engine::CCSize();
-    const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
     for (int i = 0; i < count; ++i) {
         std::string name;
         uint64_t harm = 0;
         if (!in.text(name) || !in.u64(harm)) break;
         QD_NodeHulaoDamage* hit = QD_NodeHulaoDamage::create(harm, name.c_str());
         if (!hit || !zone) continue;
-        // A zone without width or height puts its hits at 0 on that axis.
+        placeHit(zone, hit);
+    }
+    if (m_pBossTimelines) m_pBossTimelines->runAnimationsForSequenceNamed("beattack");
+}
+
+void RaidWindow::placeHit(engine::CCNode* zone, QD_NodeHulaoDamage* hit)
+{
+    // The zone is cut into cells the size of a hit's plate; a hit takes the
+    // cell under a random point of the zone, or the next free one, or else
+    // the oldest hit's, which leaves: names and figures never cover each other.
+    const engine::CCSize size = zone->getContentSize();
+    const engine::CCRect plate = hit->plateBox();
+    const int columns = plate.size.width > 0 ? static_cast<int>(size.width / plate.size.width) : 0;
+    const int rows = plate.size.height > 0 ? static_cast<int>(size.height / plate.size.height) : 0;
+    if (columns <= 0 || rows <= 0) {
+        // A zone without room for one plate puts its hits at a random point
+        // (0 on an axis without size).
+        const int width = static_cast<int>(size.width);
+        const int height = static_cast<int>(size.height);
         const int x = width > 0 ? std::rand() % width : 0;
         const int y = height > 0 ? std::rand() % height : 0;
         hit->setPosition(engine::CCPoint(static_cast<float>(x), static_cast<float>(y)));
         zone->addChild(hit);
+        return;
     }
-    if (m_pBossTimelines) m_pBossTimelines->runAnimationsForSequenceNamed("beattack");
+    const int cells = columns * rows;
+    const int column = std::rand() % columns;
+    const int row = std::rand() % rows;
+    int cell = -1;
+    for (int step = 0; step < cells && cell < 0; ++step) {
+        const int tried = (row * columns + column + step) % cells;
+        if (!zone->getChildByTag(kFirstHitCell + tried)) cell = tried;
+    }
+    if (cell < 0) {
+        // Every cell is taken: the oldest hit in a cell (children keep
+        // their order of arrival) gives way.
+        engine::CCArray* children = zone->getChildren();
+        for (unsigned i = 0; children && i < children->count() && cell < 0; ++i) {
+            auto* oldest = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+            const int tag = oldest->getTag() - kFirstHitCell;
+            if (tag < 0 || tag >= cells) continue;
+            cell = tag;
+            oldest->removeFromParentAndCleanup(true);
+        }
+        if (cell < 0) cell = 0;
+    }
+    const float cellWidth = size.width / static_cast<float>(columns);
+    const float cellHeight = size.height / static_cast<float>(rows);
+    const float left = cellWidth * static_cast<float>(cell % columns);
+    const float bottom = cellHeight * static_cast<float>(cell / columns);
+    // The plate centred in its cell.
+    const float x = left + (cellWidth - plate.size.width) / 2 - plate.getMinX();
+    const float y = bottom + (cellHeight - plate.size.height) / 2 - plate.getMinY();
+    hit->setPosition(engine::CCPoint(x, y));
+    zone->addChild(hit, 0, kFirstHitCell + cell);
 }
 
 void RaidWindow::onFightReply(SerBuffer* body)

@@ -28,6 +28,7 @@ class CCBAnimationManager;
 }
 }  // namespace engine
 class QD_EventData;
+class QD_NodeHulaoDamage;
 class QD_LayerWindow;
 struct SerBuffer;
 
@@ -156,6 +157,8 @@ private:
     void onFightReply(SerBuffer* body);
     void onRebornReply(SerBuffer* body);
     void onHitBroadcast(SerBuffer* body);
+    /// Puts one floating hit into a free cell of the hit zone.
+    void placeHit(engine::CCNode* zone, QD_NodeHulaoDamage* hit);
     void onStop(SerBuffer* body);
     void removeBuffDialog();
 

@@ -43,7 +43,7 @@ protected:
     /// An open raid window at 60 % HP with two floating hits, over its back
     /// colour: the layout's rectangles match, labels and hits have ink.
     template <typename Window>
-    void checkOpenRaidAtSixtyPercent(Window* window, Rgba8 back)
+    void checkOpenRaidAtSixtyPercent(Window* window, Rgba8 back, Rgba8 bossColour = kBoss)
     {
         M& raid = window->raid();
         clearPopups();
@@ -63,7 +63,7 @@ protected:
         // damage ranking, last report, inspiration, offline help and leave.
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
         const Box boss{320, 590, 220, 220};
-        paint(expected, boss, 0, kBoss);
+        paint(expected, boss, 0, bossColour);
         paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
         paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
         const Box buttons[] = {{320, 345, 160, 56}, {90, 215, 160, 56}, {90, 155, 160, 56}, {288, 215, 160, 56},
@@ -75,13 +75,13 @@ protected:
 
         const Box labels[] = {{320, 805, 300, 40}, {70, 815, 80, 30}, {70, 785, 80, 30}, {320, 722, 300, 28},
                               {320, 440, 420, 32}, {320, 410, 300, 32}, {486, 270, 120, 28}, {486, 300, 120, 30}};
-        // The hit zone with the names over the hits and the digits below.
-        const Box zone{320, 575, 420, 250};
-        const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {288, 155, 124, 54}, {486, 128, 160, 28}};
+        // The hits' band under the boss's title, names over the digits.
+        const Box zone{320, 508, 640, 64};
+        const Box others[] = {{320, 590, 180, 60}, {560, 590, 44, 44}, {560, 700, 68, 68}, {288, 155, 124, 54}, {486, 128, 160, 28}};
         for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, back)) << "label drawn at " << b.cx << "," << b.cy;
         for (const Box& b : buttons)
             EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 110, 30}, kButton)) << "button text at " << b.cx << "," << b.cy;
-        EXPECT_TRUE(hasInk(actual, zone, kBoss)) << "the hits over the boss";
+        EXPECT_TRUE(hasInk(actual, zone, bossColour)) << "the hits in their band";
         for (testsupport::Frame* f : {&actual, &expected}) {
             for (const Box& b : labels) paint(*f, b, 0, kMask);
             for (const Box& b : buttons) {
@@ -114,7 +114,7 @@ TEST_F(RaidScreenshot, TheOpenLabRaidAtSixtyPercentWithTwoHits)
     lab201->release();
     ASSERT_NE(window, nullptr);
     scene->addChild(window);
-    checkOpenRaidAtSixtyPercent(window, Rgba8{16, 36, 40, 255});
+    checkOpenRaidAtSixtyPercent(window, Rgba8{16, 36, 40, 255}, Rgba8{42, 122, 138, 255});
 }
 
 TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfItsButtons)

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CCDirector.h"
 #include "RaidWindowFixture.h"
 #include "features/boss/JN_LLTowerInterface.h"
 #include "features/boss/JN_ResearchInstituteInterface.h"
+#include "features/boss/QD_NodeHulaoDamage.h"
 #include "features/campaign/JN_LayerWorld.h"
 #include "model/main/JN_FunctionConfigure.h"
 #include "model/main/JN_FunctionItem.h"
@@ -181,6 +184,63 @@ TEST_F(RaidWindows, HitsOfOtherPlayersFloatInTheZoneAndAZoneWithoutSizePutsThemA
     // The hits leave when their timeline ends.
     frames(1.5);
     EXPECT_EQ(zone->getChildrenCount(), 0u);
+}
+
+namespace {
+
+/// A node's rectangle on the screen; for a hit, its plate's.
+engine::CCRect screenBox(engine::CCNode* node, const engine::CCRect& local)
+{
+    const engine::CCPoint a = node->convertToWorldSpace(local.origin);
+    const engine::CCPoint b = node->convertToWorldSpace(
+            engine::CCPoint(local.getMaxX(), local.getMaxY()));
+    return engine::CCRect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
+}  // namespace
+
+TEST_F(RaidWindows, FloatingHitsNeverCoverEachOtherNorTheBossTitle)
+{
+    describe(tower(), true, 1000, 600);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    frame();
+    engine::CCNode* zone = window->raid().member(M::kDamageZone);
+    engine::CCNode* boss = window->raid().member(M::kNodeBoss);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(boss, nullptr);
+    // The boss picture carries its title across its middle third.
+    engine::CCNode* picture = boss;
+    while (picture->getChildrenCount() != 0 && picture->getContentSize().width <= 0)
+        picture = static_cast<engine::CCNode*>(picture->getChildren()->objectAtIndex(0));
+    const engine::CCRect whole = screenBox(picture, engine::CCRect(0, 0, picture->getContentSize().width,
+                                                                    picture->getContentSize().height));
+    ASSERT_GT(whole.size.width, 0);
+    const engine::CCRect title(whole.origin.x, whole.origin.y + whole.size.height / 3, whole.size.width,
+                               whole.size.height / 3);
+    // Broadcasts of two, five and nine hits, as fast as they come, with long names.
+    for (unsigned seed : {1u, 7u, 42u}) {
+        std::srand(seed);
+        for (uint16_t count : {2, 5, 9}) {
+            Bytes hits;
+            hits.u16(count);
+            for (uint16_t i = 0; i < count; ++i) bosstest::text(hits, i % 2 ? "林溪" : "晓汀与苏禾").u64(2800 + i);
+            reply(window, 11221, hits);
+            engine::CCArray* shown = zone->getChildren();
+            ASSERT_NE(shown, nullptr);
+            std::vector<engine::CCRect> boxes;
+            for (unsigned i = 0; i < shown->count(); ++i) {
+                auto* hit = dynamic_cast<QD_NodeHulaoDamage*>(shown->objectAtIndex(i));
+                ASSERT_NE(hit, nullptr);
+                boxes.push_back(screenBox(hit, hit->plateBox()));
+                EXPECT_FALSE(boxes.back().intersectsRect(title)) << seed << " " << count << " " << i;
+            }
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << seed << " " << count << " " << i << "/" << j;
+        }
+        frames(1.5);
+    }
 }
 
 TEST_F(RaidWindows, TheStopShowsTheSummaryOnTheNextFrameAndAsksForTheState)

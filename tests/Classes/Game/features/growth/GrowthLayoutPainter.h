@@ -149,7 +149,11 @@ private:
     {
         const Json::Value anchor = property(node, "anchorPoint");
         const int size = static_cast<int>(property(node, "fontSize").asDouble());
-        const int w = 320, h = size + 22;
+        // A label with a box of its own wraps in it; others get a wide line.
+        const Json::Value box = property(node, "dimensions");
+        const bool boxed = box.isArray() && box[0].asInt() > 0;
+        const int w = boxed ? box[0].asInt() + 4 : 320;
+        const int h = boxed && box[1].asInt() > 0 ? box[1].asInt() + 4 : size + 22;
         const double ax = anchor.isArray() ? anchor[0].asDouble() : 0.5;
         m_masks.push_back(Box{x + static_cast<int>(w * (0.5 - ax)), y, w, h});
     }

@@ -40,8 +40,8 @@ TEST_F(Restore, TheAfterSideIsOneRankLowerAtTheSameLevel)
     own({{1, 10, 3, 12}});
     JN_LayerGerRestore* window = openOver(JN_LayerGerRestore::create(1));
     ASSERT_NE(nullptr, window);
-    EXPECT_STREQ("Sprout+3", window->getNameSrc()->getString());
-    EXPECT_STREQ("Sprout+2", window->getNameDes()->getString());
+    EXPECT_STREQ("Sprout +3", window->getNameSrc()->getString());
+    EXPECT_STREQ("Sprout +2", window->getNameDes()->getString());
     EXPECT_STREQ("等级:12", window->getLevelSrc()->getString());
     EXPECT_STREQ("等级:12", window->getLevelDes()->getString());
     EXPECT_EQ("攻击:" + std::to_string(QD_GerManager::calGerAttack(1000, 12, 3)), window->getAttackSrc()->getString());
@@ -53,6 +53,31 @@ TEST_F(Restore, TheAfterSideIsOneRankLowerAtTheSameLevel)
     EXPECT_FALSE(window->getNodeAni()->isVisible());
     EXPECT_TRUE(window->getStar(0)->isVisible());
     EXPECT_FALSE(window->getStar(1)->isVisible()) << "a 1-star general";
+}
+
+TEST_F(Restore, TheSidesCarryTheGamesNamesAndTheLineSaysWhatIsLostAndReturned)
+{
+    // Rank 10 opens the second form (Bloom); a restore takes it back to the
+    // first form at +9. The names are those of the rest of the game.
+    struct Case {
+        int rank;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {{10, "Bloom", "Sprout +9"}, {11, "Bloom +1", "Bloom"}, {3, "Sprout +3", "Sprout +2"}};
+    for (const Case& c : cases) {
+        own({{1, 10, static_cast<uint16_t>(c.rank), 12}});
+        JN_LayerGerRestore* window = openOver(JN_LayerGerRestore::create(1));
+        ASSERT_NE(nullptr, window);
+        EXPECT_STREQ(c.before, window->getNameSrc()->getString()) << c.rank;
+        EXPECT_STREQ(c.after, window->getNameDes()->getString()) << c.rank;
+        EXPECT_EQ(QD_GerManager::getInstance()->getGerRealName(10, static_cast<unsigned short>(c.rank)),
+                  window->getNameSrc()->getString());
+        EXPECT_EQ(std::string("退化后") + c.before + "变为" + c.after + "，并返还一张1级Sprout；进化时的其余花费不返还。",
+                  window->getCostName()->getString());
+        EXPECT_FALSE(isRed(window->getCostName()));
+        host->removeFromParentAndCleanup(true);
+    }
 }
 
 /// The texts the confirm part shows, in child order.
@@ -85,7 +110,7 @@ TEST_F(Restore, ImpossibleRestoresHideTheConfirmPart)
     EXPECT_STREQ("已经退化到最小品阶，无法继续退化", window->getCostName()->getString());
     EXPECT_TRUE(isRed(window->getCostName()));
     EXPECT_FALSE(window->getNodeCommit()->isVisible());
-    EXPECT_STREQ("Sprout+0", window->getNameDes()->getString());
+    EXPECT_STREQ("Sprout", window->getNameDes()->getString());
 
     JN_LayerGerRestore* none = JN_LayerGerRestore::create(42);
     ASSERT_NE(nullptr, none);

@@ -337,6 +337,38 @@ TEST_F(HomeLandPopups, TheOwnMachinesInformationAddsTheBonusesAndOffersUprooting
     EXPECT_NE(nullptr, scene->getChildByTag(popup::kBoxTag));
 }
 
+TEST_F(HomeLandPopups, TheInformationsMachineShowsHowFarItsSeedHasGrown)
+{
+    // Seed 30001 grows in 600 s. A machine sown a moment ago, seen on a
+    // clock a few seconds behind the server's, has not grown at all.
+    const uint32_t now = hometest::serverNow();
+    const struct {
+        uint32_t end;
+        const char* percent;
+        const char* countdown;
+    } cases[] = {
+            {now + 607, "0.00%", "00时10分07秒"},
+            {now + 600, "0.00%", "00时10分00秒"},
+            {now + 150, "75.00%", "00时02分30秒"},
+    };
+    for (const auto& c : cases) {
+        JN_LayerHomeLandMain* own = ownBase({{1, 30001, c.end}});
+        ASSERT_NE(nullptr, own);
+        own->onViewMachineInfo(1);
+        auto* info = dynamic_cast<JN_LayerMachineInformation*>(own->getSubLayer());
+        ASSERT_NE(nullptr, info);
+        engine::CCArray* held = info->getMember("m_pNodeMachine")->getChildren();
+        ASSERT_TRUE(held && held->count() == 1);
+        auto* widget = dynamic_cast<JN_NodeHomeLandMachine*>(held->objectAtIndex(0));
+        ASSERT_NE(nullptr, widget);
+        auto* bar = dynamic_cast<engine::CCLabelTTF*>(widget->getMember("ttf_progress_bar"));
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ(c.percent, std::string(bar->getString())) << c.countdown;
+        EXPECT_EQ(c.countdown, text(info, "m_pCountDownText"));
+        own->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(HomeLandPopups, AFriendsChargedMachineCountsTheChargeDownAndThenOffersCharging)
 {
     hometest::listFriend(7001, 18);

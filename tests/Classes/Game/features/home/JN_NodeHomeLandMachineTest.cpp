@@ -122,8 +122,9 @@ TEST_F(HomeLandMachine, GrowthCountsDownIntoTheBarAndTheTimeText)
             {0, 0.75f, "75.00%", "hl_machine_coin.png", "normal"},
             {1, 0.000001f, "0.00%", "hl_machine_coin.png", "normal"},
             {2, 1.0f, "100.00%", "hl_machine_reputation.png", "normal"},
-            // More time left than the seed's ripe time: the difference wraps to a full bar.
-            {3, 1.0f, "100.00%", "hl_machine_coin.png", "normal"},
+            // More time left than the seed's ripe time (a clock behind the
+            // server's): nothing has grown yet.
+            {3, 0.000001f, "0.00%", "hl_machine_coin.png", "normal"},
             {4, 1.0f - 10.0f / 1800.0f, "99.44%", "hl_machine_reputation.png", "busy"},
     };
     for (const Case& c : cases) {

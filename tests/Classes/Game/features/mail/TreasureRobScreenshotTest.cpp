@@ -157,6 +157,18 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_TreasureRobEnemyPanel*>(hub->getSubLayer()) != nullptr; }));
     frames(20.0 / 60);
     shot(".walk-2-targets.png");
+    // The panel's buttons stand above the command bar: a tap on 返回 (460,
+    // 160) reaches the panel, which gives the tab its place back; 刷新
+    // (180, 160) then asks again.
+    tap(460, 160);
+    ASSERT_TRUE(until([&] { return hub->getSubLayer() == tab; }));
+    tap(second.cx + 75, second.cy - 38);
+    ASSERT_TRUE(until([&] { return dynamic_cast<QD_TreasureRobEnemyPanel*>(hub->getSubLayer()) != nullptr; }));
+    const size_t asked = sentBodies(10920).size();
+    tap(180, 160);
+    ASSERT_TRUE(until([&] { return sentBodies(10920).size() > asked; }));
+    ASSERT_TRUE(until([&] { return dynamic_cast<QD_TreasureRobEnemyPanel*>(hub->getSubLayer()) != nullptr; }));
+    frames(20.0 / 60);
 
     // 3. Rob the first row: the battle, then its result with the piece.
     auto* panel = dynamic_cast<QD_TreasureRobEnemyPanel*>(hub->getSubLayer());

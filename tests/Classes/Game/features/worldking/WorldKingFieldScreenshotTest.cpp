@@ -43,18 +43,20 @@ protected:
             const int cx = 110 + 210 * (i % 3);
             const int cy = 620 - 215 * (i / 3);
             paint(expected, {cx, cy, 204, 200}, 0, kCell);
-            paint(expected, {cx, cy - 40, 190, 18}, 0, kHpFrame);
-            const int barWidth = 186 * hps[i] / 100;
+            // The HP bar, captioned 生命 on its left.
+            paint(expected, {cx + 20, cy - 40, 150, 18}, 0, kHpFrame);
+            const int barWidth = 146 * hps[i] / 100;
             // Blue from half health, yellow from a tenth, red below.
             const Rgba8 tint = hps[i] >= 50 ? Rgba8{0, 0, 255, 255}
                                : hps[i] >= 10 ? Rgba8{255, 255, 0, 255}
                                               : Rgba8{255, 0, 0, 255};
-            fillRect(expected, cx - 93, kFrameHeight - (cy - 40) - 7, barWidth, 14, tint);
+            fillRect(expected, cx - 53, kFrameHeight - (cy - 40) - 7, barWidth, 14, tint);
             if (i != self) paint(expected, {cx, cy - 75, 120, 44}, 0, kAttack);
             inked.push_back({cx + 35, cy + 75, 130, 26});   // name
             inked.push_back({cx + 5, cy + 45, 80, 24});     // rank
             inked.push_back({cx + 5, cy + 18, 80, 24});     // level
             inked.push_back({cx - 35, cy - 10, 130, 24});   // power
+            inked.push_back({cx - 76, cy - 40, 40, 24});    // the HP caption
             if (i != self) inked.push_back({cx, cy - 75, 60, 30});  // the attack button's label
             if (i == guarded) inked.push_back({cx + 50, cy - 10, 92, 48});  // the countdown
         }
@@ -69,8 +71,8 @@ protected:
                 maskEdges(*frame, {cx, cy, 204, 200}, 14, kMask);
                 // The head's portrait, left of the captions and values.
                 paint(*frame, {cx - 68, cy + 50, 52, 52}, 0, kMask);
-                maskEdges(*frame, {cx, cy - 40, 190, 18}, 3, kMask);
-                const int barEnd = cx - 93 + 186 * hps[i] / 100;
+                maskEdges(*frame, {cx + 20, cy - 40, 150, 18}, 5, kMask);
+                const int barEnd = cx - 53 + 146 * hps[i] / 100;
                 fillRect(*frame, barEnd - 2, kFrameHeight - (cy - 40) - 9, 4, 18, kMask);
                 maskEdges(*frame, {cx, cy - 75, 120, 44}, 12, kMask);
             }

@@ -17,6 +17,8 @@
 #include "model/arena/QD_DataPVPRank.h"
 #include "ui/frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
+#include "support/FramePixels.h"
 #include "features/worldking/JN_LayerResultWorldKingRanking.h"
 #include "features/worldking/JN_LayerWorldKingGuess.h"
 #include "features/worldking/JN_LayerWorldKingMain.h"
@@ -91,6 +93,22 @@ protected:
         return actual;
     }
 };
+
+TEST_F(WorldKingPagesScreenshot, TheBattleMapIsAPlainBackdropWithoutWritingBehindTheCards)
+{
+    // The battles and the ladder draw their cards and names over this map:
+    // inside its frame it is one flat colour, so no word shows behind them.
+    engine::CCSprite* map = engine::CCSprite::create(JN_LayerWorldKingRecord::kBattleMap);
+    ASSERT_NE(nullptr, map);
+    map->setPosition(engine::CCPoint(320, 480));
+    scene->addChild(map);
+    const testsupport::Frame actual = shoot(".battle-map.png");
+    const int top = testsupport::layoutframe::kFrameHeight - 1;
+    const Rgba8 flat = actual.at(320, top - 100);
+    for (int y = 40; y < 920; y += 8)
+        for (int x = 40; x < 600; x += 8)
+            ASSERT_TRUE(testsupport::pixelIs(actual, x, top - y, flat, 2)) << x << "," << y;
+}
 
 TEST_F(WorldKingPagesScreenshot, TheRankPageWithBothTables)
 {
@@ -169,8 +187,11 @@ TEST_F(WorldKingPagesScreenshot, TheGuessWindowOverTheLadder)
     fillRect(expected, 130, kFrameHeight - (490 + 165), 60, 165, kOddBar);
     fillRect(expected, 450, kFrameHeight - (490 + 55), 60, 55, kEvenBar);
     std::vector<std::pair<Box, Rgba8>> buttons;
+    // The headers say what the numbers under the bars count: "押单人数" and
+    // "押双人数" reach 40 points either side of their centres.
     std::vector<Box> inked = {{320, 780, 140, 36}, {160, 735, 30, 30}, {480, 735, 30, 30},
-                              {160, 465, 30, 26}, {480, 465, 30, 26}};
+                              {122, 735, 12, 26},  {198, 735, 12, 26},  {442, 735, 12, 26},
+                              {518, 735, 12, 26},  {160, 465, 30, 26},  {480, 465, 30, 26}};
     for (int i = 0; i < 3; ++i) {
         const int y = 400 - 65 * i;
         buttons.push_back({{235, y, 130, 50}, kOdd});
@@ -194,6 +215,7 @@ TEST_F(WorldKingPagesScreenshot, TheGuessWindowOverTheLadder)
         for (const auto& b : buttons) maskEdges(*frame, b.first, 12, kMask);
         for (const auto& b : buttons) paint(*frame, {b.first.cx, b.first.cy, 60, 30}, 0, kMask);  // their labels
         for (const Box& label : inked) paint(*frame, label, 0, kMask);
+        for (int x : {160, 480}) paint(*frame, {x, 735, 110, 32}, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
