@@ -189,7 +189,7 @@ std::string QD_LayerFriend::friendName(uint32_t roleId) const
 
 void QD_LayerFriend::clearRowMembers()
 {
-    roleIcon = nullptr;
+    roleIcon = m_pSprite_level = nullptr;
     roleName = roleLevel = fightPower = status = invite = m_pTTFSendEnergy = nullptr;
     cellSize = nodeAdd = nodeDel = nodeMail = m_pNodeSend = m_pNodeMail = NodeJiaYuan = nullptr;
     btAdd = btDel = m_pBtSendEnergy = m_pBtHeadInfo = m_pBtGoFriendHome = m_pBtGiveEnergy = nullptr;
@@ -215,6 +215,11 @@ engine::CCNode* QD_LayerFriend::readRow(const char* layout, const QD_DataFriend&
     nodetext::setText(roleName, friendrows::nameWithLocation(player));
     nodetext::setText(fightPower, std::to_string(player.getFightPower()));
     nodetext::setText(roleLevel, "lv." + std::to_string(player.getLevel()));
+    if (m_pSprite_level && roleLevel) {
+        // The text stands where the tag began, so the row has no empty plate.
+        roleLevel->setPositionX(m_pSprite_level->boundingBox().getMinX());
+        m_pSprite_level->setVisible(false);
+    }
     showHead(player);
     m_pRows->addObject(row);
     return row;
@@ -577,6 +582,7 @@ bool QD_LayerFriend::onAssignCCBMemberVariable(engine::CCObject* target, const c
     for (int i = 0; i < 7; ++i)
         if (pick(("star" + std::to_string(i + 1)).c_str(), m_stars[i])) return true;
     return pick("roleIcon", roleIcon) || pick("roleName", roleName) || pick("roleLevel", roleLevel) ||
+           pick("m_pSprite_level", m_pSprite_level) ||
            pick("fightPower", fightPower) || pick("status", status) || pick("btAdd", btAdd) ||
            pick("invite", invite) || pick("btDel", btDel) || pick("m_pBtSendEnergy", m_pBtSendEnergy) ||
            pick("m_pTTFSendEnergy", m_pTTFSendEnergy) || pick("m_pBtMail", m_pBtMail) ||

@@ -141,6 +141,8 @@ private:
     engine::CCSprite* roleIcon = nullptr;
     engine::CCLabelTTF* roleName = nullptr;
     engine::CCLabelTTF* roleLevel = nullptr;
+    /// The shared rows' level tag; hidden, as this window's level text says "lv." itself.
+    engine::CCSprite* m_pSprite_level = nullptr;
     engine::CCLabelTTF* fightPower = nullptr;
     engine::CCLabelTTF* status = nullptr;
     engine::CCNode* cellSize = nullptr;

@@ -453,7 +453,7 @@ void RaidWindow::tickBossBeKillShowMessage()
 {
     char text[256];
     if (m_nStopFinished == 1)
-        std::snprintf(text, sizeof text, "首领已在本次活动中被击败！\n总伤害:%llu\n徽章:%u\n金币:%u", m_nStopHarm,
+        std::snprintf(text, sizeof text, "首领已在本次活动中被击败！\n总伤害：%llu\n徽章：%u\n金币：%u", m_nStopHarm,
                       m_nStopBadges, m_nStopCoins);
     else
         std::snprintf(text, sizeof text, "%s", m_spec.standText);

@@ -256,7 +256,7 @@ TEST_F(RaidWindows, TheStopShowsTheSummaryOnTheNextFrameAndAsksForTheState)
     frame();
     frame();
     EXPECT_EQ(boxTexts(), std::make_pair(std::string("攻打结束"),
-                                         std::string("首领已在本次活动中被击败！\n总伤害:98765\n徽章:40\n金币:1500")));
+                                         std::string("首领已在本次活动中被击败！\n总伤害：98765\n徽章：40\n金币：1500")));
     ASSERT_TRUE(waitForId(11201, 2));
     clearPopups();
     reply(window, 11225, Bytes().u8(0));

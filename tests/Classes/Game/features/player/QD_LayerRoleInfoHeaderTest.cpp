@@ -327,13 +327,13 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
 
     // Labels: checked for ink, then masked with the VIP digits.
     const Rgba8 mask{255, 0, 255, 255};
-    const Box texts[] = {{230, 942, 200, 30}, {180, 915, 28, 26}, {590, 942, 200, 26}, {560, 920, 140, 22},
+    const Box texts[] = {{230, 942, 200, 30}, {166, 915, 28, 26}, {590, 942, 200, 26}, {560, 920, 140, 22},
                          {560, 898, 140, 22}, {560, 876, 140, 22}};
     for (const Box& t : texts) EXPECT_TRUE(hasInk(actual, t, band)) << "text at " << t.cx << ", " << t.cy;
     const Box expText{335, 894, 90, 18};
     const Box energyText{335, 870, 90, 18};
     EXPECT_TRUE(hasInk(actual, energyText, energy)) << "energy text over the bar";
-    const Box vip{254, 915, 64, 44};
+    const Box vip{248, 915, 64, 44};
     // The VIP caption left of the digits; the level, the experience and
     // the energy named left of theirs.
     const Box vipCaption{212, 915, 32, 24};

@@ -705,3 +705,63 @@ TEST_F(FriendWindows, TheAllInOneWindowInMailModeOffersLettersAndDeletesWithItsO
 }
 
 }  // namespace
+
+namespace {
+
+/// The visible sprite beside the label (same parent) on its line that ends
+/// within 40 points left of it, a tag the text is read with; or null.
+engine::CCSprite* tagLeftOf(engine::CCLabelTTF* label)
+{
+    const engine::CCRect text = label->boundingBox();
+    const float midY = text.getMinY() + text.size.height / 2;
+    engine::CCArray* siblings = label->getParent()->getChildren();
+    for (unsigned int i = 0; siblings && i < siblings->count(); ++i) {
+        auto* sprite = dynamic_cast<engine::CCSprite*>(siblings->objectAtIndex(i));
+        if (!sprite || !sprite->isVisible()) continue;
+        const engine::CCRect box = sprite->boundingBox();
+        if (box.getMinY() <= midY && midY <= box.getMaxY() && box.getMaxX() > text.getMinX() - 40 &&
+            box.getMaxX() <= text.getMinX() + 2)
+            return sprite;
+    }
+    return nullptr;
+}
+
+/// The label under node (at any depth) that reads text, or null.
+engine::CCLabelTTF* labelReading(engine::CCNode* node, const std::string& text)
+{
+    auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
+    if (label && text == label->getString()) return label;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (engine::CCLabelTTF* found = labelReading(static_cast<engine::CCNode*>(children->objectAtIndex(i)), text))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(FriendWindows, ALevelIsReadOnceWhetherTheRowWritesLvOrLeavesItToTheTag)
+{
+    Player p;
+    p.level = 12;
+    deliver(friends(), 11702, friendList(1, {p}));
+    friends()->cs_friend_get_list(1);
+
+    // The letter's friend list writes "lv.12" itself: no tag beside it.
+    QD_LayerFriend* window = QD_LayerFriend::create(false);
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    frame();
+    ASSERT_EQ(window->getRows()->count(), 1u);
+    auto* listed = static_cast<engine::CCNode*>(window->getRows()->objectAtIndex(0));
+    engine::CCLabelTTF* written = labelReading(listed, "lv.12");
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(tagLeftOf(written), nullptr) << "a tag beside a text that says lv. itself";
+
+    // The friend window's row writes the bare number after its tag.
+    JN_NodeFriendInformation* row = JN_NodeFriendInformation::create(friends()->queryFriendDataByRoleID(p.roleId));
+    ASSERT_NE(row, nullptr);
+    engine::CCLabelTTF* bare = labelReading(row, "12");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(tagLeftOf(bare), nullptr) << "a bare level without its tag";
+}
