@@ -38,6 +38,7 @@
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "support/TouchTakingLayer.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ public:
 
 /// The tutorial of the small scenes: a layer over everything that takes
 /// every touch but those of its own "go on" spot (which draws nothing).
-class TestTutorial : public engine::CCLayer {
+class TestTutorial : public testsupport::TouchTakingLayer {
 public:
+    TestTutorial() : TouchTakingLayer(-200) {}
     static TestTutorial* create()
     {
         auto* tutorial = new TestTutorial();
@@ -70,22 +72,11 @@ public:
         tutorial->autorelease();
         return tutorial;
     }
-    void onEnter() override
-    {
-        engine::CCLayer::onEnter();
-        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -200, true);
-    }
-    void onExit() override
-    {
-        engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-        engine::CCLayer::onExit();
-    }
-    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
 };
 
 /// A modal window's shield: takes every touch that no control before it
 /// takes, and draws nothing.
-class TestShield : public engine::CCLayer {
+class TestShield : public testsupport::TouchTakingLayer {
 public:
     static TestShield* create()
     {
@@ -94,17 +85,6 @@ public:
         shield->autorelease();
         return shield;
     }
-    void onEnter() override
-    {
-        engine::CCLayer::onEnter();
-        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
-    }
-    void onExit() override
-    {
-        engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-        engine::CCLayer::onExit();
-    }
-    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
 };
 
 /// A menu entry with a text that runs `action` when tapped.

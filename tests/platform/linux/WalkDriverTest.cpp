@@ -30,6 +30,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "support/TouchTakingLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
@@ -375,18 +376,8 @@ TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndO
 TEST_F(WalkDriverTest, ADrivenWalkThatSavesNoScreenStillHoldsAnInputUntilAChangedScreenHasSettled)
 {
     // A layer that notes the frame a finger came down in.
-    class Finger : public engine::CCLayer {
+    class Finger : public testsupport::TouchTakingLayer {
     public:
-        void onEnter() override
-        {
-            engine::CCLayer::onEnter();
-            engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
-        }
-        void onExit() override
-        {
-            engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-            engine::CCLayer::onExit();
-        }
         bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override
         {
             if (downIn == 0) downIn = engine::CCDirector::sharedDirector()->getTotalFrames();

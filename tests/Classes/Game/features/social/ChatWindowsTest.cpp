@@ -21,6 +21,7 @@
 #include "features/social/QD_NodeChatInformation.h"
 #include "ui/frame/QD_MessageBox4.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/TouchTakingLayer.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "model/activities/QD_MoneyEevntManager.h"
@@ -291,8 +292,16 @@ TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialStepOpen
 namespace {
 
 /// Takes every touch that reaches it, after the chat button's turn.
-class TouchCatcher : public engine::CCLayer {
+class TouchCatcher : public testsupport::TouchTakingLayer {
 public:
+    TouchCatcher() : TouchTakingLayer(1000) {}
+    static TouchCatcher* create()
+    {
+        auto* catcher = new TouchCatcher();
+        catcher->init();
+        catcher->autorelease();
+        return catcher;
+    }
     int touches = 0;
     bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override
     {
@@ -301,6 +310,25 @@ public:
     }
 };
 
+/// The tutorial's host (the command layer, below the button) showing a
+/// step's `shown` node, as the window hook leaves it, with a catcher of the
+/// touches that reach the screen below; the tutorial marked as showing.
+struct TutorialStage {
+    engine::CCNode* host = nullptr;
+    TouchCatcher* catcher = nullptr;
+};
+TutorialStage stageTutorial(engine::CCNode* scene, engine::CCNode* shown)
+{
+    TutorialStage stage;
+    stage.host = engine::CCNode::create();
+    scene->addChild(stage.host, 1, QD_TutorialManager::kHostTag);
+    stage.host->addChild(shown);
+    stage.catcher = TouchCatcher::create();
+    scene->addChild(stage.catcher);
+    QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
+    return stage;
+}
+
 }  // namespace
 
 TEST_F(ChatWindows, DuringATutorialDialogTheButtonLeavesItsTouchToTheDialog)
@@ -308,30 +336,22 @@ TEST_F(ChatWindows, DuringATutorialDialogTheButtonLeavesItsTouchToTheDialog)
     QD_LayerChatMain* button = addButton();
     ASSERT_NE(button, nullptr);
     const engine::CCPoint centre = buttonCentre(button);
-    // The tutorial's host with a step's dialogue box on it, as the window
-    // hook leaves it.
-    engine::CCNode* host = engine::CCNode::create();
-    scene->addChild(host, 1, QD_TutorialManager::kHostTag);  // the command layer, below the button
+    // A step's dialogue box on the tutorial's host.
     QD_LayerTutorialDialog* dialogue = QD_LayerTutorialDialog::create("向前走", true);
     ASSERT_NE(dialogue, nullptr);
-    host->addChild(dialogue);
-    auto* catcher = new TouchCatcher();
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(catcher, 1000, true);
-    QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
+    const TutorialStage stage = stageTutorial(scene, dialogue);
     frame();
     tap(centre.x, centre.y);
     frame();
     EXPECT_EQ(chatWindow(), nullptr);
     EXPECT_EQ(toastText(), "") << "the dialogue's tap, not the button's";
     // Without its dialogue box the button's touches are its own again.
-    host->removeFromParentAndCleanup(true);
+    stage.host->removeFromParentAndCleanup(true);
     QD_TutorialManager::getInstance()->setHasTutorialDilog(false);
     tap(centre.x, centre.y);
     frame();
-    EXPECT_EQ(catcher->touches, 0);
+    EXPECT_EQ(stage.catcher->touches, 0);
     EXPECT_NE(chatWindow(), nullptr);
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(catcher);
-    catcher->release();
 }
 
 TEST_F(ChatWindows, WhileTheTutorialPointsElsewhereATapOnTheButtonSaysWhyTheChatStaysClosed)
@@ -341,23 +361,16 @@ TEST_F(ChatWindows, WhileTheTutorialPointsElsewhereATapOnTheButtonSaysWhyTheChat
     const engine::CCPoint centre = buttonCentre(button);
     // A step's pointer lies on the host: the rest of the screen is the
     // player's, so the tap is the button's, not the screen's below it.
-    engine::CCNode* host = engine::CCNode::create();
-    scene->addChild(host, 1, QD_TutorialManager::kHostTag);  // the command layer, below the button
-    host->addChild(engine::CCNode::create());
-    auto* catcher = new TouchCatcher();
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(catcher, 1000, true);
-    QD_TutorialManager::getInstance()->setHasTutorialDilog(true);
+    const TutorialStage stage = stageTutorial(scene, engine::CCNode::create());
     tap(centre.x, centre.y);
     frame();
-    EXPECT_EQ(catcher->touches, 0) << "the screen below the button took the tap";
+    EXPECT_EQ(stage.catcher->touches, 0) << "the screen below the button took the tap";
     EXPECT_EQ(chatWindow(), nullptr);
     EXPECT_EQ(toastText(), QD_LayerChatMain::kTutorialRefusal);
     QD_TutorialManager::getInstance()->setHasTutorialDilog(false);
     tap(centre.x, centre.y);
     frame();
     EXPECT_NE(chatWindow(), nullptr) << "the step done, the chat opens";
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(catcher);
-    catcher->release();
 }
 
 TEST_F(ChatWindows, AToastOrAHiddenLayerAboveTheButtonLeavesItsTapsToIt)
