@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <typeinfo>
 
 #include "CCDirector.h"
 #include "Common/NSDataExchange.h"
@@ -354,8 +353,7 @@ void QD_SceneMain::onCloseCommander()
 
 bool QD_SceneMain::slotHoldsWindow() const
 {
-    // The slot's stand-in when no feature window is open is a plain window.
-    return m_pSubLayer && typeid(*m_pSubLayer) != typeid(QD_LayerWindow);
+    return m_pSubLayer && !isStandIn(m_pSubLayer);
 }
 
 void QD_SceneMain::toggleHub(bool pve)

@@ -1,5 +1,7 @@
 #include "ui/frame/MainSceneNavigator.h"
 
+#include <typeinfo>
+
 #include "ui/frame/QD_LayerWindow.h"
 
 namespace {
@@ -18,6 +20,17 @@ QD_LayerWindow* MainSceneNavigator::currentWindow()
 {
     MainSceneNavigator* main = running();
     return main ? main->mainSceneWindow()->getSubLayer() : nullptr;
+}
+
+QD_LayerWindow* MainSceneNavigator::featureWindow()
+{
+    QD_LayerWindow* window = currentWindow();
+    return window && !isStandIn(window) ? window : nullptr;
+}
+
+bool MainSceneNavigator::isStandIn(const QD_LayerWindow* window)
+{
+    return window && typeid(*window) == typeid(QD_LayerWindow);
 }
 
 engine::CCScene* MainSceneNavigator::newMainScene() { return g_road.mainScene ? g_road.mainScene() : nullptr; }

@@ -97,6 +97,12 @@ public:
     static MainSceneNavigator* running();
     /// The window in the running main scene's sub-layer slot, or null.
     static QD_LayerWindow* currentWindow();
+    /// The feature window in the running main scene's slot, or null while
+    /// the slot holds the home's empty stand-in (or there is no main scene).
+    static QD_LayerWindow* featureWindow();
+    /// Whether `window` is the empty stand-in a slot holds while no feature
+    /// window is open (a plain window of no feature).
+    static bool isStandIn(const QD_LayerWindow* window);
     /// A new running scene holding a new main scene, or null.
     static engine::CCScene* newMainScene();
     /// A new loading barrier (autoreleased), or null.

@@ -4,8 +4,10 @@
 
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialTemplete.h"
 #include "menu_nodes/CCMenu.h"
 
 QD_LayerTutorial* QD_LayerTutorial::create(engine::CCNode* target)
@@ -53,6 +55,38 @@ void QD_LayerTutorial::onResetWnd()
     engine::CCNode* parent = m_pSkip->getParent();
     m_pSkip->setPosition(parent ? parent->convertToNodeSpace(corner) : corner);
     m_pSkip->setVisible(true);
+}
+
+void QD_LayerTutorial::tick(float dt)
+{
+    QD_LayerWindow::tick(dt);
+    if (!m_pTarget) return;
+    if (m_pTarget->isRunning()) {
+        setVisible(isAnchorInView());
+        return;
+    }
+    // The anchor's window has gone (closed, or another took its place): the
+    // step waits for the next window that offers its anchor.
+    retain();
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    const QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getCurTypeID());
+    if (step && step->getTagID() == getTag() && getParent() == QD_TutorialManager::tutorialHost())
+        tutorial->withdrawShownStep();
+    if (getParent()) removeFromParentAndCleanup(true);
+    autorelease();
+}
+
+bool QD_LayerTutorial::isAnchorInView() const
+{
+    engine::CCNode* host = QD_TutorialManager::tutorialHost();
+    bool inHost = false;
+    for (engine::CCNode* node = m_pTarget; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+        inHost = inHost || node == host;
+    }
+    // An anchor in the command bar points the home's way; a feature window
+    // in the main scene's slot covers the home.
+    return !inHost || !MainSceneNavigator::featureWindow();
 }
 
 bool QD_LayerTutorial::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

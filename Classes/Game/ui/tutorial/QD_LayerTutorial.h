@@ -14,7 +14,11 @@ class CCControlButton;
 // The highlight shown around a tutorial anchor ("ccbfiles/obj_tutorial_pos.ccbi",
 // drawn centred on the overlay's origin, which the window hook puts on the
 // anchor), with the skip box ("ccbfiles/obj_tutorial_skip.ccbi") pinned 10
-// points from the screen's top left corner.
+// points from the screen's top left corner. It shows only while the player
+// sees its anchor: hidden (skip box too, and both then take no touch) while
+// the anchor or a parent is hidden or a feature window covers the home an
+// anchor in the command bar belongs to; once the anchor has left the scene
+// it goes, and its step waits for the next window that offers the anchor.
 class QD_LayerTutorial : public QD_LayerWindow,
                          public engine::extension::CCBMemberVariableAssigner,
                          public engine::extension::CCBSelectorResolver {
@@ -40,11 +44,16 @@ public:
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
 
+    /// Follows the anchor each frame (see above).
+    void tick(float dt) override;
+
     /// Skips the whole tutorial while a step is open, then removes the overlay.
     void onSkipClicked(engine::CCObject* sender, unsigned int event);
 
 private:
     bool initWithTarget(engine::CCNode* target);
+    /// Whether the player sees the anchor now (it is on the scene).
+    bool isAnchorInView() const;
 
     engine::CCNode* m_pTarget = nullptr;                          // retained
     engine::CCMenu* m_pMenu = nullptr;                            // retained

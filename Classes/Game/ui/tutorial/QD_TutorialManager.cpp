@@ -368,6 +368,13 @@ void QD_TutorialManager::triggerComplete(bool)
     m_nCurTypeID += 1;
 }
 
+void QD_TutorialManager::withdrawShownStep()
+{
+    if (m_bHasDialog) removeCurrentFromHost();
+    m_bHasDialog = false;
+    m_bIsOpen = false;
+}
+
 void QD_TutorialManager::skipTutorial()
 {
     ensureTempletes();

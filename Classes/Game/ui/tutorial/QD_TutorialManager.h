@@ -111,6 +111,10 @@ public:
     /// reports it (10136, and 10155 for a completion node), removes its layer
     /// and moves on by one. Nothing when the current step has no state.
     void triggerComplete(bool save);
+    /// Takes the shown step off the command layer and leaves it to show
+    /// again at the next window that offers its anchor (the step stays
+    /// current and unpassed).
+    void withdrawShownStep();
     /// Finishes the tutorial at once and reports it.
     void skipTutorial();
 

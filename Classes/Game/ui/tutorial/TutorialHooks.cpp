@@ -6,7 +6,6 @@
 #include "ui/tutorial/QD_LayerTutorial.h"
 #include "ui/tutorial/QD_LayerTutorialDialog.h"
 #include "ui/tutorial/QD_TutorialManager.h"
-#include "ui/tutorial/QD_TutorialTemplete.h"
 
 namespace tutorialhooks {
 
@@ -35,6 +34,9 @@ void checkAnchors(QD_LayerWindow*, engine::CCArray* anchors)
         }
         CCNode* host = QD_TutorialManager::tutorialHost();
         if (!host) continue;  // nothing to point with; the step stays available
+        // An anchor not yet on the scene is pointed at once it is (its
+        // window's tick checks again while no step is open).
+        if (tag < QD_LayerWindow::kFirstDialogTag && !anchor->isRunning()) continue;
         CCNode* shown = nullptr;
         if (tag < QD_LayerWindow::kFirstDialogTag) {
             shown = QD_LayerTutorial::create(anchor);
@@ -57,11 +59,7 @@ void dropDialogWhileBlocked()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (!tutorial->getHasTutorialDilog() || !(tutorial->isBlockedByPopup() || tutorial->getIsPause())) return;
-    QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getCurTypeID());
-    CCNode* host = QD_TutorialManager::tutorialHost();
-    if (step && host) host->removeChildByTag(step->getTagID(), true);
-    tutorial->setHasTutorialDilog(false);
-    tutorial->setIsOpen(false);
+    tutorial->withdrawShownStep();
 }
 
 void tick(QD_LayerWindow* window)

@@ -4,6 +4,8 @@
 
 #include "TutorialTestKit.h"
 #include "support/FramePump.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "menu_nodes/CCScrollViewProtocol.h"
 #include "ui/tutorial/QD_LayerTutorial.h"
 #include "ui/tutorial/QD_LayerTutorialDialog.h"
 #include "ui/tutorial/QD_TutorialTemplete.h"
@@ -191,21 +193,60 @@ TEST_F(TutorialTest, TheWindowHookShowsTheOverlayOrTheBoxOnTheCommandLayer)
     EXPECT_FALSE(tutorial->getIsOpen());
 }
 
-TEST_F(TutorialTest, ThePointerStillNamesItsAnchorOnceTheAnchorsWindowHasGone)
+TEST_F(TutorialTest, APointerWhoseAnchorsWindowHasGoneGoesAndItsStepWaitsForTheAnchorAgain)
 {
-    tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1100\" rolelevel=\"0\"/>\n");
+    QD_TutorialManager* tutorial = tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1100\" rolelevel=\"0\"/>\n");
     guideState(0);
-    AnchorWindow* window = AnchorWindow::create();
-    window->addAnchor(1100);
-    scene->addChild(window);
+    AnchorWindow* window = windowWithAnchor(1100);
+    ASSERT_NE(dynamic_cast<QD_LayerTutorial*>(host->getChildByTag(1100)), nullptr);
+    // A tap closed the window without ending the step.
+    window->removeFromParentAndCleanup(true);
+    testsupport::FramePump pump([this](float dt) { frame(dt); });
+    EXPECT_TRUE(pump.runUntil([&] { return host->getChildByTag(1100) == nullptr; }));
+    EXPECT_FALSE(tutorial->getIsOpen());
+    EXPECT_FALSE(tutorial->getHasTutorialDilog());
+    EXPECT_FALSE(tutorial->isPassed(1));
+    // The next window that offers the anchor shows the step there.
+    CCNode* anchor = nullptr;
+    windowWithAnchor(1100, &anchor);
     auto* pointer = dynamic_cast<QD_LayerTutorial*>(host->getChildByTag(1100));
     ASSERT_NE(pointer, nullptr);
-    // The window goes (a tap closed it) while the pointer still shows.
-    window->removeFromParentAndCleanup(true);
-    frame();
-    ASSERT_NE(pointer->getAnchor(), nullptr);
-    EXPECT_EQ(pointer->getAnchor()->getTag(), 1100);
-    EXPECT_EQ(pointer->getAnchor()->getParent(), nullptr);
+    EXPECT_EQ(pointer->getAnchor(), anchor);
+    EXPECT_TRUE(tutorial->getIsOpen());
+    host->removeAllChildrenWithCleanup(true);
+}
+
+TEST_F(TutorialTest, APointerIntoTheCommandBarHidesWhileAFeatureWindowCoversTheHomeAndKeepsItsStep)
+{
+    QD_TutorialManager* tutorial = tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1100\" rolelevel=\"0\"/>\n");
+    guideState(0);
+    QD_SceneMain* main = QD_SceneMain::create();
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    AnchorWindow* bar = AnchorWindow::create();
+    bar->addAnchor(1100);
+    host->addChild(bar);
+    auto* pointer = dynamic_cast<QD_LayerTutorial*>(host->getChildByTag(1100));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(pointer->getSkipButton(), nullptr);
+    const engine::CCPoint skip = pointer->getSkipButton()->convertToWorldSpace(engine::CCPoint(1, 1));
+    testsupport::FramePump pump([this](float dt) { frame(dt); });
+
+    // The daily rewards (any feature window) take the main scene's slot.
+    main->replaceSubLayer(AnchorWindow::create());
+    EXPECT_TRUE(pump.runUntil([&] { return !pointer->isVisible(); }));
+    EXPECT_FALSE(engine::touchReachesThroughAncestors(pointer->getSkipButton(), skip)) << "a hidden skip takes no tap";
+    EXPECT_EQ(host->getChildByTag(1100), pointer) << "the step stays shown for the home";
+    EXPECT_TRUE(tutorial->getIsOpen());
+    EXPECT_EQ(tutorial->getCurTypeID(), 1);
+
+    // Back home: the slot holds its empty stand-in again.
+    main->replaceSubLayer(QD_LayerWindow::create());
+    EXPECT_TRUE(pump.runUntil([&] { return pointer->isVisible(); }));
+    EXPECT_TRUE(engine::touchReachesThroughAncestors(pointer->getSkipButton(), skip));
+
+    // An anchor whose window is hidden is not pointed at either.
+    bar->setVisible(false);
+    EXPECT_TRUE(pump.runUntil([&] { return !pointer->isVisible(); }));
     host->removeAllChildrenWithCleanup(true);
 }
 
