@@ -616,8 +616,9 @@ void ScreenCheck::checkGuides(std::vector<ScreenFinding>& out) {
                 continue;
             // Opened after the guide was made (serial numbers only grow); or,
             // for a guide into a strip (the command bar's, made while any
-            // window shows), a window other than the home and the strips'.
-            const bool later = window.node->uniqueId() > guide->uniqueId();
+            // window shows, and the home's whenever the home was made), a
+            // window other than the home and the strips'.
+            const bool later = !stripGuide && window.node->uniqueId() > guide->uniqueId();
             const bool away = stripGuide && !(m_roles.isHome && m_roles.isHome(window.node)) && !inStrip(window.node);
             if (!later && !away) continue;
             add(out, ScreenFinding::Rule::GuideLeftOver, {guide, window.node},

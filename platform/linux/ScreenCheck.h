@@ -42,11 +42,12 @@
 //   control or smaller filler of its window drawn over it.
 // - guide-left-over: a guide of a flow (ScreenRoles::guideAnchor) lies over
 //   a window that is not modal, shows a panel and does not hold the node
-//   it points at, and either was opened after the guide (the guide was made
-//   for an earlier screen) or, for a guide pointing into a strip (the
+//   it points at, and either, for a guide pointing into a strip (the
 //   command bar), is not the screen's home (ScreenRoles::isHome) nor part
-//   of a strip: a strip's guide belongs to the home's flow, whenever it was
-//   made (the tutorial's pointer and skip button over a shop).
+//   of a strip: a strip's guide belongs to the home's flow, whenever it or
+//   the home was made (the tutorial's pointer and skip button over a shop);
+//   or, for any other guide, was opened after the guide (the guide was made
+//   for an earlier screen).
 // - see-through: a window that is not modal (a toast, a floating panel)
 //   lies over text or controls of the screen below with a panel (its
 //   largest filler that paints, a quarter opaque or more) that lets them

@@ -593,6 +593,20 @@ const std::vector<Case>& cases() {
              box(guide, 10, 880, 100, 50);
          },
          {}},
+        {"a strip's guide over a home made again since it",
+         [](CCNode* s) {
+             TestStrip* bar = TestStrip::create();
+             s->addChild(bar, 5);
+             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             bar->addChild(guide, 10);
+             box(guide, 10, 880, 100, 50);
+             // Back from a feature window: a new home under the same bar.
+             TestHome* home = TestHome::create();
+             s->addChild(home);
+             box(home, 0, 100, 640, 760);
+         },
+         {}},
         {"a strip's guide made while a shop shows over the home",
          [](CCNode* s) {
              engine::CCMenuItem* target = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "CCDirector.h"
 #include "Common/NSDataExchange.h"
@@ -351,9 +352,12 @@ void QD_SceneMain::onCloseCommander()
     }
 }
 
+bool QD_SceneMain::coversHome() const { return slotHoldsWindow() || m_pPveMain || m_pPvpMain; }
+
 bool QD_SceneMain::slotHoldsWindow() const
 {
-    return m_pSubLayer && !isStandIn(m_pSubLayer);
+    // The slot's stand-in when no feature window is open is a plain window.
+    return m_pSubLayer && typeid(*m_pSubLayer) != typeid(QD_LayerWindow);
 }
 
 void QD_SceneMain::toggleHub(bool pve)

@@ -94,6 +94,7 @@ public:
     QD_LayerWindow* mainSceneWindow() override { return this; }
     /// Shows or hides the role header, when there is one.
     void showRoleHeader(bool visible) override;
+    bool coversHome() const override;
     QD_LayerRoleInfoHeader* getLayerRoleInfoHeader() const { return m_pRoleInfoHeader; }
     QD_LayerWarningHeader* getWarningHeader() const { return m_pWarningHeader; }
     /// Reply handler of 11821 (`data` is the SocketResponse).

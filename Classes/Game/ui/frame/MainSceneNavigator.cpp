@@ -1,7 +1,5 @@
 #include "ui/frame/MainSceneNavigator.h"
 
-#include <typeinfo>
-
 #include "ui/frame/QD_LayerWindow.h"
 
 namespace {
@@ -22,15 +20,10 @@ QD_LayerWindow* MainSceneNavigator::currentWindow()
     return main ? main->mainSceneWindow()->getSubLayer() : nullptr;
 }
 
-QD_LayerWindow* MainSceneNavigator::featureWindow()
+bool MainSceneNavigator::homeCovered()
 {
-    QD_LayerWindow* window = currentWindow();
-    return window && !isStandIn(window) ? window : nullptr;
-}
-
-bool MainSceneNavigator::isStandIn(const QD_LayerWindow* window)
-{
-    return window && typeid(*window) == typeid(QD_LayerWindow);
+    const MainSceneNavigator* main = running();
+    return main && main->coversHome();
 }
 
 engine::CCScene* MainSceneNavigator::newMainScene() { return g_road.mainScene ? g_road.mainScene() : nullptr; }

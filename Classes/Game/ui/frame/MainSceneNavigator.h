@@ -88,6 +88,9 @@ public:
     virtual void onCloseCommander() = 0;
     /// Shows or hides the role header.
     virtual void showRoleHeader(bool visible) = 0;
+    /// Whether a feature window in the slot or an open hub covers the home
+    /// (and with it the home's flow the command bar leads).
+    virtual bool coversHome() const = 0;
 
     /// Installs the road (a null entry leaves that part going nowhere).
     static void install(const Road& road);
@@ -97,12 +100,9 @@ public:
     static MainSceneNavigator* running();
     /// The window in the running main scene's sub-layer slot, or null.
     static QD_LayerWindow* currentWindow();
-    /// The feature window in the running main scene's slot, or null while
-    /// the slot holds the home's empty stand-in (or there is no main scene).
-    static QD_LayerWindow* featureWindow();
-    /// Whether `window` is the empty stand-in a slot holds while no feature
-    /// window is open (a plain window of no feature).
-    static bool isStandIn(const QD_LayerWindow* window);
+    /// Whether the running main scene's home is covered (coversHome); false
+    /// without a main scene.
+    static bool homeCovered();
     /// A new running scene holding a new main scene, or null.
     static engine::CCScene* newMainScene();
     /// A new loading barrier (autoreleased), or null.

@@ -84,9 +84,8 @@ bool QD_LayerTutorial::isAnchorInView() const
         if (!node->isVisible()) return false;
         inHost = inHost || node == host;
     }
-    // An anchor in the command bar points the home's way; a feature window
-    // in the main scene's slot covers the home.
-    return !inHost || !MainSceneNavigator::featureWindow();
+    // An anchor in the command bar points the home's way.
+    return !inHost || !MainSceneNavigator::homeCovered();
 }
 
 bool QD_LayerTutorial::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

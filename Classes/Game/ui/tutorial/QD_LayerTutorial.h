@@ -16,8 +16,8 @@ class CCControlButton;
 // anchor), with the skip box ("ccbfiles/obj_tutorial_skip.ccbi") pinned 10
 // points from the screen's top left corner. It shows only while the player
 // sees its anchor: hidden (skip box too, and both then take no touch) while
-// the anchor or a parent is hidden or a feature window covers the home an
-// anchor in the command bar belongs to; once the anchor has left the scene
+// the anchor or a parent is hidden or a feature window or a hub covers the
+// home an anchor in the command bar belongs to; once the anchor has left the scene
 // it goes, and its step waits for the next window that offers the anchor.
 class QD_LayerTutorial : public QD_LayerWindow,
                          public engine::extension::CCBMemberVariableAssigner,
