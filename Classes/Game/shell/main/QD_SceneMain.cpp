@@ -352,7 +352,12 @@ void QD_SceneMain::onCloseCommander()
     }
 }
 
-bool QD_SceneMain::coversHome() const { return slotHoldsWindow() || m_pPveMain || m_pPvpMain; }
+bool QD_SceneMain::coversHome() const
+{
+    if (slotHoldsWindow() || m_pPveMain || m_pPvpMain) return true;
+    const auto* home = dynamic_cast<const JN_LayerHome*>(getMainLayer());
+    return home && home->getPackage();
+}
 
 bool QD_SceneMain::slotHoldsWindow() const
 {

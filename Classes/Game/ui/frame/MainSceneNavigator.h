@@ -88,8 +88,9 @@ public:
     virtual void onCloseCommander() = 0;
     /// Shows or hides the role header.
     virtual void showRoleHeader(bool visible) = 0;
-    /// Whether a feature window in the slot or an open hub covers the home
-    /// (and with it the home's flow the command bar leads).
+    /// Whether a feature window in the slot, an open hub or a window the home
+    /// opened over itself (its package) covers the home, and with it the
+    /// home's flow the command bar leads.
     virtual bool coversHome() const = 0;
 
     /// Installs the road (a null entry leaves that part going nowhere).

@@ -155,6 +155,35 @@ TEST_F(SceneMain, GoingToTheHomeCommandMakesANewHomeTheMainLayerAndEmptiesTheSlo
     EXPECT_EQ(main->getMainFunctionType(), 301);
 }
 
+TEST_F(SceneMain, TheHomeIsCoveredWhileAFeatureWindowAHubOrItsPackageShows)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    auto* home = dynamic_cast<JN_LayerHome*>(main->getMainLayer());
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(main->coversHome());
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> close;
+    } cases[] = {
+        {"the PVE hub", [&] { main->onPVEClicked(nullptr); }, [&] { main->onCloseCommander(); }},
+        {"the PVP hub", [&] { main->onPVPClicked(nullptr); }, [&] { main->onCloseCommander(); }},
+        {"the home's package", [&] { home->onOpenPackageClicked(nullptr); }, [&] { home->onOpenPackageClicked(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        EXPECT_TRUE(main->coversHome()) << c.what;
+        EXPECT_TRUE(MainSceneNavigator::homeCovered()) << c.what;
+        c.close();
+        EXPECT_FALSE(main->coversHome()) << c.what << " closed";
+    }
+    main->enterEquipCommand();
+    EXPECT_TRUE(main->coversHome()) << "a feature window in the slot";
+    main->goLayerHome();
+    EXPECT_FALSE(main->coversHome()) << "home again";
+}
+
 TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
 {
     QD_SceneMain* main = runMainScene();
