@@ -3,6 +3,7 @@
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
 #include "features/social/QD_LayerInviteUnite.h"
+#include "features/social/detail/EmptyListNote.h"
 #include "features/social/detail/TouchShield.h"
 #include "model/social/inviteData.h"
 
@@ -34,8 +35,11 @@ bool QD_LayerInvite::init(engine::CCArray* records)
     m_pRecords->retain();
     m_nCount = m_pRecords->count();
     m_cellSize = QD_LayerInviteUnite::getUnitSize();
-    m_pTable = socialui::addTopDownTable(this, member("m_pNode"));
+    engine::CCNode* frame = member("m_pNode");
+    m_pTable = socialui::addTopDownTable(this, frame);
     if (m_pTable) m_pTable->reloadData();
+    m_pEmptyNote = socialui::addEmptyListNote(frame, kEmptyNote);
+    socialui::showEmptyListNote(m_pEmptyNote, m_nCount, kEmptyNote);
     socialui::raiseTouches(root, socialui::kInviteListLevel);
     return true;
 }

@@ -188,6 +188,8 @@ TEST_F(InviteWindow, TheInvitedListTakesTheWindowsPlaceWithARowPerPlayer)
     EXPECT_EQ(help->getParent(), nullptr);
     EXPECT_EQ(list->getZOrder(), 4);
     ASSERT_EQ(list->numberOfCellsInTableView(list->getTable()), 2u);
+    ASSERT_NE(list->getEmptyNote(), nullptr);
+    EXPECT_FALSE(list->getEmptyNote()->isVisible());
     ASSERT_NE(list->getTable()->cellAtIndex(0), nullptr);
     ASSERT_NE(list->getTable()->cellAtIndex(1), nullptr);
     auto* wren = dynamic_cast<QD_LayerInviteUnite*>(list->getTable()->cellAtIndex(0)->getChildren()->objectAtIndex(0));
@@ -207,7 +209,7 @@ TEST_F(InviteWindow, TheInvitedListTakesTheWindowsPlaceWithARowPerPlayer)
     help->release();
 }
 
-TEST_F(InviteWindow, AShortInvitedListOpensNothingAndAnEmptyOneAnEmptyList)
+TEST_F(InviteWindow, AShortInvitedListOpensNothingAndAnEmptyOneAListThatSaysItIsEmpty)
 {
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
@@ -220,6 +222,9 @@ TEST_F(InviteWindow, AShortInvitedListOpensNothingAndAnEmptyOneAnEmptyList)
     QD_LayerInvite* list = childOf<QD_LayerInvite>(scene);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->numberOfCellsInTableView(list->getTable()), 0u);
+    ASSERT_NE(list->getEmptyNote(), nullptr);
+    EXPECT_TRUE(list->getEmptyNote()->isVisible()) << "an empty list says why it is empty";
+    EXPECT_STREQ(list->getEmptyNote()->getString(), "还没有训练师填写你的邀请码");
     EXPECT_EQ(role()->getInvireNum(), 0);
     help->release();
 }
