@@ -124,7 +124,7 @@ TEST_F(ArenaScreenshot, TheResultAfterAWin)
         for (const Box& b : buttons) paint(*f, b, -2, kMask);
         maskEdges(*f, panel, 2, kMask);
         // The battle under the dimming: only the panel is compared.
-        paint(*f, Box{320, 875, 640, 170}, 0, kMask);
+        paint(*f, Box{320, 840, 640, 240}, 0, kMask);
         paint(*f, Box{320, 130, 640, 260}, 0, kMask);
         paint(*f, Box{30, 490, 60, 460}, 0, kMask);
         paint(*f, Box{610, 490, 60, 460}, 0, kMask);

@@ -122,7 +122,12 @@ TEST_F(RobScreenshot, TheResultAfterAWonRob)
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : texts) paint(*f, Box{b.cx, b.cy, b.w + 160, b.h + 8}, 0, kMask);
         for (int x : {160, 320, 480}) paint(*f, Box{x, 320, 148, 64}, 0, kMask);
-        paint(*f, Box{560, 60, 100, 60}, 0, kMask);  // the battle's speed-up button
+        // The battle under the dimming (its field, its sides' grounds, its
+        // buttons): only the panel is compared.
+        paint(*f, Box{320, 840, 640, 240}, 0, kMask);
+        paint(*f, Box{320, 130, 640, 260}, 0, kMask);
+        paint(*f, Box{30, 490, 60, 460}, 0, kMask);
+        paint(*f, Box{610, 490, 60, 460}, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
 }

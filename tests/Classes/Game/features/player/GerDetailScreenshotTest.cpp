@@ -42,8 +42,9 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
     // The layout: an opaque background; stars (28-point discs) at
     // (290 + 40 k, 840), four of them lit for a 4-star kind; the card of form
     // 2 ("card_10_2.png", 160 x 220) at (150, 720) with its kingdom icon (a
-    // 12-point disc, 62 left and 92 up) and the rank frame of ranks 10-19
-    // (60 x 16, 96 down) from "pic_1.plist" and "pic_3.plist"; four tabs (140 x 56) at
+    // 12-point disc, 62 left and 92 up) and the rank frame of ranks 10-19 (a
+    // 3-point ring of 148 x 208 round the card's middle, just inside the
+    // 6-point borders) from "pic_1.plist" and "pic_3.plist"; four tabs (140 x 56) at
     // (95 + 150 i, 520), the first showing the selected frame; the close
     // button (a 56-point disc) at (600, 920). The experience bar is empty.
     const Rgba8 background{20, 24, 40, 255};
@@ -55,13 +56,14 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
     const Box card{150, 720, 160, 220};
     const Box close{600, 920, 56, 56};
     const Box kingdom{88, 812, 12, 12};
-    const Box rankFrame{150, 624, 60, 16};
+    const Box rankFrame{150, 720, 148, 208};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     for (int k = 0; k < 4; ++k) paint(expected, Box{290 + 40 * k, 840, 28, 28}, 0, star);
     paint(expected, card, 0, cardFill);
-    paint(expected, kingdom, 0, Rgba8{0xe0, 0x40, 0x40, 0xff});
     paint(expected, rankFrame, 0, Rgba8{0x40, 0xa0, 0xff, 0xff});
+    paint(expected, rankFrame, 3, cardFill);
+    paint(expected, kingdom, 0, Rgba8{0xe0, 0x40, 0x40, 0xff});
     for (int i = 0; i < 4; ++i) paint(expected, Box{95 + 150 * i, 520, 140, 56}, 0, i == 0 ? tabSelected : tabNormal);
     paint(expected, close, 0, closeFill);
 
@@ -79,9 +81,10 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
     for (testsupport::Frame* frame : {&actual, &expected}) {
         for (const Box* text : {&name, &forms, &lines, &skills}) paint(*frame, *text, 0, mask);
         for (int k = 0; k < 7; ++k) maskEdges(*frame, Box{290 + 40 * k, 840, 28, 28}, 6, mask);
-        maskEdges(*frame, card, 14, mask);
+        maskEdges(*frame, card, 6, mask);
+        for (int dx : {-1, 1})
+            for (int dy : {-1, 1}) paint(*frame, Box{card.cx + dx * 72, card.cy + dy * 102, 16, 16}, 0, mask);  // rounded corners
         maskEdges(*frame, kingdom, 4, mask);
-        maskEdges(*frame, rankFrame, 4, mask);
         maskEdges(*frame, close, 10, mask);
         paint(*frame, closeLabel, 0, mask);  // its label
         for (int i = 0; i < 4; ++i) {

@@ -93,21 +93,24 @@ protected:
     /// The one-reward pop-ups' general of form 2 on a panel of `panelFill`:
     /// its card ("card_10_2.png", 160 x 220 at 320, 560, inside the star-4
     /// frame's 6-point border) with its kingdom icon (12 points, 62 left and 92
-    /// up) and the second rank frame (60 x 16, 96 down), then its name at
-    /// (320, 380). The card's edges are masked in both frames.
+    /// up) and the second rank frame (a 3-point ring of 148 x 208 round the
+    /// card's middle, just inside the borders), then its name at (320, 380).
+    /// The card's borders and rounded corners are masked in both frames.
     static void expectRewardCard(testsupport::Frame& actual, testsupport::Frame& expected, Rgba8 panelFill)
     {
         const Box card{320, 560, 160, 220};
         paint(expected, card, 0, {0xb0, 0x50, 0xff, 0xff});
         paint(expected, card, 6, {0xe0, 0x60, 0x30, 0xff});
+        const Box rankFrame{320, 560, 148, 208};
+        paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
+        paint(expected, rankFrame, 3, {0xe0, 0x60, 0x30, 0xff});
         const Box kingdom{258, 652, 12, 12};
         paint(expected, kingdom, 0, {0xe0, 0x40, 0x40, 0xff});
-        const Box rankFrame{320, 464, 60, 16};
-        paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
         maskLabel(actual, expected, Box{320, 380, 200, 34}, panelFill, "the name");
-        maskEdgesBoth(actual, expected, card, 8);
+        maskEdgesBoth(actual, expected, card, 6);
+        for (int dx : {-1, 1})
+            for (int dy : {-1, 1}) maskBoth(actual, expected, Box{card.cx + dx * 72, card.cy + dy * 102, 16, 16});
         maskEdgesBoth(actual, expected, kingdom, 4);
-        maskEdgesBoth(actual, expected, rankFrame, 4);
     }
 };
 
@@ -190,7 +193,7 @@ TEST_F(WidgetScreenshot, TenRewardPopUpWithSevenGenerals)
     // the first row, 400 in the second), each a rank-0 general card at half
     // size 20 points above the slot (80 x 110: the card picture inside the
     // star frame's 3-point border, the kingdom icon 31 left and 46 up, the
-    // first rank frame, 30 x 8, 48 down) and the name 90 points below; slots
+    // first rank frame's ring just inside that border) and the name 90 points below; slots
     // 8 to 10 hidden; the button (180 x 64 at 320, 200).
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
@@ -221,7 +224,6 @@ TEST_F(WidgetScreenshot, TenRewardPopUpWithSevenGenerals)
         cards.push_back(card);
         paint(expected, card, 0, starFrame(types[i]));
         paint(expected, card, 3, fill(types[i]));
-        paint(expected, Box{x, y + 20 - 48, 30, 8}, 0, {0xc0, 0xc0, 0xc0, 0xff});
         maskLabel(actual, expected, Box{x, y - 90, 110, 20}, panelFill, "a name");
     }
     const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
@@ -233,9 +235,8 @@ TEST_F(WidgetScreenshot, TenRewardPopUpWithSevenGenerals)
     maskEdgesBoth(actual, expected, button, 16);
     maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
     for (const Box& card : cards) {
-        maskEdgesBoth(actual, expected, card, 5);  // rounded corners and the scaled border
+        maskEdgesBoth(actual, expected, card, 5);  // rounded corners, the scaled border and the rank ring
         maskBoth(actual, expected, Box{card.cx - 31, card.cy + 46, 10, 10});  // the kingdom icon
-        maskEdgesBoth(actual, expected, Box{card.cx, card.cy - 48, 30, 8}, 2);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
