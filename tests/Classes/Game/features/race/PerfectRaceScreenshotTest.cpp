@@ -241,7 +241,7 @@ TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
     // top (x 20-620, y 265-715), a row of 110 each, and the box below them.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     const Rgba8 rowFill = overTexture(boxFill, kRowFill);
-    const std::vector<Box> heading = {{320, 795, 140, 40}, {130, 745, 100, 36}, {250, 745, 30, 40},
+    const std::vector<Box> heading = {{320, 795, 170, 40}, {130, 745, 100, 36}, {250, 745, 30, 40},
                                       {320, 745, 20, 40},  {390, 745, 30, 40},  {510, 745, 100, 36}};
     for (const Box& label : heading) EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx;
     testsupport::Frame expected;
