@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -20,6 +21,8 @@
 #include "features/race/JN_NodePerfectRaceRround.h"
 #include "features/race/JN_NodeSelectControl.h"
 #include "features/race/JN_PerfectRaceEntrance.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "features/battle/QD_SceneGame.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/RichBox.h"
@@ -631,6 +634,52 @@ TEST_F(PerfectRaceGuess, GuessResultsToastAndOnlySuccessLocks)
     dropToast();
     w->onControlClicked(control(w, 3));
     EXPECT_EQ("已竞猜，不可再选择", shownToast());
+}
+
+/// `node`'s box in scene points.
+engine::CCRect sceneBox(engine::CCNode* node)
+{
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint low = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                          std::abs(high.y - low.y));
+}
+
+/// Every shown button and menu item under `node`.
+void collectControls(engine::CCNode* node, std::vector<engine::CCNode*>& out)
+{
+    if (!node || !node->isVisible()) return;
+    if (dynamic_cast<engine::CCMenuItem*>(node) || dynamic_cast<engine::extension::CCControl*>(node))
+        out.push_back(node);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            collectControls(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
+}
+
+TEST_F(PerfectRaceGuess, TheSuccessToastRestsClearOfEveryControlOfTheWindow)
+{
+    for (std::vector<int> winners : {std::vector<int>{}, std::vector<int>{1, 3, 5, 7}}) {
+        JN_LayerRaceGuess* w = guess(0, 0, {100, 200, 500}, winners);
+        ASSERT_NE(nullptr, w);
+        dropToast();
+        deliver(w, 13432, Body().u8(0).bytes);
+        frames(0.5);
+        auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+        ASSERT_NE(nullptr, toast);
+        engine::CCNode* holder = toast->getTextLabel()->getParent();
+        const engine::CCRect box = sceneBox(static_cast<engine::CCNode*>(holder->getChildren()->objectAtIndex(0)));
+        ASSERT_GT(box.size.width, 0);
+        std::vector<engine::CCNode*> controls;
+        collectControls(w, controls);
+        ASSERT_GE(controls.size(), winners.empty() ? 13u : 9u) << "finalists, coins, confirm and close";
+        for (engine::CCNode* control : controls) {
+            const engine::CCRect c = sceneBox(control);
+            EXPECT_FALSE(box.intersectsRect(c)) << "a control at " << c.getMinX() << "," << c.getMinY()
+                                                << " under the toast at " << box.getMinY() << "-" << box.getMaxY();
+        }
+        scene->removeChild(w, true);
+    }
 }
 
 TEST_F(PerfectRaceGuess, AControlWithoutADelegateTogglesItself)
