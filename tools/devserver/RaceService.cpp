@@ -30,8 +30,12 @@ constexpr uint16_t kSession = 1;
 constexpr uint8_t kOwnGroup = 3;
 /// Seconds every later step lasts.
 constexpr uint32_t kStepSeconds = 1800;
-/// The fights of a decided quarter-final: their replay ids are the position × 100 + 1..3.
+/// The fights of a decided quarter-final: their replay ids are the position × 100 + 1..kQuarterFinalFights.
 constexpr uint64_t kReplayBase = 100;
+/// A quarter-final is won two fights to none: every fight goes to the match's
+/// winner, so each fight's row (the two sides' wins after it) shows the
+/// fight's winner ahead.
+constexpr uint64_t kQuarterFinalFights = 2;
 /// The knock-out round of a quarter-final (four to two) in a match record.
 constexpr uint8_t kQuarterFinalRound = 3;
 /// The own group's history holds this many matches, paged by the client.
@@ -457,14 +461,14 @@ void RaceService::writeMatch(BodyWriter& w, uint8_t pos) const {
     const RaceFinalist& atk = finalists[a - 1];
     const RaceFinalist& def = finalists[a];
     const bool atkWins = m_world.race.quarterWinners[pos - 9] == a;
-    w.string(atk.name).string(def.name).u16(3);
-    for (uint64_t i = 1; i <= 3; ++i) w.u64(pos * kReplayBase + i);
+    w.string(atk.name).string(def.name).u16(kQuarterFinalFights);
+    for (uint64_t i = 1; i <= kQuarterFinalFights; ++i) w.u64(pos * kReplayBase + i);
     w.u32(atk.roleId).u32(def.roleId).u64(60000).u64(55000).u8(kQuarterFinalRound).u8(0);
     w.u8(atk.male).u8(def.male).u8(atk.title).u8(def.title).u32(atk.head).u32(def.head);
-    // Won 2 to 1. A fight's flag is set where its attacker won, and the
-    // sides take turns attacking (the atk side in fights 0 and 2): the atk
-    // side takes fights 0 and 2, or the def side 1 and 2.
-    w.u16(3).u8(1).u8(1).u8(atkWins ? 1 : 0);
+    // Won 2 to 0. A fight's flag is set where its attacker won, and the
+    // sides take turns attacking (the atk side in fight 0, the def side in
+    // fight 1): the winner takes both.
+    w.u16(kQuarterFinalFights).u8(atkWins ? 1 : 0).u8(atkWins ? 0 : 1);
 }
 
 void RaceService::posHistory(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
@@ -496,7 +500,7 @@ void RaceService::replay(const peernet::Frame& frame, peernet::FrameServer::Repl
     }
     const uint64_t pos = id / kReplayBase;
     const uint64_t fight = id % kReplayBase;
-    const bool quarterFinal = pos >= 9 && pos <= 12 && fight >= 1 && fight <= 3;
+    const bool quarterFinal = pos >= 9 && pos <= 12 && fight >= 1 && fight <= kQuarterFinalFights;
     const bool groupMatch = id >= kGroupReplayBase && id < kGroupReplayBase + kGroupHistory;
     const bool ownMatch = id >= kOwnReplayBase + 7 && id <= kOwnReplayBase + 9;
     const bool known = (quarterFinal || groupMatch || ownMatch) && !m_world.arena.replay.empty();

@@ -603,6 +603,33 @@ bool readPng(const std::string& path, testsupport::Frame& frame)
     return true;
 }
 
+/// Whether a toast rests in `frame` (gui_warning_messagelite: a 500 x 60 box
+/// centred at 320, 771 from the top, its 2-point border in the colour below):
+/// its top and bottom borders run across most of its width.
+bool toastShown(const testsupport::Frame& frame)
+{
+    const testsupport::Rgba8 border{0x8a, 0x9b, 0xc8, 0xff};
+    auto borderRowNear = [&](int middle) {
+        for (int y = middle - 4; y <= middle + 4; ++y) {
+            int matching = 0, all = 0;
+            for (int x = 100; x <= 540; x += 8, ++all)
+                if (testsupport::pixelIs(frame, x, y, border, 6)) ++matching;
+            if (5 * matching >= 4 * all) return true;
+        }
+        return false;
+    };
+    return borderRowNear(741) && borderRowNear(799);
+}
+
+/// The PNGs of `saved` after the first one whose name ends in `after`, up to the end.
+std::vector<std::string> pngsAfter(const std::vector<std::string>& saved, const std::string& after)
+{
+    auto from = std::find_if(saved.begin(), saved.end(), [&](const std::string& name) {
+        return name.size() >= after.size() && name.compare(name.size() - after.size(), after.size(), after) == 0;
+    });
+    return from == saved.end() ? std::vector<std::string>() : std::vector<std::string>(from + 1, saved.end());
+}
+
 /// The first-login panel over the login background as the layouts place them
 /// (gui_login_main, gui_login_first), text regions masked.
 void expectFirstLoginPanel(testsupport::Frame& actual)
@@ -1129,6 +1156,15 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
                              "worldking-ranks.png", "worldking-guess.png", "worldking-records.png",
                              "worldking-replay.png", "worldking-field-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The sign-up's toast has faded before the sign-up window closes: no
+    // later screen is saved under it.
+    const std::vector<std::string> later = pngsAfter(saved, "-JN_LayerWorldKingJoin.png");
+    ASSERT_FALSE(later.empty()) << all;
+    for (const std::string& name : later) {
+        testsupport::Frame frame;
+        ASSERT_TRUE(readPng(shots() + "/" + name, frame)) << name;
+        EXPECT_FALSE(toastShown(frame)) << name;
+    }
 
     // The battlefield's page, the attack, then the rankings; leaving told.
     const std::string log = stopServerAndReadLog();
@@ -1562,6 +1598,18 @@ TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesse
     for (const char* shot : {"race-main-final.png", "race-final-live.png", "race-main.png", "race-final-history.png",
                              "race-own-record.png", "race-guess.png", "race-guessed.png", "race-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The guess's toast shows while the guess window does, and has faded
+    // before the window closes: no later screen is saved under it.
+    testsupport::Frame guessed;
+    ASSERT_TRUE(readPng(shots() + "/race-guessed.png", guessed));
+    EXPECT_TRUE(toastShown(guessed));
+    const std::vector<std::string> later = pngsAfter(saved, "race-guessed.png");
+    ASSERT_FALSE(later.empty()) << all;
+    for (const std::string& name : later) {
+        testsupport::Frame frame;
+        ASSERT_TRUE(readPng(shots() + "/" + name, frame)) << name;
+        EXPECT_FALSE(toastShown(frame)) << name;
+    }
 
     // The info at the quarter-final's live step, the live room, a replay,
     // leaving the room, a decided match, the own record, the guess info and

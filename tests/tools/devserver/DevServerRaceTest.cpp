@@ -333,12 +333,33 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     EXPECT_EQ(9, field<uint8_t>(decided.buffer));
     const Match quarterFinal = readMatch(decided.buffer);
     EXPECT_EQ("F1", quarterFinal.atk);
-    EXPECT_EQ((std::vector<uint64_t>{901, 902, 903}), quarterFinal.replays);
+    EXPECT_EQ((std::vector<uint64_t>{901, 902}), quarterFinal.replays);
     // The sides take turns attacking; each flag is set where the fight's attacker won.
-    EXPECT_EQ((std::vector<uint8_t>{1, 1, 0}), quarterFinal.flags) << "won 2 to 1 by the defender";
+    EXPECT_EQ((std::vector<uint8_t>{0, 1}), quarterFinal.flags) << "won 2 to 0 by the defender";
     Reply byAttacker = call(13417, 13418, [](SerBuffer& b) { b.WriteUINT8(10); });
     EXPECT_EQ(10, field<uint8_t>(byAttacker.buffer));
-    EXPECT_EQ((std::vector<uint8_t>{1, 1, 1}), readMatch(byAttacker.buffer).flags) << "position 3 won 2 to 1";
+    EXPECT_EQ((std::vector<uint8_t>{1, 0}), readMatch(byAttacker.buffer).flags) << "position 3 won 2 to 0";
+    // Every fight row of a decided quarter-final (the two sides' wins after
+    // that fight) shows the fight's winner ahead, and the last names the
+    // position's holder.
+    for (uint8_t pos = 9; pos <= 12; ++pos) {
+        Reply r = call(13417, 13418, [pos](SerBuffer& b) { b.WriteUINT8(pos); });
+        ASSERT_EQ(pos, field<uint8_t>(r.buffer));
+        const Match m = readMatch(r.buffer);
+        ASSERT_EQ(m.replays.size(), m.flags.size()) << int(pos);
+        int atkWins = 0, defWins = 0;
+        std::string fightWinner;
+        for (size_t i = 0; i < m.flags.size(); ++i) {
+            const bool atkSideAttacks = i % 2 == 0;
+            const bool atkSideWon = atkSideAttacks == (m.flags[i] != 0);
+            (atkSideWon ? atkWins : defWins) += 1;
+            fightWinner = atkSideWon ? m.atk : m.def;
+            EXPECT_GT(atkSideWon ? atkWins : defWins, atkSideWon ? defWins : atkWins)
+                    << "position " << int(pos) << ", fight " << i << ": " << atkWins << " to " << defWins;
+        }
+        const uint32_t holder = waitingSemi.placed[pos - 1].first;
+        EXPECT_EQ(holder == 31 + 2 * (pos - 9u) ? m.atk : m.def, fightWinner) << int(pos);
+    }
 
     // The guess: its info, then one guess on a finalist with an offered coin.
     Reply guessInfo = call(13429, 13430);

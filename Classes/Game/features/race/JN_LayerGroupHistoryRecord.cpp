@@ -249,6 +249,7 @@ JN_LayerFinalHistoryRecord::~JN_LayerFinalHistoryRecord()
     m_pFights->release();
     releaseMember(m_pRecord);
     if (m_pTable) m_pTable->release();
+    releaseMember(m_pTitle);
     releaseMember(m_pRoleAtk);
     releaseMember(m_pRoleDef);
     releaseMember(m_pAtkScore);
@@ -283,6 +284,7 @@ void JN_LayerFinalHistoryRecord::onResetWnd()
     int winnerWins = 0, loserWins = 0;
     std::string winner, loser;
     m_pRecord->getResult(winnerWins, loserWins, winner, loser);
+    if (m_pTitle) m_pTitle->setString(racerows::finalMatchTitle(m_pRecord->getStep()).c_str());
     if (m_pAtkScore) m_pAtkScore->setString(std::to_string(winnerWins).c_str());
     if (m_pDefScore) m_pDefScore->setString(std::to_string(loserWins).c_str());
     if (m_pRoleAtk) m_pRoleAtk->setString(winner.c_str());
@@ -300,7 +302,8 @@ bool JN_LayerFinalHistoryRecord::onAssignCCBMemberVariable(engine::CCObject* tar
 {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this) return false;
-    return bindMember(name, "ttf_role_atk", node, m_pRoleAtk) || bindMember(name, "ttf_role_def", node, m_pRoleDef) ||
+    return bindMember(name, "ttf_title", node, m_pTitle) || bindMember(name, "ttf_role_atk", node, m_pRoleAtk) ||
+           bindMember(name, "ttf_role_def", node, m_pRoleDef) ||
            bindMember(name, "ttf_atk_score", node, m_pAtkScore) ||
            bindMember(name, "ttf_def_score", node, m_pDefScore) ||
            bindMember(name, "node_container", node, m_pNodeContainer);

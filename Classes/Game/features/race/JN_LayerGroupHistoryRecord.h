@@ -88,9 +88,9 @@ private:
     engine::CCSize m_rowSize;
 };
 
-// One match of the final eight ("ccbfiles/gui_kingrace_rp_1.ccbi"): its
-// winner and loser with their wins over the list of its fights, last fight
-// first. The window keeps the match alive. Every fight replays.
+// One match of the final eight ("ccbfiles/gui_kingrace_rp_1.ccbi"): under a
+// title naming its round, its winner and loser with their wins over the list
+// of its fights, last fight first. The window keeps the match alive. Every fight replays.
 class JN_LayerFinalHistoryRecord : public JN_FunctionMainWnd,
                                    public engine::extension::CCTableViewDataSource,
                                    public JN_RaceRecordDelegate {
@@ -118,6 +118,7 @@ public:
     void onRuleClicked(engine::CCObject* sender, unsigned int event);
     void onGroupRecordClicked(engine::CCObject* sender, unsigned int event);
 
+    engine::CCLabelTTF* getTitle() const { return m_pTitle; }
     engine::CCLabelTTF* getWinnerName() const { return m_pRoleAtk; }
     engine::CCLabelTTF* getLoserName() const { return m_pRoleDef; }
     engine::CCLabelTTF* getWinnerScore() const { return m_pAtkScore; }
@@ -129,6 +130,7 @@ private:
     JN_PerfectRaceInterface* m_pInterface = nullptr;       // held by the window base
     JN_RaceRecord* m_pRecord = nullptr;                    // retained
     engine::CCArray* m_pFights = nullptr;                  // owned
+    engine::CCLabelTTF* m_pTitle = nullptr;                // retained
     engine::CCLabelTTF* m_pRoleAtk = nullptr;              // retained
     engine::CCLabelTTF* m_pRoleDef = nullptr;              // retained
     engine::CCLabelTTF* m_pAtkScore = nullptr;             // retained

@@ -22,6 +22,11 @@ constexpr int kGroupLiveGroups = 8;
 
 int g_lastAnnouncedStep = 0;
 
+constexpr float kNoteFontSize = 24;
+/// Above the table in the container.
+constexpr int kNoteZOrder = 10;
+constexpr engine::ccColor3B kNoteColour = {230, 220, 200};
+
 engine::CCString* text(const std::string& line) { return engine::CCString::create(line); }
 
 }  // namespace
@@ -63,6 +68,13 @@ bool JN_LayerGroupRecordLive::init()
     if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
                              m_rowSize))
         return false;
+    m_pEmptyNote = engine::CCLabelTTF::create(kEmptyNote, "", kNoteFontSize);
+    if (m_pEmptyNote) {
+        const engine::CCSize size = m_pNodeContainer->getContentSize();
+        m_pEmptyNote->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
+        m_pEmptyNote->setColor(kNoteColour);
+        m_pNodeContainer->addChild(m_pEmptyNote, kNoteZOrder);
+    }
     onResetWnd();
     return true;
 }
@@ -85,6 +97,7 @@ void JN_LayerGroupRecordLive::onResetWnd()
         m_pTable->reloadData();
         m_pTable->setContentOffset(engine::CCPoint(0, 0), false);
     }
+    if (m_pEmptyNote) m_pEmptyNote->setVisible(!m_pTable || numberOfCellsInTableView(m_pTable) == 0);
     if (m_pLabelGroup && m_pInterface) m_pLabelGroup->setString(getStatusString(m_pInterface->getStep()).c_str());
 }
 

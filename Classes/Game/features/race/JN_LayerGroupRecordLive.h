@@ -18,6 +18,8 @@ class JN_PerfectRaceInterface;
 // the group's final; the ten newest entries, oldest at the top. The window
 // enters the live room while it is on the running scene (13414) and leaves it
 // otherwise (13415), a replay's battle scene included. Every row replays.
+// While it lists nothing, a note over the empty list says the matches show
+// there as they end.
 class JN_LayerGroupRecordLive : public JN_FunctionMainWnd,
                                 public engine::extension::CCTableViewDataSource,
                                 public JN_RaceRecordDelegate {
@@ -25,6 +27,8 @@ public:
     static constexpr const char* kLayout = "ccbfiles/gui_kingrace_going.ccbi";
     /// Entries the group feed keeps at most (one is dropped per push above it).
     static constexpr unsigned int kMaxEntries = 10;
+    /// The note over a list that shows no match yet.
+    static constexpr const char* kEmptyNote = "暂无战报，每场比赛结束后在此播出";
 
     JN_LayerGroupRecordLive();
     ~JN_LayerGroupRecordLive() override;
@@ -36,7 +40,8 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    /// Reloads with the bottom in view; the step text in "label_group".
+    /// Reloads with the bottom in view; the step text in "label_group"; the
+    /// note shown exactly while the list shows no row.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
@@ -56,6 +61,7 @@ public:
     engine::CCArray* getEntries() const { return m_pEntries; }
     engine::CCLabelTTF* getGroupLabel() const { return m_pLabelGroup; }
     engine::extension::CCTableView* getTable() const { return m_pTable; }
+    engine::CCLabelTTF* getEmptyNote() const { return m_pEmptyNote; }
 
 protected:
     JN_PerfectRaceInterface* m_pInterface = nullptr;     // held by the window base
@@ -63,6 +69,7 @@ protected:
     engine::CCNode* m_pNodeContainer = nullptr;          // retained
     engine::CCLabelTTF* m_pLabelGroup = nullptr;         // retained
     engine::extension::CCTableView* m_pTable = nullptr;  // retained, a child of the container
+    engine::CCLabelTTF* m_pEmptyNote = nullptr;          // a child of the container, over the table
     engine::CCSize m_rowSize;
 };
 

@@ -86,11 +86,19 @@ bool JN_LayerWorldKingGuess::init(JN_WorldKingGuessInfo* info)
             if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
                 menu->setTouchPriority(JN_LayerShielding::kTouchPriority);
     addChild(root);
-    if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
+    m_pHeader = QD_LayerRoleInfoHeader::create();
+    if (m_pHeader) addChild(m_pHeader);
     m_pBarLeft = barOver(m_pProcessNodeLeft);
     m_pBarRight = barOver(m_pProcessNodeRight);
     onResetWnd();
     return true;
+}
+
+void JN_LayerWorldKingGuess::onEnter()
+{
+    JN_FunctionMainWnd::onEnter();
+    auto* page = dynamic_cast<QD_LayerWindow*>(getParent());
+    if (m_pHeader) m_pHeader->setVisible(!page || page->getShowRoleInfoPanel());
 }
 
 engine::CCProgressTimer* JN_LayerWorldKingGuess::barOver(engine::CCSprite* sprite)

@@ -2,6 +2,7 @@
 
 #include "ui/frame/JN_FunctionMainWnd.h"
 
+class QD_LayerRoleInfoHeader;
 namespace engine {
 class CCLabelTTF;
 class CCMenuItemImage;
@@ -19,7 +20,9 @@ class JN_WorldKingInterface;
 // none placed every stake is offered while the event is open, after it only
 // the placed stake's button stays enabled (and says it is placed). The coins
 // are checked before the guess goes out (13615); the answer (13616) counts the
-// guess in without asking for the counts again.
+// guess in without asking for the counts again. Its role header goes under the
+// window's dimming with the page below, and shows only where that page shows
+// the main scene's header: a page with a title row of its own keeps it in view.
 class JN_LayerWorldKingGuess : public JN_FunctionMainWnd {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_worldking_guess.ccbi";
@@ -40,6 +43,9 @@ public:
     /// The touch shield, the layout, the role header and the two bars; false
     /// without guess information or a readable layout.
     virtual bool init(JN_WorldKingGuessInfo* info);
+    /// The role header shows when the window stands on a page that shows the
+    /// main scene's header, or on no window.
+    void onEnter() override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
 
@@ -67,6 +73,7 @@ public:
     engine::CCProgressTimer* getRightBar() const { return m_pBarRight; }
     engine::CCLabelTTF* getLeftCount() const { return m_pGuessNumLeft; }
     engine::CCLabelTTF* getRightCount() const { return m_pGuessNumRight; }
+    QD_LayerRoleInfoHeader* getRoleHeader() const { return m_pHeader; }
 
 private:
     engine::CCProgressTimer* barOver(engine::CCSprite* sprite);
@@ -78,6 +85,7 @@ private:
     int m_nPendingSide = 0;
     engine::CCProgressTimer* m_pBarLeft = nullptr;    // a child of the layout
     engine::CCProgressTimer* m_pBarRight = nullptr;   // a child of the layout
+    QD_LayerRoleInfoHeader* m_pHeader = nullptr;      // a child
     engine::CCLabelTTF* m_pTitle = nullptr;           // retained, left as laid out
     engine::CCNode* m_pScale9 = nullptr;              // retained ("scale9sprite"), left as laid out
     engine::CCSprite* m_pProcessNodeLeft = nullptr;   // retained

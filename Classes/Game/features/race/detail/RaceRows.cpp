@@ -26,6 +26,14 @@ std::string roundHeading(int step)
     return step >= 1 && step <= 9 ? kTitles[step - 1] : "";
 }
 
+std::string finalMatchTitle(int roundStep)
+{
+    // Round step r of the final stage is played live at race step 25 - 2r
+    // (the quarter-finals, r = 3, at 19).
+    const std::string round = roundStep >= 1 && roundStep <= 3 ? getMatchRound(25 - 2 * roundStep) : "";
+    return (round.empty() ? std::string("比赛") : round) + "战报";
+}
+
 JN_RaceRecordDelegate* delegateAbove(engine::CCNode* node)
 {
     for (; node && node->getParent(); node = node->getParent())

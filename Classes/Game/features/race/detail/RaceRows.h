@@ -30,6 +30,11 @@ namespace racerows {
 /// "---------512进256---------"); "" for any other step.
 std::string roundHeading(int step);
 
+/// The title of a final-stage match of round step 1-3 (the final, a
+/// semi-final, a quarter-final), naming its round as the race's live steps
+/// do ("四强赛战报" ...); "比赛战报" for any other round step.
+std::string finalMatchTitle(int roundStep);
+
 /// The nearest node from `node` up that has a parent and is a replay
 /// delegate; null when none (or `node` has no parent).
 JN_RaceRecordDelegate* delegateAbove(engine::CCNode* node);

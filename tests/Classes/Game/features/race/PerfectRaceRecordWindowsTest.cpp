@@ -209,6 +209,28 @@ TEST_F(PerfectRaceRecordWindows, TheFinalFeedListsEveryFightAndRefreshesOncePerE
     EXPECT_EQ(8u, w->getEntries()->count());
 }
 
+TEST_F(PerfectRaceRecordWindows, AFeedThatListsNothingSaysSoUntilItsFirstRowShows)
+{
+    // The group feed shows a match as it comes; the final feed only at its
+    // next refresh, 1.5 s after the push: the note stays until then.
+    step(19);
+    auto* group = shown<JN_LayerGroupRecordLive>(race()->createGroupLivingDialog());
+    auto* final = shown<JN_LayerFinalRecordLive>(race()->createFinalLivingDialog());
+    ASSERT_NE(nullptr, group);
+    ASSERT_NE(nullptr, final);
+    for (JN_LayerGroupRecordLive* w : {group, static_cast<JN_LayerGroupRecordLive*>(final)}) {
+        ASSERT_NE(nullptr, w->getEmptyNote());
+        EXPECT_TRUE(w->getEmptyNote()->isVisible());
+        EXPECT_EQ(std::string(JN_LayerGroupRecordLive::kEmptyNote), text(w->getEmptyNote()));
+    }
+    deliver(group, 13401, bytes(match(9, 3, "g")));
+    EXPECT_FALSE(group->getEmptyNote()->isVisible());
+    deliver(final, 13401, bytes(match(3, 0, "q", {1, 0})));
+    EXPECT_TRUE(final->getEmptyNote()->isVisible()) << "the list has not been shown again yet";
+    frames(1.6);
+    EXPECT_FALSE(final->getEmptyNote()->isVisible());
+}
+
 TEST_F(PerfectRaceRecordWindows, FightCellsShowTheirWinners)
 {
     auto* record = new JN_RaceRecord();
@@ -411,6 +433,24 @@ TEST_F(PerfectRaceRecordWindows, TheFinalHistoryShowsTheWinnerFirstOverTheFights
     ASSERT_NE(nullptr, even);
     EXPECT_EQ("AT", text(even->getWinnerName())) << "at 2 to 2 the attacker is the winner";
     EXPECT_EQ("2", text(even->getWinnerScore()));
+}
+
+TEST_F(PerfectRaceRecordWindows, TheFinalHistoryIsTitledWithItsMatchsRound)
+{
+    struct Case {
+        int round;
+        const char* title;
+    };
+    const Case cases[] = {{3, "四强赛战报"}, {2, "半决赛战报"}, {1, "决赛战报"}, {4, "比赛战报"}, {0, "比赛战报"}};
+    for (const Case& c : cases) {
+        auto* record = new JN_RaceRecord();
+        SerBuffer body = racetest::bufferOf(bytes(match(c.round, 0, "R", {1, 0})));
+        ASSERT_TRUE(record->read(&body));
+        auto* w = shown<JN_LayerFinalHistoryRecord>(race()->createFinalRecordDialog(record));
+        record->release();
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(c.title, text(w->getTitle())) << c.round;
+    }
 }
 
 // ---- Group players and own record ---------------------------------------------

@@ -60,15 +60,17 @@ TEST_F(PerfectRaceScreenshot, TheSignUpWindowWithTheLastChampion)
     const testsupport::Frame shot = shoot(window, ".race-apply.png");
     testsupport::Frame actual = shot;
 
-    const Box box{320, 475, 600, 700};
+    // The panel ends above the place of the toasts (y 159-219), which the
+    // sign-up raises.
+    const Box box{320, 535, 600, 590};
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     struct Button {
         Box box;
         Rgba8 fill;
     };
-    const std::vector<Button> buttons = {{{320, 495, 220, 70}, kYellow}, {{140, 355, 130, 50}, kBlue},
-                                         {{320, 355, 130, 50}, kBlue},   {{500, 355, 130, 50}, kBlue},
-                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 163, 140, 60}, kBlue}};
+    const std::vector<Button> buttons = {{{320, 530, 220, 70}, kYellow}, {{140, 435, 130, 50}, kBlue},
+                                         {{320, 435, 130, 50}, kBlue},   {{500, 435, 130, 50}, kBlue},
+                                         {{320, 355, 200, 50}, kAutoOff}, {{320, 280, 140, 60}, kBlue}};
     const Box kingPanel{320, 635, 520, 60};
     const std::vector<Box> labels = {{320, 795, 220, 40}, {180, 715, 130, 34}, {430, 715, 190, 36},
                                      {140, 635, 110, 32}, {520, 635, 60, 32}};
@@ -241,7 +243,7 @@ TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
     // top (x 20-620, y 265-715), a row of 110 each, and the box below them.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     const Rgba8 rowFill = overTexture(boxFill, kRowFill);
-    const std::vector<Box> heading = {{320, 795, 140, 40}, {130, 745, 100, 36}, {250, 745, 30, 40},
+    const std::vector<Box> heading = {{320, 795, 170, 40}, {130, 745, 100, 36}, {250, 745, 30, 40},
                                       {320, 745, 20, 40},  {390, 745, 30, 40},  {510, 745, 100, 36}};
     for (const Box& label : heading) EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx;
     testsupport::Frame expected;

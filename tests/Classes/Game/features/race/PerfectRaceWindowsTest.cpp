@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -20,6 +21,9 @@
 #include "features/race/JN_NodePerfectRaceRround.h"
 #include "features/race/JN_NodeSelectControl.h"
 #include "features/race/JN_PerfectRaceEntrance.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "features/battle/QD_SceneGame.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/RichBox.h"
@@ -341,6 +345,52 @@ TEST_F(PerfectRaceWindows, TheGuessButtonAsksAndTheGuessInfoOpensTheGuessWindow)
     EXPECT_EQ(500u, guess->getCoinAmount(3));
 }
 
+/// `node`'s box in scene points.
+engine::CCRect sceneBox(engine::CCNode* node)
+{
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint low = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                          std::abs(high.y - low.y));
+}
+
+/// Every shown button and menu item under `node`, but for the touch shields'
+/// invisible items.
+void collectControls(engine::CCNode* node, std::vector<engine::CCNode*>& out)
+{
+    if (!node || !node->isVisible() || dynamic_cast<JN_LayerShielding*>(node)) return;
+    if (dynamic_cast<engine::CCMenuItem*>(node) || dynamic_cast<engine::extension::CCControl*>(node))
+        out.push_back(node);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            collectControls(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
+}
+
+/// The box of the toast resting on `scene` in scene points (empty without one).
+engine::CCRect restingToastBox(engine::CCNode* scene)
+{
+    auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+    if (!toast) return engine::CCRect();
+    engine::CCNode* holder = toast->getTextLabel()->getParent();
+    return sceneBox(static_cast<engine::CCNode*>(holder->getChildren()->objectAtIndex(0)));
+}
+
+/// Every shown control of `window` clear of `toast`, as many as `least` at least.
+void expectControlsClearOf(engine::CCNode* window, const engine::CCRect& toast, size_t least)
+{
+    ASSERT_GT(toast.size.width, 0);
+    std::vector<engine::CCNode*> controls;
+    collectControls(window, controls);
+    ASSERT_GE(controls.size(), least);
+    for (engine::CCNode* control : controls) {
+        const engine::CCRect c = sceneBox(control);
+        EXPECT_FALSE(toast.intersectsRect(c))
+                << "a control at " << c.getMinX() << "," << c.getMinY() << " under the toast at " << toast.getMinY()
+                << "-" << toast.getMaxY();
+    }
+}
+
 // ---- Sign-up window ---------------------------------------------------------
 
 class PerfectRaceSignUp : public PerfectRaceWindows {
@@ -395,6 +445,20 @@ TEST_F(PerfectRaceSignUp, SignUpResultsToastAndTheWindowRefreshes)
     EXPECT_FALSE(shown(w->getSignButton()));
     EXPECT_TRUE(shown(w->getSignedLabel()));
     EXPECT_EQ(8u, sentSoFar().size());
+}
+
+TEST_F(PerfectRaceSignUp, TheSignUpToastRestsClearOfEveryControlOfTheWindow)
+{
+    Info i;
+    i.step = 1;
+    JN_LayerPerfectRaceApply* w = signUp(i);
+    ASSERT_NE(nullptr, w);
+    dropToast();
+    w->onSignClicked(nullptr, 0);
+    deliver(w, 13411, Body().u8(0).bytes);
+    frames(0.5);
+    // The three record and rule buttons, the automatic sign-up and close.
+    expectControlsClearOf(w, restingToastBox(scene), 5u);
 }
 
 TEST_F(PerfectRaceSignUp, TheLastChampionAndTheAutomaticSignUpToggle)
@@ -631,6 +695,20 @@ TEST_F(PerfectRaceGuess, GuessResultsToastAndOnlySuccessLocks)
     dropToast();
     w->onControlClicked(control(w, 3));
     EXPECT_EQ("已竞猜，不可再选择", shownToast());
+}
+
+TEST_F(PerfectRaceGuess, TheSuccessToastRestsClearOfEveryControlOfTheWindow)
+{
+    for (std::vector<int> winners : {std::vector<int>{}, std::vector<int>{1, 3, 5, 7}}) {
+        JN_LayerRaceGuess* w = guess(0, 0, {100, 200, 500}, winners);
+        ASSERT_NE(nullptr, w);
+        dropToast();
+        deliver(w, 13432, Body().u8(0).bytes);
+        frames(0.5);
+        // Finalists, coins, confirm and close.
+        expectControlsClearOf(w, restingToastBox(scene), winners.empty() ? 13u : 9u);
+        scene->removeChild(w, true);
+    }
 }
 
 TEST_F(PerfectRaceGuess, AControlWithoutADelegateTogglesItself)

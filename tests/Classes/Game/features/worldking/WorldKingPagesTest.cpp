@@ -19,6 +19,7 @@
 #include "misc_nodes/CCProgressTimer.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/worldking/JN_LayerWorldKingGuess.h"
 #include "features/worldking/JN_LayerWorldKingMain.h"
 #include "features/worldking/JN_LayerWorldKingRank.h"
@@ -252,6 +253,38 @@ protected:
         return out;
     }
 };
+
+/// A page of the main scene that shows the role header above it.
+class PageWithHeader : public QD_LayerWindow {
+public:
+    PageWithHeader() { m_bShowRoleInfoPanel = true; }
+};
+
+TEST_F(WorldKingGuess, ItsRoleHeaderShowsOnlyOverAPageThatShowsTheMainScenesHeader)
+{
+    // The battlefield has a title row of its own where the header would be:
+    // under the guess's dimming it stays as it was.
+    JN_LayerWorldKingGuess* onField = guess(0, 0, 1, 1);
+    ASSERT_NE(nullptr, onField);
+    ASSERT_NE(nullptr, onField->getRoleHeader());
+    ASSERT_FALSE(m_window->getShowRoleInfoPanel());
+    EXPECT_FALSE(m_main->getLayerRoleInfoHeader()->isVisible());
+    EXPECT_FALSE(onField->getRoleHeader()->isVisible());
+
+    auto* page = new PageWithHeader();
+    ASSERT_TRUE(page->init());
+    page->autorelease();
+    running()->addChild(page);
+    auto* onPage = dynamic_cast<JN_LayerWorldKingGuess*>(king()->createGuessDialog());
+    ASSERT_NE(nullptr, onPage);
+    page->pushLayer(onPage, false);
+    EXPECT_TRUE(onPage->getRoleHeader()->isVisible());
+
+    auto* alone = dynamic_cast<JN_LayerWorldKingGuess*>(king()->createGuessDialog());
+    ASSERT_NE(nullptr, alone);
+    running()->addChild(alone);
+    EXPECT_TRUE(alone->getRoleHeader()->isVisible()) << "on no page";
+}
 
 TEST_F(WorldKingGuess, BarsShareTheGuessesAndStakesStandOnTheirSides)
 {
