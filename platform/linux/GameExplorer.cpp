@@ -31,7 +31,9 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/CCEGLView.h"
 #include "sprite_nodes/CCSprite.h"
+#include "text_input_node/CCIMEDispatcher.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace client {
@@ -147,6 +149,14 @@ bool leavesGame(const std::string& selector, const std::string& text) {
     for (const char* word : {"注销", "退出游戏", "切换账号", "登出", "退出登录"})
         if (text.find(word) != std::string::npos) return true;
     return false;
+}
+
+/// The text field holding the keyboard now (a native field over the view,
+/// else an engine field), by its address; null when none does.
+const void* keyboardHolder() {
+    if (engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView())
+        if (const void* native = view->getFirstResponderSubview()) return native;
+    return engine::CCIMEDispatcher::sharedDispatcher()->getDelegateWithIME();
 }
 
 /// A file-name form of a screen id.
@@ -409,6 +419,7 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     m_beforeRequests = m_lastTraffic.requests;
     m_beforeGivenUp = m_driver->requestsGivenUp();
     m_beforeControls = controlsHash(found);
+    m_beforeKeyboard = keyboardHolder();
     if (!path.empty()) writePending(path);
     ++m_taps;
     if (control.alert) ++m_alertTaps;
@@ -725,7 +736,10 @@ void GameExplorer::afterAction() {
     if (testing) {
         const std::uint64_t after = signature();
         const bool asked = traffic.requests > m_beforeRequests;
-        const bool didSomething = changed || asked || after != m_beforeSignature;
+        // A field that takes the keyboard (a phone's slides in) waits for typing.
+        const void* keyboard = keyboardHolder();
+        const bool typing = keyboard != nullptr && keyboard != m_beforeKeyboard;
+        const bool didSomething = changed || asked || typing || after != m_beforeSignature;
         // A tab: the screen stays, shows other controls, and asks nothing.
         if (!changed && !asked && controlsHash(controls()) != m_beforeControls && m_phase == Phase::Explore)
             m_local.push_back(action);
@@ -904,8 +918,11 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         const CCRect& clip = drawn[i].second;
         const bool touchable = (isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node)) ||
                                (m_probes.isTapTarget && m_probes.isTapTarget(node));
-        const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr &&
-                          dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent() : nullptr);
+        // A row takes a finger through its list, while the list takes touches.
+        auto* table = dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent()
+                                                                                      : nullptr);
+        const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr && table &&
+                          table->isTouchEnabled();
         auto* view = dynamic_cast<engine::extension::CCScrollView*>(node);
         bool list = false;
         if (view && view->isTouchEnabled() && view->getContainer()) {
@@ -1083,7 +1100,12 @@ unsigned int GameExplorer::homePartOf(const std::string& key, const std::vector<
             m_homeDeal[keys[i]] = static_cast<unsigned int>(i % std::max(1u, m_options.parts)) + 1;
     }
     const auto dealt = m_homeDeal.find(key);
-    return dealt != m_homeDeal.end() ? dealt->second : partOf(key, m_options.parts);
+    if (dealt != m_homeDeal.end()) return dealt->second;
+    // A control one of this part's own taps brought out on the home (a
+    // panel a button toggles, a tab's page) is this part's: no other part
+    // makes that tap, so none would meet it.
+    if (!m_local.empty()) return m_options.part;
+    return partOf(key, m_options.parts);
 }
 
 unsigned int GameExplorer::partOf(const std::string& key, unsigned int parts) {

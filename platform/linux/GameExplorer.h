@@ -12,7 +12,7 @@
 // - no window of a screen left behind is drawn over the new one: a window
 //   drawn above the screen's window that is older than it and not part of it;
 // - the control did something: a new screen, a request, a changed text or
-//   control, a list moved;
+//   control, a list moved, a text field took the keyboard;
 // - the role header shows the role record's figures (a probe of the game's).
 // A crash ends the process; the explorer writes the walk that led to the tap
 // it is about to make as "pending.txt" first, so a crash names its path.
@@ -112,8 +112,10 @@ struct ExplorerOptions {
     /// controls only those dealt to this part are tapped, so the parts, each
     /// on a fresh world, together tap what one run would. The home's controls
     /// as first found are dealt in the order of their keys, one to each part
-    /// in turn (no part is left without one while there are enough); one that
-    /// shows up later goes to a part by a hash of its key (partOf).
+    /// in turn (no part is left without one while there are enough); one
+    /// that a tap of the part brought out (a panel a home button toggles) is
+    /// that part's; one that shows up later by itself goes to a part by a
+    /// hash of its key (partOf).
     unsigned int part = 0;
     unsigned int parts = 1;
     /// Replaying a finding instead of exploring: the inputs after the login
@@ -340,6 +342,8 @@ private:
     unsigned long long m_beforeRequests = 0;
     unsigned long long m_beforeGivenUp = 0;
     std::uint64_t m_beforeControls = 0;
+    /// The text field holding the keyboard before the input (null: none).
+    const void* m_beforeKeyboard = nullptr;
     /// The screen's signature before a way back was tried.
     std::uint64_t m_beforeBack = 0;
     std::vector<std::uint16_t> m_beforeAwaited;

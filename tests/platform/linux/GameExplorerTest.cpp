@@ -20,6 +20,7 @@
 
 #include "AlertService.h"
 #include "CCBReader/CCBSelectorNames.h"
+#include "GUI/CCControlExtension/CCControl.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
@@ -36,6 +37,8 @@
 #include "platform/linux/CCDirectorCaller.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/DirectorStage.h"
+#include "text_input_node/CCIMEDispatcher.h"
+#include "text_input_node/CCTextFieldTTF.h"
 #include "support/TempDirs.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "support/TouchTakingLayer.h"
@@ -109,6 +112,36 @@ public:
     void activate() override
     {
         if (m_bEnabled && m_action) m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+/// A control with a text (a button of a layout) that runs `action` when a
+/// finger lifts inside it.
+class TestControl : public engine::extension::CCControl {
+public:
+    static TestControl* create(const char* text, std::function<void()> action)
+    {
+        auto* control = new TestControl();
+        control->init();
+        control->autorelease();
+        control->m_action = std::move(action);
+        control->ignoreAnchorPointForPosition(false);
+        control->setContentSize(engine::CCSize(160, 60));
+        engine::CCLabelTTF* label = engine::CCLabelTTF::create(text, "", 24);
+        label->setPosition(engine::CCPoint(80, 30));
+        control->addChild(label);
+        return control;
+    }
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) override
+    {
+        return isEnabled() && isVisible() && isTouchInside(touch);
+    }
+    void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*) override
+    {
+        if (isTouchInside(touch) && m_action) m_action();
     }
 
 private:
@@ -303,6 +336,41 @@ TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShar
     }
 }
 
+TEST_F(GameExplorerTest, TheEntriesAHomeButtonBringsOutAreTappedByThePartThatTapsTheButton)
+{
+    // The bag button toggles a panel of entrances on the home itself (no
+    // window of its own): only the part the button is dealt to ever sees
+    // them, and it taps every one.
+    constexpr int kEntries = 4;
+    int taps[kEntries] = {};
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    engine::CCNode* panel = engine::CCNode::create();
+    panel->setVisible(false);
+    home->addChild(panel);
+    std::vector<TestItem*> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "onEntrance" + std::to_string(i) + "Clicked";
+        entries.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
+            ++taps[i];
+            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
+        }));
+    }
+    menuIn(panel, entries, 600);
+    menuIn(home, {TestItem::create("背包", "onOpenPackageClicked", [panel] { panel->setVisible(!panel->isVisible()); }),
+                  TestItem::create("计数", "onCountClicked", [counter] { counter->setString("计数"); })});
+    constexpr unsigned int kParts = 2;
+    for (unsigned int part = 1; part <= kParts; ++part) {
+        panel->setVisible(false);
+        client::ExplorerOptions split = options();
+        split.part = part;
+        split.parts = kParts;
+        EXPECT_EQ(explore(std::move(split))->findings(), 0u) << reportText();
+    }
+    for (int i = 0; i < kEntries; ++i) EXPECT_EQ(taps[i], 1) << "entrance " << i;
+}
+
 TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndReportsWhatItReached)
 {
     int taps = 0;
@@ -440,6 +508,51 @@ TEST_F(GameExplorerTest, AControlAWindowOverItTakesTheTapOfIsNoFindingAndIsTried
     EXPECT_EQ(explorer->findings(), 0u) << reportText();
     EXPECT_EQ(std::string(counter->getString()), "1") << "the control was tried again once the window went";
     EXPECT_NE(reportText().find("over it took the tap"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AControlUnderAFullScreenWindowThatHoldsTheTouchesBelowIsNotTapped)
+{
+    // A page over the whole screen, as a general's detail page: while it
+    // shows, the layers under it take no touches (the game turns them off).
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    int bought = 0;
+    TestControl* buy = TestControl::create("购买", [&] {
+        ++bought;
+        counter->setString(std::to_string(bought).c_str());
+    });
+    buy->setPosition(engine::CCPoint(320, 300));
+    home->addChild(buy);
+    menuIn(home, {TestItem::create("详情", "onDetailClicked", [this, buy] {
+        TestWindow* page = TestWindow::create(0, 0, 640, 960);
+        menuIn(page, {TestItem::create("关闭", "onCloseClicked", [page, buy] {
+                   buy->setTouchEnabled(true);
+                   page->removeFromParentAndCleanup(true);
+               })});
+        home->addChild(page, 20);
+        buy->setTouchEnabled(false);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(bought, 1) << "the control is tapped on the home, not under the page\n" << reportText();
+}
+
+TEST_F(GameExplorerTest, AControlThatGivesATextFieldTheKeyboardDidSomething)
+{
+    // A text area with its placeholder, and the spot over it that opens the
+    // keyboard for it: nothing on the screen changes until a key is typed.
+    engine::CCTextFieldTTF* field = engine::CCTextFieldTTF::textFieldWithPlaceHolder(
+            "点击输入内容", engine::CCSize(400, 200), engine::kCCTextAlignmentLeft, "", 24);
+    field->setPosition(engine::CCPoint(320, 400));
+    home->addChild(field);
+    menuIn(home, {TestItem::create("点击输入", "onInputClicked", [field] { field->attachWithIME(); })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(engine::CCIMEDispatcher::sharedDispatcher()->getDelegateWithIME(), field);
+    field->detachWithIME();
 }
 
 TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)
