@@ -64,6 +64,11 @@ constexpr double kAnswerSeconds = 20.0;
 constexpr int kBackRounds = 8;
 /// Tries of a close control before going home.
 constexpr int kCloseTries = 2;
+/// Wall seconds the explorer watches a screen that plays on by itself (a
+/// fight) for a way back it offers later (its skip once it has started, its
+/// result's close once it has ended): a safety only, the watch ends as soon
+/// as a way back shows or the screen rests.
+constexpr double kPlayingSeconds = 180.0;
 /// The command bar's home entrance, design points.
 constexpr float kHomeX = 53;
 constexpr float kHomeY = 70;
@@ -131,6 +136,8 @@ int closeRankOf(const std::string& selector, const std::string& text) {
     for (const char* word : {"关闭", "返回", "取消", "关 闭", "返 回", "取 消", "×", "X"})
         if (text == word) return 2;
     if (name.find("close") != std::string::npos && text.find("关闭") == std::string::npos) return 1;
+    // A fight's skip ends it at once: its result's close then leads back.
+    if (name == "gomainmenu" || text == "跳过") return 1;
     return 0;
 }
 
@@ -467,10 +474,13 @@ void GameExplorer::decide() {
     if (m_goingHome) {
         if (current == m_home) {
             m_goingHome = false;
+            m_watching = m_watchLooked = false;
             m_backTried.clear();
             m_replaying = true;
             m_replayAt = 0;
         } else if (m_backRounds++ < kBackRounds && goBackOnce()) {
+            return;
+        } else if (watchPlaying()) {
             return;
         } else {
             addFinding("stuck", "no close control or home leads back from " + current, target.path);
@@ -565,6 +575,40 @@ void GameExplorer::decide() {
     m_local.clear();
     m_goingHome = m_current < m_queue.size() && m_queue[m_current] != current;
     m_backRounds = 0;
+}
+
+bool GameExplorer::watchPlaying() {
+    // A screen without a way back now that goes on changing with no finger
+    // on it (a fight playing) is watched: its signature before and after a
+    // settle without input; while it changes, the ways back are tried
+    // afresh, as a player waits for the skip or the result's close.
+    const auto clock = std::chrono::steady_clock::now();
+    if (!m_watching) {
+        m_watching = true;
+        m_watchStart = clock;
+    }
+    if (std::chrono::duration<double>(clock - m_watchStart).count() > kPlayingSeconds) {
+        m_watching = m_watchLooked = false;
+        return false;
+    }
+    const std::uint64_t now = signature();
+    if (!m_watchLooked) {
+        m_watchLooked = true;
+        m_watchSignature = now;
+        WalkStep settle;
+        settle.kind = WalkStep::Kind::Shot;
+        settle.source = "settle";
+        m_driver->appendSteps({settle});
+        return true;
+    }
+    m_watchLooked = false;
+    if (now == m_watchSignature) {
+        m_watching = false;
+        return false;
+    }
+    m_backTried.clear();
+    m_backRounds = 0;
+    return true;
 }
 
 bool GameExplorer::stillShown(const Control& control) {

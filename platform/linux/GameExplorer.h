@@ -299,6 +299,10 @@ private:
     /// Going home: a close control of this screen, else the command bar's
     /// home; false when neither is there.
     bool goBackOnce();
+    /// Going home from a screen with no way back now: true (a settle queued)
+    /// while it goes on changing by itself, as a fight plays on; false once
+    /// it rests, or it has played on past the watch's bound.
+    bool watchPlaying();
 
     ExplorerOptions m_options;
     ScreenRoles m_roles;
@@ -356,6 +360,12 @@ private:
     /// Going back to the target: the rounds tried.
     int m_backRounds = 0;
     bool m_goingHome = false;
+    /// Watching a screen that plays on (watchPlaying): since when, and its
+    /// signature before the settle under way (m_watchLooked).
+    bool m_watching = false;
+    bool m_watchLooked = false;
+    std::chrono::steady_clock::time_point m_watchStart;
+    std::uint64_t m_watchSignature = 0;
     /// Replaying a target's path: the next action.
     std::size_t m_replayAt = 0;
     bool m_replaying = false;

@@ -20,6 +20,7 @@
 
 #include "AlertService.h"
 #include "CCBReader/CCBSelectorNames.h"
+#include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControl.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
@@ -146,6 +147,42 @@ public:
 
 private:
     std::function<void()> m_action;
+};
+
+/// A fight, a scene of its own: its round counter moves on by itself, twice
+/// a second; once the last round is over, a close shows that leads back.
+class TestFight : public TestWindow {
+public:
+    static constexpr int kRounds = 6;
+    static TestFight* create()
+    {
+        auto* fight = new TestFight();
+        fight->init();
+        fight->autorelease();
+        fight->setContentSize(engine::CCSize(640, 960));
+        fight->addChild(engine::CCLayerColor::create({90, 40, 40, 255}, 640, 960), -1);
+        fight->m_round = engine::CCLabelTTF::create("回合 0", "", 24);
+        fight->m_round->setPosition(engine::CCPoint(320, 480));
+        fight->addChild(fight->m_round);
+        fight->schedule(static_cast<engine::ScheduleSelector>(&TestFight::nextRound), 0.5f);
+        return fight;
+    }
+    void nextRound(float)
+    {
+        m_round->setString(("回合 " + std::to_string(++m_rounds)).c_str());
+        if (m_rounds < kRounds) return;
+        unschedule(static_cast<engine::ScheduleSelector>(&TestFight::nextRound));
+        engine::CCMenu* menu = engine::CCMenu::create();
+        menu->setPosition(engine::CCPoint(0, 0));
+        TestItem* close = TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); });
+        close->setPosition(engine::CCPoint(320, 200));
+        menu->addChild(close);
+        addChild(menu);
+    }
+
+private:
+    engine::CCLabelTTF* m_round = nullptr;
+    int m_rounds = 0;
 };
 
 /// Records the button an alert was answered with.
@@ -553,6 +590,24 @@ TEST_F(GameExplorerTest, AControlThatGivesATextFieldTheKeyboardDidSomething)
     EXPECT_EQ(explorer->findings(), 0u) << reportText();
     EXPECT_EQ(engine::CCIMEDispatcher::sharedDispatcher()->getDelegateWithIME(), field);
     field->detachWithIME();
+}
+
+TEST_F(GameExplorerTest, AScreenThatPlaysOnWithoutAWayBackIsWatchedUntilItOffersOne)
+{
+    // A fight has no close while it plays; its result's close comes once it
+    // is over, as a player who waits sees.
+    int fights = 0;
+    menuIn(home, {TestItem::create("战斗", "onFightClicked", [this, &fights] {
+        ++fights;
+        engine::CCScene* fight = engine::CCScene::create();
+        fight->addChild(TestFight::create());
+        director()->pushScene(fight);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(kinds(explorer), std::vector<std::string>{}) << reportText();
+    EXPECT_GE(fights, 1);
+    EXPECT_NE(reportText().find("  CCScene/TestFight "), std::string::npos) << reportText();
 }
 
 TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)
