@@ -166,6 +166,26 @@ const void* keyboardHolder() {
     return engine::CCIMEDispatcher::sharedDispatcher()->getDelegateWithIME();
 }
 
+/// `key` without the numbers of its list rows ("CCTableViewCell[2]" reads
+/// "CCTableViewCell"): a row's cell is another after the list is built afresh.
+std::string withoutRowNumbers(const std::string& key) {
+    static const std::string kCell = "CCTableViewCell";
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t cell = key.find(kCell, at);
+        if (cell == std::string::npos) break;
+        std::size_t end = cell + kCell.size();
+        out += key.substr(at, end - at);
+        if (end < key.size() && key[end] == '[') {
+            const std::size_t close = key.find(']', end);
+            if (close != std::string::npos) end = close + 1;
+        }
+        at = end;
+    }
+    return out + key.substr(at);
+}
+
 /// A file-name form of a screen id.
 std::string fileNameOfScreen(const std::string& id) {
     std::string name;
@@ -500,8 +520,10 @@ void GameExplorer::decide() {
         bool strayed = m_replayAt > 0 && !all[m_replayAt - 1].after.empty() && current != all[m_replayAt - 1].after;
         bool missing = false;
         if (!strayed && m_replayAt < all.size()) {
-            if (stillShown(all[m_replayAt].control)) {
-                m_pending = all[m_replayAt++];
+            Action next = all[m_replayAt];
+            if (stillShown(next.control)) {
+                ++m_replayAt;
+                m_pending = next;
                 perform(m_pending.control);
                 return;
             }
@@ -611,14 +633,30 @@ bool GameExplorer::watchPlaying() {
     return true;
 }
 
-bool GameExplorer::stillShown(const Control& control) {
+bool GameExplorer::stillShown(Control& control) {
     // Inputs that name no control of the scene: a drag, an alert's or an SDK
     // window's button, a spot beside the controls, the tutorial's guide.
     if (control.drag || control.alert || control.key.empty() || control.key.rfind("CCScene", 0) != 0) return true;
     const std::vector<Control> found = controls();
-    return std::any_of(found.begin(), found.end(), [&](const Control& c) {
-        return c.key == control.key && contains(CCRect(c.left, c.bottom, c.width, c.height), CCPoint(control.x, control.y));
-    });
+    const Control* moved = nullptr;
+    for (const Control& c : found) {
+        if (c.drag) continue;
+        if (c.key == control.key && contains(CCRect(c.left, c.bottom, c.width, c.height), CCPoint(control.x, control.y)))
+            return true;
+        // The same control elsewhere: a list opened afresh shows its rows
+        // at other places, or in another order of its cells.
+        if (!moved && (c.key == control.key ||
+                       (withoutRowNumbers(c.key) == withoutRowNumbers(control.key) && c.label == control.label)))
+            moved = &c;
+    }
+    if (!moved) return false;
+    control.x = moved->x;
+    control.y = moved->y;
+    control.left = moved->left;
+    control.bottom = moved->bottom;
+    control.width = moved->width;
+    control.height = moved->height;
+    return true;
 }
 
 bool GameExplorer::goBackOnce() {

@@ -293,9 +293,11 @@ private:
     unsigned int homePartOf(const std::string& key, const std::vector<Control>& found);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
-    /// Whether a control of a path replayed is still shown where it was, by
-    /// its key (inputs that name no control of the scene always are).
-    bool stillShown(const Control& control);
+    /// Whether a control of a path replayed is still shown, by its key (a
+    /// list's row by its key without the row numbers and its label): where
+    /// it was, or elsewhere, where `control` is then moved to (inputs that
+    /// name no control of the scene always are).
+    bool stillShown(Control& control);
     /// Going home: a close control of this screen, else the command bar's
     /// home; false when neither is there.
     bool goBackOnce();

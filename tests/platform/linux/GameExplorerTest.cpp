@@ -185,6 +185,21 @@ private:
     int m_rounds = 0;
 };
 
+/// Windows of their own kinds (a class names a screen), made as TestWindow's.
+template <typename Kind>
+Kind* windowOfKind(float x, float y, float width, float height)
+{
+    auto* window = new Kind();
+    window->init();
+    window->autorelease();
+    window->setContentSize(engine::CCSize(width, height));
+    window->setPosition(engine::CCPoint(x, y));
+    window->addChild(engine::CCLayerColor::create({40, 90, 40, 255}, width, height), -1);
+    return window;
+}
+class TestList : public TestWindow {};
+class TestPage : public TestWindow {};
+
 /// Records the button an alert was answered with.
 class AnswerLog : public client::AlertDelegate {
 public:
@@ -461,6 +476,48 @@ TEST_F(GameExplorerTest, AWayBackToAScreenWhoseControlHasGoneEndsThereInsteadOfT
     EXPECT_EQ(letters, 1);
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_NE(reportText().find("(not reached again)"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AWayBackToAScreenTapsItsRowWhereTheListShowsItNow)
+{
+    // A list, a scene of its own, whose row stands at another place each
+    // time it opens (a list built afresh): the row's page is reached again
+    // by the row, where it is, and its own control is tapped there.
+    int opened = 0;
+    int pages = 0;
+    int counted = 0;
+    menuIn(home, {TestItem::create("列表", "onListClicked", [&] {
+        TestList* list = windowOfKind<TestList>(0, 0, 640, 960);
+        menuIn(list,
+               {TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); }),
+                TestItem::create("条目", "onRowClicked",
+                                 [&] {
+                                     ++pages;
+                                     TestPage* page = windowOfKind<TestPage>(0, 0, 640, 960);
+                                     engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+                                     counter->setPosition(engine::CCPoint(320, 100));
+                                     page->addChild(counter);
+                                     menuIn(page,
+                                            {TestItem::create("关闭", "onCloseClicked",
+                                                              [] { engine::CCDirector::sharedDirector()->popScene(); }),
+                                             TestItem::create("计数", "onCountClicked", [&counted, counter] {
+                                                 counter->setString(std::to_string(++counted).c_str());
+                                             })});
+                                     engine::CCScene* shown = engine::CCScene::create();
+                                     shown->addChild(page);
+                                     director()->pushScene(shown);
+                                 })},
+               opened++ % 2 == 0 ? 900 : 700);
+        engine::CCScene* shown = engine::CCScene::create();
+        shown->addChild(list);
+        director()->pushScene(shown);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(reportText().find("(not reached again)"), std::string::npos) << reportText();
+    EXPECT_GE(pages, 2) << "the row's page was reached again";
+    EXPECT_EQ(counted, 1) << "the page's own control was tapped\n" << reportText();
 }
 
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
