@@ -69,6 +69,10 @@ constexpr int kCloseTries = 2;
 /// result's close once it has ended): a safety only, the watch ends as soon
 /// as a way back shows or the screen rests.
 constexpr double kPlayingSeconds = 180.0;
+/// Settles in a row a watched screen rests through before it is taken to
+/// rest for good (a settle is kSettleFrames frames: some four seconds of
+/// the game's clock in all, past a fight's pause before its result).
+constexpr int kRestingLooks = 16;
 /// The command bar's home entrance, design points.
 constexpr float kHomeX = 53;
 constexpr float kHomeY = 70;
@@ -495,6 +499,7 @@ void GameExplorer::decide() {
         if (current == m_home) {
             m_goingHome = false;
             m_watching = m_watchLooked = false;
+            m_watchRests = 0;
             m_backTried.clear();
             m_replaying = true;
             m_replayAt = 0;
@@ -611,6 +616,7 @@ bool GameExplorer::watchPlaying() {
     }
     if (std::chrono::duration<double>(clock - m_watchStart).count() > kPlayingSeconds) {
         m_watching = m_watchLooked = false;
+        m_watchRests = 0;
         return false;
     }
     const std::uint64_t now = signature();
@@ -625,9 +631,14 @@ bool GameExplorer::watchPlaying() {
     }
     m_watchLooked = false;
     if (now == m_watchSignature) {
+        // Resting for a look may be a pause (a fight's last blow before its
+        // result): it rests for good after kRestingLooks looks in a row.
+        if (++m_watchRests < kRestingLooks) return true;
         m_watching = false;
+        m_watchRests = 0;
         return false;
     }
+    m_watchRests = 0;
     m_backTried.clear();
     m_backRounds = 0;
     return true;

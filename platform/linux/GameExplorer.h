@@ -303,7 +303,8 @@ private:
     bool goBackOnce();
     /// Going home from a screen with no way back now: true (a settle queued)
     /// while it goes on changing by itself, as a fight plays on; false once
-    /// it rests, or it has played on past the watch's bound.
+    /// it has rested through several settles in a row, or it has played on
+    /// past the watch's bound.
     bool watchPlaying();
 
     ExplorerOptions m_options;
@@ -366,6 +367,8 @@ private:
     /// signature before the settle under way (m_watchLooked).
     bool m_watching = false;
     bool m_watchLooked = false;
+    /// Looks in a row the watched screen rested through.
+    int m_watchRests = 0;
     std::chrono::steady_clock::time_point m_watchStart;
     std::uint64_t m_watchSignature = 0;
     /// Replaying a target's path: the next action.

@@ -150,7 +150,7 @@ private:
 };
 
 /// A fight, a scene of its own: its round counter moves on by itself, twice
-/// a second; once the last round is over, a close shows that leads back.
+/// a second; a while after the last round, a close shows that leads back.
 class TestFight : public TestWindow {
 public:
     static constexpr int kRounds = 6;
@@ -172,6 +172,11 @@ public:
         m_round->setString(("回合 " + std::to_string(++m_rounds)).c_str());
         if (m_rounds < kRounds) return;
         unschedule(static_cast<engine::ScheduleSelector>(&TestFight::nextRound));
+        // The result comes a while after the last blow, nothing moving meanwhile.
+        schedule(static_cast<engine::ScheduleSelector>(&TestFight::showResult), 0, 0, 2.5f);
+    }
+    void showResult(float)
+    {
         engine::CCMenu* menu = engine::CCMenu::create();
         menu->setPosition(engine::CCPoint(0, 0));
         TestItem* close = TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); });
