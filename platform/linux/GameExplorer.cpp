@@ -31,7 +31,9 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/CCEGLView.h"
 #include "sprite_nodes/CCSprite.h"
+#include "text_input_node/CCIMEDispatcher.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace client {
@@ -62,6 +64,15 @@ constexpr double kAnswerSeconds = 20.0;
 constexpr int kBackRounds = 8;
 /// Tries of a close control before going home.
 constexpr int kCloseTries = 2;
+/// Wall seconds the explorer watches a screen that plays on by itself (a
+/// fight) for a way back it offers later (its skip once it has started, its
+/// result's close once it has ended): a safety only, the watch ends as soon
+/// as a way back shows or the screen rests.
+constexpr double kPlayingSeconds = 180.0;
+/// Settles in a row a watched screen rests through before it is taken to
+/// rest for good (a settle is kSettleFrames frames: some four seconds of
+/// the game's clock in all, past a fight's pause before its result).
+constexpr int kRestingLooks = 16;
 /// The command bar's home entrance, design points.
 constexpr float kHomeX = 53;
 constexpr float kHomeY = 70;
@@ -129,6 +140,8 @@ int closeRankOf(const std::string& selector, const std::string& text) {
     for (const char* word : {"关闭", "返回", "取消", "关 闭", "返 回", "取 消", "×", "X"})
         if (text == word) return 2;
     if (name.find("close") != std::string::npos && text.find("关闭") == std::string::npos) return 1;
+    // A fight's skip ends it at once: its result's close then leads back.
+    if (name == "gomainmenu" || text == "跳过") return 1;
     return 0;
 }
 
@@ -147,6 +160,34 @@ bool leavesGame(const std::string& selector, const std::string& text) {
     for (const char* word : {"注销", "退出游戏", "切换账号", "登出", "退出登录"})
         if (text.find(word) != std::string::npos) return true;
     return false;
+}
+
+/// The text field holding the keyboard now (a native field over the view,
+/// else an engine field), by its address; null when none does.
+const void* keyboardHolder() {
+    if (engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView())
+        if (const void* native = view->getFirstResponderSubview()) return native;
+    return engine::CCIMEDispatcher::sharedDispatcher()->getDelegateWithIME();
+}
+
+/// `key` without the numbers of its list rows ("CCTableViewCell[2]" reads
+/// "CCTableViewCell"): a row's cell is another after the list is built afresh.
+std::string withoutRowNumbers(const std::string& key) {
+    static const std::string kCell = "CCTableViewCell";
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t cell = key.find(kCell, at);
+        if (cell == std::string::npos) break;
+        std::size_t end = cell + kCell.size();
+        out += key.substr(at, end - at);
+        if (end < key.size() && key[end] == '[') {
+            const std::size_t close = key.find(']', end);
+            if (close != std::string::npos) end = close + 1;
+        }
+        at = end;
+    }
+    return out + key.substr(at);
 }
 
 /// A file-name form of a screen id.
@@ -409,6 +450,7 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     m_beforeRequests = m_lastTraffic.requests;
     m_beforeGivenUp = m_driver->requestsGivenUp();
     m_beforeControls = controlsHash(found);
+    m_beforeKeyboard = keyboardHolder();
     if (!path.empty()) writePending(path);
     ++m_taps;
     if (control.alert) ++m_alertTaps;
@@ -456,10 +498,14 @@ void GameExplorer::decide() {
     if (m_goingHome) {
         if (current == m_home) {
             m_goingHome = false;
+            m_watching = m_watchLooked = false;
+            m_watchRests = 0;
             m_backTried.clear();
             m_replaying = true;
             m_replayAt = 0;
         } else if (m_backRounds++ < kBackRounds && goBackOnce()) {
+            return;
+        } else if (watchPlaying()) {
             return;
         } else {
             addFinding("stuck", "no close control or home leads back from " + current, target.path);
@@ -479,8 +525,10 @@ void GameExplorer::decide() {
         bool strayed = m_replayAt > 0 && !all[m_replayAt - 1].after.empty() && current != all[m_replayAt - 1].after;
         bool missing = false;
         if (!strayed && m_replayAt < all.size()) {
-            if (stillShown(all[m_replayAt].control)) {
-                m_pending = all[m_replayAt++];
+            Action next = all[m_replayAt];
+            if (stillShown(next.control)) {
+                ++m_replayAt;
+                m_pending = next;
                 perform(m_pending.control);
                 return;
             }
@@ -556,14 +604,70 @@ void GameExplorer::decide() {
     m_backRounds = 0;
 }
 
-bool GameExplorer::stillShown(const Control& control) {
+bool GameExplorer::watchPlaying() {
+    // A screen without a way back now that goes on changing with no finger
+    // on it (a fight playing) is watched: its signature before and after a
+    // settle without input; while it changes, the ways back are tried
+    // afresh, as a player waits for the skip or the result's close.
+    const auto clock = std::chrono::steady_clock::now();
+    if (!m_watching) {
+        m_watching = true;
+        m_watchStart = clock;
+    }
+    if (std::chrono::duration<double>(clock - m_watchStart).count() > kPlayingSeconds) {
+        m_watching = m_watchLooked = false;
+        m_watchRests = 0;
+        return false;
+    }
+    const std::uint64_t now = signature();
+    if (!m_watchLooked) {
+        m_watchLooked = true;
+        m_watchSignature = now;
+        WalkStep settle;
+        settle.kind = WalkStep::Kind::Shot;
+        settle.source = "settle";
+        m_driver->appendSteps({settle});
+        return true;
+    }
+    m_watchLooked = false;
+    if (now == m_watchSignature) {
+        // Resting for a look may be a pause (a fight's last blow before its
+        // result): it rests for good after kRestingLooks looks in a row.
+        if (++m_watchRests < kRestingLooks) return true;
+        m_watching = false;
+        m_watchRests = 0;
+        return false;
+    }
+    m_watchRests = 0;
+    m_backTried.clear();
+    m_backRounds = 0;
+    return true;
+}
+
+bool GameExplorer::stillShown(Control& control) {
     // Inputs that name no control of the scene: a drag, an alert's or an SDK
     // window's button, a spot beside the controls, the tutorial's guide.
     if (control.drag || control.alert || control.key.empty() || control.key.rfind("CCScene", 0) != 0) return true;
     const std::vector<Control> found = controls();
-    return std::any_of(found.begin(), found.end(), [&](const Control& c) {
-        return c.key == control.key && contains(CCRect(c.left, c.bottom, c.width, c.height), CCPoint(control.x, control.y));
-    });
+    const Control* moved = nullptr;
+    for (const Control& c : found) {
+        if (c.drag) continue;
+        if (c.key == control.key && contains(CCRect(c.left, c.bottom, c.width, c.height), CCPoint(control.x, control.y)))
+            return true;
+        // The same control elsewhere: a list opened afresh shows its rows
+        // at other places, or in another order of its cells.
+        if (!moved && (c.key == control.key ||
+                       (withoutRowNumbers(c.key) == withoutRowNumbers(control.key) && c.label == control.label)))
+            moved = &c;
+    }
+    if (!moved) return false;
+    control.x = moved->x;
+    control.y = moved->y;
+    control.left = moved->left;
+    control.bottom = moved->bottom;
+    control.width = moved->width;
+    control.height = moved->height;
+    return true;
 }
 
 bool GameExplorer::goBackOnce() {
@@ -725,7 +829,10 @@ void GameExplorer::afterAction() {
     if (testing) {
         const std::uint64_t after = signature();
         const bool asked = traffic.requests > m_beforeRequests;
-        const bool didSomething = changed || asked || after != m_beforeSignature;
+        // A field that takes the keyboard (a phone's slides in) waits for typing.
+        const void* keyboard = keyboardHolder();
+        const bool typing = keyboard != nullptr && keyboard != m_beforeKeyboard;
+        const bool didSomething = changed || asked || typing || after != m_beforeSignature;
         // A tab: the screen stays, shows other controls, and asks nothing.
         if (!changed && !asked && controlsHash(controls()) != m_beforeControls && m_phase == Phase::Explore)
             m_local.push_back(action);
@@ -904,8 +1011,11 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         const CCRect& clip = drawn[i].second;
         const bool touchable = (isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node)) ||
                                (m_probes.isTapTarget && m_probes.isTapTarget(node));
-        const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr &&
-                          dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent() : nullptr);
+        // A row takes a finger through its list, while the list takes touches.
+        auto* table = dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent()
+                                                                                      : nullptr);
+        const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr && table &&
+                          table->isTouchEnabled();
         auto* view = dynamic_cast<engine::extension::CCScrollView*>(node);
         bool list = false;
         if (view && view->isTouchEnabled() && view->getContainer()) {
@@ -1083,7 +1193,12 @@ unsigned int GameExplorer::homePartOf(const std::string& key, const std::vector<
             m_homeDeal[keys[i]] = static_cast<unsigned int>(i % std::max(1u, m_options.parts)) + 1;
     }
     const auto dealt = m_homeDeal.find(key);
-    return dealt != m_homeDeal.end() ? dealt->second : partOf(key, m_options.parts);
+    if (dealt != m_homeDeal.end()) return dealt->second;
+    // A control one of this part's own taps brought out on the home (a
+    // panel a button toggles, a tab's page) is this part's: no other part
+    // makes that tap, so none would meet it.
+    if (!m_local.empty()) return m_options.part;
+    return partOf(key, m_options.parts);
 }
 
 unsigned int GameExplorer::partOf(const std::string& key, unsigned int parts) {

@@ -12,7 +12,7 @@
 // - no window of a screen left behind is drawn over the new one: a window
 //   drawn above the screen's window that is older than it and not part of it;
 // - the control did something: a new screen, a request, a changed text or
-//   control, a list moved;
+//   control, a list moved, a text field took the keyboard;
 // - the role header shows the role record's figures (a probe of the game's).
 // A crash ends the process; the explorer writes the walk that led to the tap
 // it is about to make as "pending.txt" first, so a crash names its path.
@@ -112,8 +112,10 @@ struct ExplorerOptions {
     /// controls only those dealt to this part are tapped, so the parts, each
     /// on a fresh world, together tap what one run would. The home's controls
     /// as first found are dealt in the order of their keys, one to each part
-    /// in turn (no part is left without one while there are enough); one that
-    /// shows up later goes to a part by a hash of its key (partOf).
+    /// in turn (no part is left without one while there are enough); one
+    /// that a tap of the part brought out (a panel a home button toggles) is
+    /// that part's; one that shows up later by itself goes to a part by a
+    /// hash of its key (partOf).
     unsigned int part = 0;
     unsigned int parts = 1;
     /// Replaying a finding instead of exploring: the inputs after the login
@@ -291,12 +293,19 @@ private:
     unsigned int homePartOf(const std::string& key, const std::vector<Control>& found);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
-    /// Whether a control of a path replayed is still shown where it was, by
-    /// its key (inputs that name no control of the scene always are).
-    bool stillShown(const Control& control);
+    /// Whether a control of a path replayed is still shown, by its key (a
+    /// list's row by its key without the row numbers and its label): where
+    /// it was, or elsewhere, where `control` is then moved to (inputs that
+    /// name no control of the scene always are).
+    bool stillShown(Control& control);
     /// Going home: a close control of this screen, else the command bar's
     /// home; false when neither is there.
     bool goBackOnce();
+    /// Going home from a screen with no way back now: true (a settle queued)
+    /// while it goes on changing by itself, as a fight plays on; false once
+    /// it has rested through several settles in a row, or it has played on
+    /// past the watch's bound.
+    bool watchPlaying();
 
     ExplorerOptions m_options;
     ScreenRoles m_roles;
@@ -340,6 +349,8 @@ private:
     unsigned long long m_beforeRequests = 0;
     unsigned long long m_beforeGivenUp = 0;
     std::uint64_t m_beforeControls = 0;
+    /// The text field holding the keyboard before the input (null: none).
+    const void* m_beforeKeyboard = nullptr;
     /// The screen's signature before a way back was tried.
     std::uint64_t m_beforeBack = 0;
     std::vector<std::uint16_t> m_beforeAwaited;
@@ -352,6 +363,14 @@ private:
     /// Going back to the target: the rounds tried.
     int m_backRounds = 0;
     bool m_goingHome = false;
+    /// Watching a screen that plays on (watchPlaying): since when, and its
+    /// signature before the settle under way (m_watchLooked).
+    bool m_watching = false;
+    bool m_watchLooked = false;
+    /// Looks in a row the watched screen rested through.
+    int m_watchRests = 0;
+    std::chrono::steady_clock::time_point m_watchStart;
+    std::uint64_t m_watchSignature = 0;
     /// Replaying a target's path: the next action.
     std::size_t m_replayAt = 0;
     bool m_replaying = false;

@@ -72,7 +72,10 @@ bool isTouchable(CCNode* node)
         auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
         return item->isEnabled() && (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
     }
-    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) return control->isEnabled();
+    // A control whose touches are off (a full-screen window over it holds the
+    // touches of what lies below) takes no finger.
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
+        return control->isEnabled() && control->isTouchEnabled();
     return false;
 }
 

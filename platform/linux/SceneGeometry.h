@@ -45,7 +45,7 @@ bool shownNow(const engine::CCNode* node);
 /// A menu item or control that takes a tap now: an enabled menu item in an
 /// enabled menu that takes touches (a menu whose touches are off, as an
 /// icon's own button on a row that takes the tap itself, passes every touch
-/// on), or an enabled control.
+/// on), or an enabled control that takes touches.
 bool isTouchable(engine::CCNode* node);
 
 }  // namespace client::scene

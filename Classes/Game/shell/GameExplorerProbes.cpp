@@ -146,11 +146,12 @@ client::ExplorerProbes gameExplorerProbes() {
         }
         return false;
     };
-    // The chat button takes its touches on its disc itself.
+    // The chat button takes its touches on its disc itself, while it answers
+    // them (not under a window laid over it).
     probes.isTapTarget = [](engine::CCNode* node) {
         if (!dynamic_cast<engine::CCSprite*>(node)) return false;
         for (engine::CCNode* n = node->getParent(); n; n = n->getParent())
-            if (auto* chat = dynamic_cast<QD_LayerChatMain*>(n)) return chat->getSprite() == node;
+            if (auto* chat = dynamic_cast<QD_LayerChatMain*>(n)) return chat->getSprite() == node && chat->answersTaps();
         return false;
     };
     // The close picture of the chat and settings windows says 关闭 itself.

@@ -20,6 +20,8 @@
 
 #include "AlertService.h"
 #include "CCBReader/CCBSelectorNames.h"
+#include "CCDirector.h"
+#include "GUI/CCControlExtension/CCControl.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
@@ -36,6 +38,8 @@
 #include "platform/linux/CCDirectorCaller.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/DirectorStage.h"
+#include "text_input_node/CCIMEDispatcher.h"
+#include "text_input_node/CCTextFieldTTF.h"
 #include "support/TempDirs.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "support/TouchTakingLayer.h"
@@ -114,6 +118,92 @@ public:
 private:
     std::function<void()> m_action;
 };
+
+/// A control with a text (a button of a layout) that runs `action` when a
+/// finger lifts inside it.
+class TestControl : public engine::extension::CCControl {
+public:
+    static TestControl* create(const char* text, std::function<void()> action)
+    {
+        auto* control = new TestControl();
+        control->init();
+        control->autorelease();
+        control->m_action = std::move(action);
+        control->ignoreAnchorPointForPosition(false);
+        control->setContentSize(engine::CCSize(160, 60));
+        engine::CCLabelTTF* label = engine::CCLabelTTF::create(text, "", 24);
+        label->setPosition(engine::CCPoint(80, 30));
+        control->addChild(label);
+        return control;
+    }
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) override
+    {
+        return isEnabled() && isVisible() && isTouchInside(touch);
+    }
+    void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*) override
+    {
+        if (isTouchInside(touch) && m_action) m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+/// A fight, a scene of its own: its round counter moves on by itself, twice
+/// a second; a while after the last round, a close shows that leads back.
+class TestFight : public TestWindow {
+public:
+    static constexpr int kRounds = 6;
+    static TestFight* create()
+    {
+        auto* fight = new TestFight();
+        fight->init();
+        fight->autorelease();
+        fight->setContentSize(engine::CCSize(640, 960));
+        fight->addChild(engine::CCLayerColor::create({90, 40, 40, 255}, 640, 960), -1);
+        fight->m_round = engine::CCLabelTTF::create("回合 0", "", 24);
+        fight->m_round->setPosition(engine::CCPoint(320, 480));
+        fight->addChild(fight->m_round);
+        fight->schedule(static_cast<engine::ScheduleSelector>(&TestFight::nextRound), 0.5f);
+        return fight;
+    }
+    void nextRound(float)
+    {
+        m_round->setString(("回合 " + std::to_string(++m_rounds)).c_str());
+        if (m_rounds < kRounds) return;
+        unschedule(static_cast<engine::ScheduleSelector>(&TestFight::nextRound));
+        // The result comes a while after the last blow, nothing moving meanwhile.
+        schedule(static_cast<engine::ScheduleSelector>(&TestFight::showResult), 0, 0, 2.5f);
+    }
+    void showResult(float)
+    {
+        engine::CCMenu* menu = engine::CCMenu::create();
+        menu->setPosition(engine::CCPoint(0, 0));
+        TestItem* close = TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); });
+        close->setPosition(engine::CCPoint(320, 200));
+        menu->addChild(close);
+        addChild(menu);
+    }
+
+private:
+    engine::CCLabelTTF* m_round = nullptr;
+    int m_rounds = 0;
+};
+
+/// Windows of their own kinds (a class names a screen), made as TestWindow's.
+template <typename Kind>
+Kind* windowOfKind(float x, float y, float width, float height)
+{
+    auto* window = new Kind();
+    window->init();
+    window->autorelease();
+    window->setContentSize(engine::CCSize(width, height));
+    window->setPosition(engine::CCPoint(x, y));
+    window->addChild(engine::CCLayerColor::create({40, 90, 40, 255}, width, height), -1);
+    return window;
+}
+class TestList : public TestWindow {};
+class TestPage : public TestWindow {};
 
 /// Records the button an alert was answered with.
 class AnswerLog : public client::AlertDelegate {
@@ -303,6 +393,41 @@ TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShar
     }
 }
 
+TEST_F(GameExplorerTest, TheEntriesAHomeButtonBringsOutAreTappedByThePartThatTapsTheButton)
+{
+    // The bag button toggles a panel of entrances on the home itself (no
+    // window of its own): only the part the button is dealt to ever sees
+    // them, and it taps every one.
+    constexpr int kEntries = 4;
+    int taps[kEntries] = {};
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    engine::CCNode* panel = engine::CCNode::create();
+    panel->setVisible(false);
+    home->addChild(panel);
+    std::vector<TestItem*> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "onEntrance" + std::to_string(i) + "Clicked";
+        entries.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
+            ++taps[i];
+            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
+        }));
+    }
+    menuIn(panel, entries, 600);
+    menuIn(home, {TestItem::create("背包", "onOpenPackageClicked", [panel] { panel->setVisible(!panel->isVisible()); }),
+                  TestItem::create("计数", "onCountClicked", [counter] { counter->setString("计数"); })});
+    constexpr unsigned int kParts = 2;
+    for (unsigned int part = 1; part <= kParts; ++part) {
+        panel->setVisible(false);
+        client::ExplorerOptions split = options();
+        split.part = part;
+        split.parts = kParts;
+        EXPECT_EQ(explore(std::move(split))->findings(), 0u) << reportText();
+    }
+    for (int i = 0; i < kEntries; ++i) EXPECT_EQ(taps[i], 1) << "entrance " << i;
+}
+
 TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndReportsWhatItReached)
 {
     int taps = 0;
@@ -356,6 +481,48 @@ TEST_F(GameExplorerTest, AWayBackToAScreenWhoseControlHasGoneEndsThereInsteadOfT
     EXPECT_EQ(letters, 1);
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_NE(reportText().find("(not reached again)"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AWayBackToAScreenTapsItsRowWhereTheListShowsItNow)
+{
+    // A list, a scene of its own, whose row stands at another place each
+    // time it opens (a list built afresh): the row's page is reached again
+    // by the row, where it is, and its own control is tapped there.
+    int opened = 0;
+    int pages = 0;
+    int counted = 0;
+    menuIn(home, {TestItem::create("列表", "onListClicked", [&] {
+        TestList* list = windowOfKind<TestList>(0, 0, 640, 960);
+        menuIn(list,
+               {TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); }),
+                TestItem::create("条目", "onRowClicked",
+                                 [&] {
+                                     ++pages;
+                                     TestPage* page = windowOfKind<TestPage>(0, 0, 640, 960);
+                                     engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+                                     counter->setPosition(engine::CCPoint(320, 100));
+                                     page->addChild(counter);
+                                     menuIn(page,
+                                            {TestItem::create("关闭", "onCloseClicked",
+                                                              [] { engine::CCDirector::sharedDirector()->popScene(); }),
+                                             TestItem::create("计数", "onCountClicked", [&counted, counter] {
+                                                 counter->setString(std::to_string(++counted).c_str());
+                                             })});
+                                     engine::CCScene* shown = engine::CCScene::create();
+                                     shown->addChild(page);
+                                     director()->pushScene(shown);
+                                 })},
+               opened++ % 2 == 0 ? 900 : 700);
+        engine::CCScene* shown = engine::CCScene::create();
+        shown->addChild(list);
+        director()->pushScene(shown);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(reportText().find("(not reached again)"), std::string::npos) << reportText();
+    EXPECT_GE(pages, 2) << "the row's page was reached again";
+    EXPECT_EQ(counted, 1) << "the page's own control was tapped\n" << reportText();
 }
 
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
@@ -440,6 +607,69 @@ TEST_F(GameExplorerTest, AControlAWindowOverItTakesTheTapOfIsNoFindingAndIsTried
     EXPECT_EQ(explorer->findings(), 0u) << reportText();
     EXPECT_EQ(std::string(counter->getString()), "1") << "the control was tried again once the window went";
     EXPECT_NE(reportText().find("over it took the tap"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AControlUnderAFullScreenWindowThatHoldsTheTouchesBelowIsNotTapped)
+{
+    // A page over the whole screen, as a general's detail page: while it
+    // shows, the layers under it take no touches (the game turns them off).
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    int bought = 0;
+    TestControl* buy = TestControl::create("购买", [&] {
+        ++bought;
+        counter->setString(std::to_string(bought).c_str());
+    });
+    buy->setPosition(engine::CCPoint(320, 300));
+    home->addChild(buy);
+    menuIn(home, {TestItem::create("详情", "onDetailClicked", [this, buy] {
+        TestWindow* page = TestWindow::create(0, 0, 640, 960);
+        menuIn(page, {TestItem::create("关闭", "onCloseClicked", [page, buy] {
+                   buy->setTouchEnabled(true);
+                   page->removeFromParentAndCleanup(true);
+               })});
+        home->addChild(page, 20);
+        buy->setTouchEnabled(false);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(bought, 1) << "the control is tapped on the home, not under the page\n" << reportText();
+}
+
+TEST_F(GameExplorerTest, AControlThatGivesATextFieldTheKeyboardDidSomething)
+{
+    // A text area with its placeholder, and the spot over it that opens the
+    // keyboard for it: nothing on the screen changes until a key is typed.
+    engine::CCTextFieldTTF* field = engine::CCTextFieldTTF::textFieldWithPlaceHolder(
+            "点击输入内容", engine::CCSize(400, 200), engine::kCCTextAlignmentLeft, "", 24);
+    field->setPosition(engine::CCPoint(320, 400));
+    home->addChild(field);
+    menuIn(home, {TestItem::create("点击输入", "onInputClicked", [field] { field->attachWithIME(); })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(engine::CCIMEDispatcher::sharedDispatcher()->getDelegateWithIME(), field);
+    field->detachWithIME();
+}
+
+TEST_F(GameExplorerTest, AScreenThatPlaysOnWithoutAWayBackIsWatchedUntilItOffersOne)
+{
+    // A fight has no close while it plays; its result's close comes once it
+    // is over, as a player who waits sees.
+    int fights = 0;
+    menuIn(home, {TestItem::create("战斗", "onFightClicked", [this, &fights] {
+        ++fights;
+        engine::CCScene* fight = engine::CCScene::create();
+        fight->addChild(TestFight::create());
+        director()->pushScene(fight);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(kinds(explorer), std::vector<std::string>{}) << reportText();
+    EXPECT_GE(fights, 1);
+    EXPECT_NE(reportText().find("  CCScene/TestFight "), std::string::npos) << reportText();
 }
 
 TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)

@@ -156,6 +156,12 @@ bool JN_LayerSale::onAssignCCBMemberVariable(engine::CCObject* target, const cha
 {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || name == nullptr) return false;
+    // The layout is the equipment sale's: its automatic choice, and the
+    // words on it, are not this window's (the player chooses each formula).
+    if (node && (std::strcmp(name, "btn_auto") == 0 || std::strcmp(name, "ttf_auto") == 0)) {
+        node->setVisible(false);
+        return true;
+    }
     return bindMember(name, "SelectCount", node, m_pSelectCount) || bindMember(name, "SliverCost", node, m_pSliverCost) ||
            bindMember(name, "node_display", node, m_pNodeDisplay);
 }

@@ -21,7 +21,8 @@ enum EShowType { kShowFormulaItems = 8 };
 // in sale mode, the player's choice with its count and total price, and the
 // sale of exactly the chosen formulas. Marks belong to the window on screen:
 // every mark of the bag is cleared when it is built and before it marks its
-// choice for a sale; its choice's marks are cleared when it goes.
+// choice for a sale; its choice's marks are cleared when it goes. The
+// equipment sale's automatic choice, which its layout carries, is hidden.
 class JN_LayerSale : public QD_LayerWindow,
                      public engine::extension::CCBMemberVariableAssigner,
                      public engine::extension::CCBSelectorResolver,

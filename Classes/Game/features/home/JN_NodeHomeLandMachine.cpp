@@ -177,7 +177,7 @@ void JN_NodeHomeLandMachine::unlockedReset()
     if (!m_pMachine) return;
     nodetext::show(btn_unlock, false);
     nodetext::show(ttf_addpersent, false);
-    if (menuimage_machine) menuimage_machine->setEnabled(true);
+    if (menuimage_machine) menuimage_machine->setEnabled(!m_bDisplayOnly);
     nodetext::show(node_effective, true);
     nodetext::show(node_star, true);
     const uint16_t seed = m_pMachine->getSeedItemID();
@@ -351,6 +351,12 @@ void JN_NodeHomeLandMachine::callMainWindow(Call call)
             return;
         }
     }
+}
+
+void JN_NodeHomeLandMachine::setDisplayOnly(bool only)
+{
+    m_bDisplayOnly = only;
+    if (only && menuimage_machine) menuimage_machine->setEnabled(false);
 }
 
 void JN_NodeHomeLandMachine::onMachineClicked(engine::CCObject*)

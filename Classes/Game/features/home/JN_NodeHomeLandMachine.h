@@ -63,7 +63,9 @@ public:
     void setMaxUnlockNumber(uint8_t highest);
     void rewardCoin(uint32_t amount);
     void rewardReputation(uint32_t amount);
-    void setDisplayOnly(bool only) { m_bDisplayOnly = only; }
+    /// A display-only widget (a copy shown in the machine's information)
+    /// takes no taps: its picture is no button then.
+    void setDisplayOnly(bool only);
 
     void onMachineClicked(engine::CCObject* sender);
     void onUnlockClicked(engine::CCObject* sender, unsigned int event);

@@ -130,9 +130,9 @@ void QD_LayerChatMain::registerWithTouchDispatcher()
         engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
 }
 
-bool QD_LayerChatMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
+bool QD_LayerChatMain::answersTaps() const
 {
-    if (!m_pSprite || !isVisible() || chatWindowOpen()) return false;
+    if (!m_pSprite || !isVisible() || !isTouchEnabled() || chatWindowOpen()) return false;
     // The tutorial's dialogue holds the player: the touch is its own (a tap
     // goes on with the dialogue), not a chat button's that opens nothing.
     if (QD_TutorialManager::getInstance()->getHasTutorialDilog() && tutorialDialogueShown()) return false;
@@ -146,6 +146,12 @@ bool QD_LayerChatMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
                     !dynamic_cast<QD_MessageBox4*>(sibling))
                     return false;
             }
+    return true;
+}
+
+bool QD_LayerChatMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
+{
+    if (!answersTaps()) return false;
     const engine::CCPoint local = m_pSprite->convertToNodeSpace(touch->getLocation());
     const engine::CCSize size = m_pSprite->getContentSize();
     if (!(local.x > 0 && local.x < size.width && local.y > 0 && local.y < size.height)) return false;

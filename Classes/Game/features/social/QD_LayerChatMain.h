@@ -50,6 +50,10 @@ public:
     /// Skips its own turn when it was drawn under a modal window's dimming.
     void visit() override;
 
+    /// Whether a tap on the button is the button's now: it is shown and takes
+    /// touches, the chat window is closed, no window lies above it on the
+    /// scene and the tutorial shows no dialogue.
+    bool answersTaps() const;
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;

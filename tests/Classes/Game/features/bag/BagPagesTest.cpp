@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/Game/features/player/BagFixture.h"
+#include "CCBReader/CCBSelectorNames.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "features/growth/QD_NodeItemUnit.h"
@@ -405,6 +406,38 @@ TEST_F(BagPages, TheFormulaSaleSellsExactlyTheChoice)
     EXPECT_EQ(0u, sale->getChoice()->count());
     EXPECT_TRUE(sale->getSaleList()->getUnits().empty());
     EXPECT_EQ("出售成功，获得70金币", toastText());
+}
+
+/// The shown menu items of `window`'s own layout under `node` (not those of
+/// a row with a layout of its own) whose callback `window` does not answer.
+template <typename Window>
+void unansweredItems(engine::CCNode* node, Window* window, std::vector<std::string>& out)
+{
+    if (!node->isVisible()) return;
+    if (node != window && dynamic_cast<engine::extension::CCBSelectorResolver*>(node)) return;
+    if (dynamic_cast<engine::CCMenuItem*>(node)) {
+        const std::string* name = engine::extension::CCBSelectorNames::find(node);
+        if (name && !window->onResolveCCBCCMenuItemSelector(window, name->c_str())) out.push_back(*name);
+    }
+    if (engine::CCArray* children = node->getChildren())
+        for (engine::CCObject* child : *children) unansweredItems(static_cast<engine::CCNode*>(child), window, out);
+}
+
+TEST_F(BagPages, EachSaleWindowShowsOnlyTheButtonsItAnswers)
+{
+    // The two windows share one layout: the formula sale has no automatic
+    // choice, so its button is not shown there.
+    bag({{91, 3701, 2}, {11, 1001}});
+    JN_LayerSale* formulas = JN_LayerSale::create(JN_LayerSale::kShowFormulas);
+    host(formulas);
+    std::vector<std::string> unanswered;
+    unansweredItems(formulas, formulas, unanswered);
+    EXPECT_EQ(std::vector<std::string>{}, unanswered) << "the formula sale";
+    QD_LayerListItemSale* equipment = QD_LayerListItemSale::create(0);
+    host(equipment);
+    unanswered.clear();
+    unansweredItems(equipment, equipment, unanswered);
+    EXPECT_EQ(std::vector<std::string>{}, unanswered) << "the equipment sale";
 }
 
 TEST_F(BagPages, AFormulaSaleWithoutFormulasShowsAnEmptyListAndSendsNothing)

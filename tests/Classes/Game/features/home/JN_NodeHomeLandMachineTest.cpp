@@ -217,6 +217,9 @@ TEST_F(HomeLandMachine, TapsBecomeTheStatesRequestsAndAHarvestShowsItsReward)
     growing->setDisplayOnly(true);
     growing->onResetWnd();
     EXPECT_FALSE(shown(growing, "btn_uproot"));
+    auto* picture = dynamic_cast<engine::CCMenuItem*>(growing->getMember("menuimage_machine"));
+    ASSERT_NE(nullptr, picture);
+    EXPECT_FALSE(picture->isEnabled()) << "its picture offers no tap";
     growing->onMachineClicked(nullptr);
     growing->onUpRootClicked(nullptr, 0);
     own->getMachineSlot(2)->onMachineClicked(nullptr);  // empty now: the seed window (not built) opens nothing

@@ -283,10 +283,17 @@ TEST_F(ChatWindows, TouchesOutsideTheSpriteUnderAWindowOrDuringATutorialStepOpen
     tap(centre.x, centre.y);
     frame();
     EXPECT_EQ(chatWindow(), nullptr) << "a window above the button";
+    EXPECT_FALSE(button->answersTaps()) << "a window above the button";
     above->removeFromParentAndCleanup(true);
+    // A full-screen page drawn above it holds its touches off.
+    button->setTouchEnabled(false);
+    EXPECT_FALSE(button->answersTaps()) << "its touches held off";
+    button->setTouchEnabled(true);
+    EXPECT_TRUE(button->answersTaps());
     tap(centre.x, centre.y);
     frame();
     EXPECT_NE(chatWindow(), nullptr);
+    EXPECT_FALSE(button->answersTaps()) << "the chat window open";
 }
 
 namespace {
