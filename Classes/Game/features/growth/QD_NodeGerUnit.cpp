@@ -15,6 +15,7 @@
 #include "model/base/NSGameHelper.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "model/player/GerData.h"
 #include "model/player/GerTemplete.h"
@@ -73,6 +74,7 @@ QD_NodeGerUnit::~QD_NodeGerUnit()
     releaseMember(onSoldSelect);
     releaseMember(onSoldSelect2);
     releaseMember(m_pIcon);
+    releaseMember(m_pHeadButton);
     releaseMember(m_pSize);
     releaseMember(m_pNodeNomal);
     releaseMember(m_pNodeChange);
@@ -89,7 +91,7 @@ bool QD_NodeGerUnit::init(unsigned long long uid, bool inLineUp)
     if (engine::CCNode* root = loadResource(kLayout)) addChild(root);
     if (uid == kProbeUID) return true;
 
-    m_bHeadCanClick = true;
+    setIsHeadCanClick(true);
     QD_GerManager* gers = QD_GerManager::getInstance();
     m_pIcon = QD_NodeGer::create(uid);
     if (m_pIcon && node_icon && node_icon->getParent()) {
@@ -148,7 +150,7 @@ void QD_NodeGerUnit::setUnitType(int type)
     case 3:
     case 4:
         nodetext::show(m_pNodeChooseNone, true);
-        m_bHeadCanClick = false;
+        setIsHeadCanClick(false);
         break;
     case 5: nodetext::show(m_pNodeChoose, true); break;
     case 6: nodetext::show(m_pNodeSale, true); break;
@@ -157,6 +159,12 @@ void QD_NodeGerUnit::setUnitType(int type)
     GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(m_nUID);
     if (ger && NSGameHelper::checkIsExperienceCard(static_cast<int>(ger->getGerTypeID())))
         nodetext::show(m_pNodeNomal, false);
+}
+
+void QD_NodeGerUnit::setIsHeadCanClick(bool clickable)
+{
+    m_bHeadCanClick = clickable;
+    if (m_pHeadButton) m_pHeadButton->setEnabled(clickable);
 }
 
 bool QD_NodeGerUnit::changeSel()
@@ -273,6 +281,7 @@ bool QD_NodeGerUnit::onAssignCCBMemberVariable(engine::CCObject* target, const c
         bindMember(name, "sprite_inbattle", node, sprite_inbattle) ||
         bindMember(name, "onSoldSelect", node, onSoldSelect) ||
         bindMember(name, "onSoldSelect2", node, onSoldSelect2) || bindMember(name, "size", node, m_pSize) ||
+        bindMember(name, "m_pHeadButton", node, m_pHeadButton) ||
         bindMember(name, "m_pNodeNomal", node, m_pNodeNomal) ||
         bindMember(name, "m_pNodeChange", node, m_pNodeChange) ||
         bindMember(name, "m_pNodeSale", node, m_pNodeSale) ||

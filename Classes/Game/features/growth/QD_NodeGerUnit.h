@@ -6,6 +6,7 @@
 
 namespace engine {
 class CCLabelTTF;
+class CCMenuItem;
 class CCNode;
 class CCSprite;
 namespace extension {
@@ -43,7 +44,9 @@ public:
     /// 7 lieutenant change) and shows its button group.
     void setUnitType(int type);
     int getUnitType() const { return m_nUnitType; }
-    void setIsHeadCanClick(bool clickable) { m_bHeadCanClick = clickable; }
+    /// Whether a tap on the head opens the general's detail; a head that
+    /// opens nothing shows its button disabled.
+    void setIsHeadCanClick(bool clickable);
     bool getIsHeadCanClick() const { return m_bHeadCanClick; }
     /// Toggles the chosen mark of the mode; whether it is now shown.
     bool changeSel();
@@ -62,6 +65,7 @@ public:
     bool getInLineUp() const { return m_bInLineUp; }
     bool getFlag() const { return m_bFlag; }
     QD_NodeGer* getIcon() const { return m_pIcon; }
+    engine::CCMenuItem* getHeadButton() const { return m_pHeadButton; }
     engine::CCLabelTTF* getNameLabel() const { return level_name; }
     engine::CCLabelTTF* getAttackLabel() const { return text_attack; }
     engine::CCLabelTTF* getHpLabel() const { return text_hp; }
@@ -95,6 +99,7 @@ private:
     engine::CCSprite* onSoldSelect = nullptr;                    // retained
     engine::CCSprite* onSoldSelect2 = nullptr;                   // retained
     QD_NodeGer* m_pIcon = nullptr;                               // retained; null without a template
+    engine::CCMenuItem* m_pHeadButton = nullptr;                 // retained
     engine::CCNode* m_pSize = nullptr;                           // retained
     engine::CCNode* m_pNodeNomal = nullptr;                      // retained
     engine::CCNode* m_pNodeChange = nullptr;                     // retained

@@ -232,7 +232,16 @@ void JN_ChangeHead::onDetailClicked(engine::CCObject* sender)
     cs_role_change_head(head);
 }
 
-void JN_ChangeHead::onDefClicked(engine::CCObject*, unsigned int) { cs_role_change_head(0); }
+void JN_ChangeHead::onDefClicked(engine::CCObject*, unsigned int)
+{
+    // The default portrait already shown: asking for it again would change
+    // nothing, so the player is told instead.
+    if (QD_RoleData::getInstance()->getHead() == 0) {
+        QD_Message::toast(kInUseText);
+        return;
+    }
+    cs_role_change_head(0);
+}
 void JN_ChangeHead::onSelectPhotoClicked(engine::CCObject*, unsigned int) { QD_Message::toast("该功能暂未开放"); }
 void JN_ChangeHead::onPhotoClicked(engine::CCObject*, unsigned int) { QD_Message::toast("该功能暂未开放"); }
 

@@ -92,7 +92,7 @@ TEST_F(EquipGrowthScreenshot, ChangeListWithTheWornSwordAndTwoSpares)
     testsupport::Frame actual = shoot(list);
     ASSERT_EQ(2u, list->getCandidates()->count());
     // Rows of 600 x 120: the head row at (320, 700), the list from the top of
-    // its 600 x 600 area at (20, 80).
+    // its 600 x 490 area at (20, 130).
     const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
     EXPECT_TRUE(hasInk(actual, Box{180, 735, 100, 30}, row)) << "the head row's name";
     EXPECT_TRUE(hasInk(actual, Box{180, 596, 100, 24}, row)) << "the first spare's name";

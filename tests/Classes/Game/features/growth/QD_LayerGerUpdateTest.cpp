@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "GrowthFixture.h"
 #include "model/growth/GeneralGrowthRules.h"
 #include "features/growth/QD_NodeUpdateGerList.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "features/growth/QD_NodeGerUnit.h"
@@ -279,6 +284,44 @@ TEST_F(LevelUp, TheFoodListOffersFreeGeneralsShowsTheChosenAndRedrawsOnClose)
         << "redrawn at once";
     EXPECT_EQ(1u, window->getSlot(static_cast<int>(autoChosen.size()))->getChildrenCount()) << "the new food's slot";
     window->release();
+}
+
+TEST_F(LevelUp, AFoodRowOffersOnlyItsChooseButtonItsHeadShowsDisabled)
+{
+    // The food list switches the heads' detail off: a head that opens nothing
+    // must not stand as an enabled button beside the row's choose button.
+    own({{1, 10, 0, 1}, {2, 11, 0, 1}, {3, 12, 0, 1}});
+    QD_LayerGerUpdate* window = open(1);
+    window->onListClick(nullptr);
+    QD_NodeUpdateGerList* list = foodList();
+    ASSERT_NE(nullptr, list);
+    list->getTable()->reloadData();
+    ASSERT_EQ(2u, list->getCandidates()->count());
+    for (unsigned int i = 0; i < list->getCandidates()->count(); ++i) {
+        auto* row = dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(i)->getChildByTag(1));
+        ASSERT_NE(nullptr, row);
+        std::vector<engine::CCMenuItem*> live;
+        std::function<void(engine::CCNode*)> visit = [&](engine::CCNode* node) {
+            if (!node->isVisible()) return;
+            // A finger reaches an enabled item of a menu that takes touches.
+            auto* item = dynamic_cast<engine::CCMenuItem*>(node);
+            auto* menu = item ? dynamic_cast<engine::CCMenu*>(item->getParent()) : nullptr;
+            if (item && item->isEnabled() && (!menu || (menu->isEnabled() && menu->isTouchEnabled())))
+                live.push_back(item);
+            engine::CCArray* children = node->getChildren();
+            for (unsigned int k = 0; children && k < children->count(); ++k)
+                visit(static_cast<engine::CCNode*>(children->objectAtIndex(k)));
+        };
+        visit(row);
+        ASSERT_EQ(1u, live.size()) << "general " << row->getUID();
+        bool inChooseGroup = false;
+        for (engine::CCNode* node = live[0]; node; node = node->getParent())
+            inChooseGroup = inChooseGroup || node == row->getNodeChoose();
+        EXPECT_TRUE(inChooseGroup) << "general " << row->getUID();
+        const unsigned int shown = scene->getChildrenCount();
+        row->onGerClick(nullptr);
+        EXPECT_EQ(shown, scene->getChildrenCount()) << "no detail opens";
+    }
 }
 
 TEST_F(LevelUp, ATraineePickedInTheListReplacesTheWindowsContent)

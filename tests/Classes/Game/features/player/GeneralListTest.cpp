@@ -157,6 +157,8 @@ TEST_F(GeneralList, RowModesShowTheirButtonGroup)
         EXPECT_EQ(c.group == 4, visible(row->getNodeChoose())) << what;
         EXPECT_EQ(c.group == 5, visible(row->getNodeSale())) << what;
         EXPECT_EQ(c.headClickable, row->getIsHeadCanClick()) << what;
+        ASSERT_NE(nullptr, row->getHeadButton());
+        EXPECT_EQ(c.headClickable, row->getHeadButton()->isEnabled()) << what << ": the head shows whether it opens";
     }
 }
 

@@ -379,4 +379,32 @@ TEST_F(RoleWindows, ChoosingSendsTheHeadAndTheVerdictDecidesThePortraitInUseSays
     EXPECT_EQ(77u, role->getHead());
 }
 
+TEST_F(RoleWindows, TheDefaultPortraitInUseSaysSoAndAsksNothing)
+{
+    testsupport::FakeGameServer server;
+    ASSERT_TRUE(server.listening());
+    connect(server);
+    role->setHead(0);
+    auto* window = JN_ChangeHead::create();
+    ASSERT_NE(nullptr, window);
+    scene->addChild(window);
+    window->onDefClicked(nullptr, 0);
+    auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+    ASSERT_NE(nullptr, toast);
+    EXPECT_STREQ(JN_ChangeHead::kInUseText, toast->getTextLabel()->getString());
+    // The next choice is the first request the server sees.
+    engine::CCNode* other = engine::CCNode::create();
+    other->setTag(static_cast<int>(11 + JN_ChangeHead::kShapeFactor));
+    window->onDetailClicked(other);
+    testsupport::FramePump pump([this](float dt) { frame(dt); });
+    ASSERT_TRUE(pump.runUntil([&] { return !server.received().empty(); }));
+    EXPECT_EQ(Bytes().u32(11 + JN_ChangeHead::kShapeFactor).data, server.received()[0].body);
+
+    // Back to the default from another portrait asks the server.
+    deliver(window, JN_ChangeHead::kReply, Bytes().u8(1).u32(11 + JN_ChangeHead::kShapeFactor));
+    window->onDefClicked(nullptr, 0);
+    ASSERT_TRUE(pump.runUntil([&] { return server.received().size() >= 2; }));
+    EXPECT_EQ(Bytes().u32(0).data, server.received()[1].body);
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LineUpFixture.h"
+#include "CCDirector.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "features/growth/QD_NodeItemUnit.h"
@@ -384,7 +386,7 @@ TEST_F(EquipmentPage, ChangeListOfAnEmptySlotHidesEquipAndUsesTheSecondArea)
     ASSERT_NE(nullptr, list);
     scene->addChild(list);
     EXPECT_FALSE(list->getEquip()->isVisible());
-    EXPECT_EQ(680, list->getArea()->getContentSize().height) << "SubItemPositionSign2";
+    EXPECT_EQ(630, list->getArea()->getContentSize().height) << "SubItemPositionSign2";
     EXPECT_EQ(0u, list->getCandidates()->count()) << "no item of type 33";
     QD_LayerListEquipChange* swords = QD_LayerListEquipChange::create(4, 1, 0, 1);
     scene->addChild(swords);
@@ -394,6 +396,45 @@ TEST_F(EquipmentPage, ChangeListOfAnEmptySlotHidesEquipAndUsesTheSecondArea)
         ASSERT_NE(nullptr, odd);
         scene->addChild(odd);
         EXPECT_EQ(0u, odd->getCandidates()->count()) << slot;
+    }
+}
+
+TEST_F(EquipmentPage, ChangeListsEndAboveTheCommandBarWithTheirLastRowScrolledIn)
+{
+    // The command bar holds the bottom 120 points of the screen; a list's
+    // table starts below the worn item's row (or the close button) and ends
+    // above the bar, so its last row, scrolled to, is never under the bar.
+    own({{1, 10, 0, 7}});
+    std::vector<Worn> spares{{11, 1001, 1, 1}};
+    for (uint64_t uid = 21; uid < 29; ++uid) spares.push_back({uid, 1001, 0, 0});
+    wear(spares);
+    lineUp({{1, 1, {11}}});
+    struct Case {
+        uint64_t worn;
+        float top;
+        unsigned int rows;
+    };
+    // The empty slot's list also offers the sword general 1 wears elsewhere.
+    for (const Case& c : {Case{11, 620, 8}, Case{0, 760, 9}}) {
+        QD_LayerListEquipChange* list = QD_LayerListEquipChange::create(4, 1, c.worn, 1);
+        ASSERT_NE(nullptr, list);
+        scene->addChild(list);
+        engine::extension::CCTableView* table = list->getTable();
+        ASSERT_NE(nullptr, table);
+        const engine::CCPoint low = table->getParent()->convertToWorldSpace(table->getPosition());
+        EXPECT_GE(low.y, 120.f) << "worn " << c.worn;
+        // A taller screen gives the table its extra height at the top.
+        const float extra = engine::CCDirector::sharedDirector()->getWinSize().height - 960;
+        EXPECT_FLOAT_EQ(c.top + extra, low.y + table->getViewSize().height) << "worn " << c.worn;
+        table->reloadData();
+        // Filled from the top: the container's zero offset shows its last rows.
+        table->setContentOffset(engine::CCPoint(0, 0));
+        const unsigned int last = list->numberOfCellsInTableView(table) - 1;
+        ASSERT_EQ(c.rows, last + 1) << "worn " << c.worn;
+        engine::extension::CCTableViewCell* cell = table->cellAtIndex(last);
+        ASSERT_NE(nullptr, cell) << "the last row is shown at the end";
+        const engine::CCPoint bottom = cell->convertToWorldSpace(engine::CCPoint(0, 0));
+        EXPECT_GE(bottom.y + 0.5f, 120.f) << "worn " << c.worn;
     }
 }
 

@@ -223,7 +223,7 @@ TEST_F(LineUpSteps, ListsGrowWithATallerScreen)
     };
     ASSERT_EQ(960, director()->getWinSize().height);
     const Heights base = measure();
-    EXPECT_FLOAT_EQ(680, base.empty);
+    EXPECT_FLOAT_EQ(630, base.empty);
     view->setDesignResolutionSize(640, 1136, engine::kResolutionFit);
     ASSERT_EQ(1136, director()->getWinSize().height);
     const Heights tall = measure();
