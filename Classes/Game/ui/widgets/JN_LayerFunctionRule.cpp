@@ -9,6 +9,7 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
 #include "ui/widgets/JN_FunctionRule.h"
 
 JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
@@ -32,6 +33,12 @@ bool JN_LayerFunctionRule::init()
     if (!root) return false;
     NSGameHelper::adjustScrollNode(m_pNodeRule);
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
+    // The rule opens over windows whose touch shields claim the screen at the
+    // shield's priority, its own among them: its close comes before them.
+    if (engine::CCArray* children = root->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
+                menu->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
     addChild(root);
     return true;
 }
@@ -42,6 +49,9 @@ void JN_LayerFunctionRule::setRuleType(int ruleType)
     engine::CCNode* rule = JN_FunctionRule::getInstance()->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize());
     if (!rule) return;
     m_pNodeRule->removeAllChildrenWithCleanup(true);
+    // The text fills the holder from its lower left corner.
+    rule->setAnchorPoint(engine::CCPointZero);
+    rule->setPosition(engine::CCPointZero);
     m_pNodeRule->addChild(rule);
 }
 
