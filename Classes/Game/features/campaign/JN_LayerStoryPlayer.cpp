@@ -5,6 +5,7 @@
 #include "model/campaign/JN_Plot.h"
 #include "model/campaign/detail/Utf8Text.h"
 #include "cocoa/CCArray.h"
+#include "GUI/CCControlExtension/CCControl.h"
 #include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
@@ -20,9 +21,27 @@
 namespace {
 
 constexpr const char* kStoryPlayerLayout = "ccbfiles/gui_main_story.ccbi";
-/// Ahead of the touch shields (JN_LayerShielding::kTouchPriority), as the
-/// tutorial's dialogue box is.
-constexpr int kBoxTouchPriority = JN_LayerShielding::kTouchPriority - 1;
+/// The plot is modal: its blocker claims every tap ahead of the touch
+/// shields (JN_LayerShielding::kTouchPriority) of the windows it plays over,
+/// and its box and skip come before the blocker.
+constexpr int kBlockerTouchPriority = JN_LayerShielding::kTouchPriority - 1;
+constexpr int kBoxTouchPriority = kBlockerTouchPriority - 1;
+
+/// Every menu and control under `node` takes taps at `priority`.
+void takeTapsAt(engine::CCNode* node, int priority)
+{
+    engine::CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if (auto* menu = dynamic_cast<engine::CCMenu*>(child)) {
+            menu->setTouchPriority(priority);
+        } else if (auto* control = dynamic_cast<engine::extension::CCControl*>(child)) {
+            control->setTouchPriority(priority);
+        } else {
+            takeTapsAt(child, priority);
+        }
+    }
+}
 
 bool endsWith(const std::string& text, const char* tail)
 {
@@ -74,15 +93,13 @@ bool JN_LayerStoryPlayer::initWithPlots(engine::CCArray* plots)
     if (!QD_LayerWindow::init()) return false;
     plots->retain();
     m_pPlots = plots;
-    if (engine::CCNode* blocker = NSGameHelper::createDisableTouchLayer()) addChild(blocker);
+    if (QD_MessageBox3* blocker = NSGameHelper::createDisableTouchLayer()) {
+        blocker->setTouchPriority(kBlockerTouchPriority);
+        addChild(blocker);
+    }
     engine::CCNode* root = loadResource(kStoryPlayerLayout);
     if (!root) return false;
-    // The plot plays over windows whose touch shields claim the screen at
-    // the shield's priority: the box's tap comes before them.
-    if (engine::CCArray* children = root->getChildren())
-        for (unsigned int i = 0; i < children->count(); ++i)
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
-                menu->setTouchPriority(kBoxTouchPriority);
+    takeTapsAt(root, kBoxTouchPriority);
     addChild(root);
     setNextDialogue();
     return true;

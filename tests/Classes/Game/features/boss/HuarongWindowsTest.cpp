@@ -300,6 +300,28 @@ TEST_F(HuarongNode, RefusedFightsSayWhyAndALostRunSumsItselfUpButNotRightAfterAP
     EXPECT_NE(box(), nullptr);
 }
 
+TEST_F(HuarongLobby, ItsDescriptionOpensOnATapAndItsCloseTakesItAway)
+{
+    openDungeon();
+    QD_LayerHuaRong* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    frame();
+    // The lobby's 说明 button and the description's close, where the layouts
+    // put them on the 640 x 960 screen.
+    const engine::CCPoint open(480, 215);
+    const engine::CCPoint close(320, 300);
+    tap(open.x, open.y);
+    frame();
+    ASSERT_NE(lobby->detailPanel(), nullptr) << "the description opened";
+    EXPECT_EQ(lobby->detailPanel()->getParent(), lobby);
+    tap(close.x, close.y);
+    frame();
+    EXPECT_EQ(lobby->detailPanel(), nullptr) << "its close took the tap";
+    tap(open.x, open.y);
+    frame();
+    EXPECT_NE(lobby->detailPanel(), nullptr) << "it opens again";
+}
+
 class HuarongRank : public huarongtest::HuarongTest {};
 
 TEST_F(HuarongRank, FillsTodaysRowsBlanksTheRestAndColoursThePlayersOwn)
