@@ -5,14 +5,12 @@
 #include "model/campaign/JN_Plot.h"
 #include "model/campaign/detail/Utf8Text.h"
 #include "cocoa/CCArray.h"
-#include "GUI/CCControlExtension/CCControl.h"
 #include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "menu_nodes/CCMenu.h"
 #include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSprite.h"
@@ -26,22 +24,6 @@ constexpr const char* kStoryPlayerLayout = "ccbfiles/gui_main_story.ccbi";
 /// and its box and skip come before the blocker.
 constexpr int kBlockerTouchPriority = JN_LayerShielding::kTouchPriority - 1;
 constexpr int kBoxTouchPriority = kBlockerTouchPriority - 1;
-
-/// Every menu and control under `node` takes taps at `priority`.
-void takeTapsAt(engine::CCNode* node, int priority)
-{
-    engine::CCArray* children = node ? node->getChildren() : nullptr;
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
-        if (auto* menu = dynamic_cast<engine::CCMenu*>(child)) {
-            menu->setTouchPriority(priority);
-        } else if (auto* control = dynamic_cast<engine::extension::CCControl*>(child)) {
-            control->setTouchPriority(priority);
-        } else {
-            takeTapsAt(child, priority);
-        }
-    }
-}
 
 bool endsWith(const std::string& text, const char* tail)
 {
@@ -99,7 +81,7 @@ bool JN_LayerStoryPlayer::initWithPlots(engine::CCArray* plots)
     }
     engine::CCNode* root = loadResource(kStoryPlayerLayout);
     if (!root) return false;
-    takeTapsAt(root, kBoxTouchPriority);
+    JN_LayerShielding::setTouchPriorityOfTree(root, kBoxTouchPriority);
     addChild(root);
     setNextDialogue();
     return true;
