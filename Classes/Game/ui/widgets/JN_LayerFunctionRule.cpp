@@ -9,7 +9,6 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "menu_nodes/CCMenu.h"
 #include "ui/widgets/JN_FunctionRule.h"
 
 JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
@@ -35,10 +34,7 @@ bool JN_LayerFunctionRule::init()
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
     // The rule opens over windows whose touch shields claim the screen at the
     // shield's priority, its own among them: its close comes before them.
-    if (engine::CCArray* children = root->getChildren())
-        for (unsigned int i = 0; i < children->count(); ++i)
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
-                menu->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
+    JN_LayerShielding::setTouchPriorityOfTree(root, JN_LayerShielding::kTouchPriority - 1);
     addChild(root);
     return true;
 }
