@@ -15,7 +15,9 @@
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "model/event/QD_EventData2.h"
 #include "model/event/QD_EventManager.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -288,7 +290,12 @@ void QD_LayerHuaRong::onDetailClick(engine::CCObject*)
 {
     if (m_pDetail || m_rank.isOpen()) return;
     m_pDetail = loadResource(kDetailLayout);
-    if (m_pDetail) addChild(m_pDetail, 10);
+    if (!m_pDetail) return;
+    // The description is modal over the lobby: a shield takes the taps on
+    // the lobby's buttons, its own close comes before the shield.
+    JN_LayerShielding::setTouchPriorityOfTree(m_pDetail, JN_LayerShielding::kTouchPriority - 1);
+    if (JN_LayerShielding* shield = NSGameHelper::createDisableTouchLayer12()) m_pDetail->addChild(shield, -1);
+    addChild(m_pDetail, 10);
 }
 
 void QD_LayerHuaRong::onDetailCloseClick(engine::CCObject*)

@@ -11,7 +11,6 @@
 #include "ui/frame/NSGameHelperUi.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "menu_nodes/CCMenu.h"
 #include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSprite.h"
@@ -20,9 +19,11 @@
 namespace {
 
 constexpr const char* kStoryPlayerLayout = "ccbfiles/gui_main_story.ccbi";
-/// Ahead of the touch shields (JN_LayerShielding::kTouchPriority), as the
-/// tutorial's dialogue box is.
-constexpr int kBoxTouchPriority = JN_LayerShielding::kTouchPriority - 1;
+/// The plot is modal: its blocker claims every tap ahead of the touch
+/// shields (JN_LayerShielding::kTouchPriority) of the windows it plays over,
+/// and its box and skip come before the blocker.
+constexpr int kBlockerTouchPriority = JN_LayerShielding::kTouchPriority - 1;
+constexpr int kBoxTouchPriority = kBlockerTouchPriority - 1;
 
 bool endsWith(const std::string& text, const char* tail)
 {
@@ -74,15 +75,13 @@ bool JN_LayerStoryPlayer::initWithPlots(engine::CCArray* plots)
     if (!QD_LayerWindow::init()) return false;
     plots->retain();
     m_pPlots = plots;
-    if (engine::CCNode* blocker = NSGameHelper::createDisableTouchLayer()) addChild(blocker);
+    if (QD_MessageBox3* blocker = NSGameHelper::createDisableTouchLayer()) {
+        blocker->setTouchPriority(kBlockerTouchPriority);
+        addChild(blocker);
+    }
     engine::CCNode* root = loadResource(kStoryPlayerLayout);
     if (!root) return false;
-    // The plot plays over windows whose touch shields claim the screen at
-    // the shield's priority: the box's tap comes before them.
-    if (engine::CCArray* children = root->getChildren())
-        for (unsigned int i = 0; i < children->count(); ++i)
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
-                menu->setTouchPriority(kBoxTouchPriority);
+    JN_LayerShielding::setTouchPriorityOfTree(root, kBoxTouchPriority);
     addChild(root);
     setNextDialogue();
     return true;

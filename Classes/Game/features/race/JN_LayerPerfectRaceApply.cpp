@@ -179,6 +179,11 @@ void JN_LayerPerfectRaceApply::onPreRaceRecordClicked(engine::CCObject* sender, 
     if (m_pInterface) m_pInterface->onPreRecordClicked(sender);
 }
 
+void JN_LayerPerfectRaceApply::onGroupRecordClicked(engine::CCObject* sender, unsigned int)
+{
+    if (m_pInterface) m_pInterface->onGroupRecordClicked(sender);
+}
+
 void JN_LayerPerfectRaceApply::onRaceRuleClicked(engine::CCObject*, unsigned int)
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();

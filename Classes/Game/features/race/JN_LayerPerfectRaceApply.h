@@ -43,7 +43,8 @@ public:
     void onAutoSignClicked(engine::CCObject* sender);
     void onPreRaceRecordClicked(engine::CCObject* sender, unsigned int event);
     void onRaceRuleClicked(engine::CCObject* sender, unsigned int event);
-    void onGroupRecordClicked(engine::CCObject* sender, unsigned int event) {}
+    /// The history of group 1, as the race's main window opens it.
+    void onGroupRecordClicked(engine::CCObject* sender, unsigned int event);
     void onSignClicked(engine::CCObject* sender, unsigned int event);
 
     engine::CCMenuItemImage* getAutoToggle() const { return m_pMenuAuto; }

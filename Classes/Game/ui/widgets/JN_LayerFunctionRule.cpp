@@ -32,6 +32,9 @@ bool JN_LayerFunctionRule::init()
     if (!root) return false;
     NSGameHelper::adjustScrollNode(m_pNodeRule);
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
+    // The rule opens over windows whose touch shields claim the screen at the
+    // shield's priority, its own among them: its close comes before them.
+    JN_LayerShielding::setTouchPriorityOfTree(root, JN_LayerShielding::kTouchPriority - 1);
     addChild(root);
     return true;
 }
@@ -42,6 +45,9 @@ void JN_LayerFunctionRule::setRuleType(int ruleType)
     engine::CCNode* rule = JN_FunctionRule::getInstance()->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize());
     if (!rule) return;
     m_pNodeRule->removeAllChildrenWithCleanup(true);
+    // The text fills the holder from its lower left corner.
+    rule->setAnchorPoint(engine::CCPointZero);
+    rule->setPosition(engine::CCPointZero);
     m_pNodeRule->addChild(rule);
 }
 

@@ -35,6 +35,26 @@ protected:
     }
 };
 
+TEST_F(HuarongScreenshot, TheDescriptionIsAnOpaquePanelWithItsTextAndClose)
+{
+    openDungeon();
+    QD_LayerHuaRong* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    lobby->onDetailClick(nullptr);
+    ASSERT_NE(lobby->detailPanel(), nullptr);
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".huarong-description.png");
+    // gui_huarong_des: the panel 60 to 580 by 250 to 770 in one colour, the
+    // title at 730, the text around 530 and the close at 300 on it.
+    const Rgba8 panel = actual.at(70, kHeight - 1 - 260);
+    EXPECT_TRUE(testsupport::pixelIs(actual, 570, kHeight - 1 - 760, panel, 4)) << "one opaque colour";
+    EXPECT_TRUE(hasInk(actual, Box{320, 730, 200, 40}, panel)) << "the title";
+    EXPECT_TRUE(hasInk(actual, Box{320, 530, 440, 120}, panel)) << "the text";
+    EXPECT_TRUE(hasInk(actual, Box{320, 300, 120, 50}, panel)) << "the close";
+}
+
 TEST_F(HuarongScreenshot, TheLobbyWithARunInProgress)
 {
     openDungeon(2, 3);

@@ -25,6 +25,7 @@
 #include "model/main/JN_FunctionConfigure.h"
 #include "ui/nav/JN_FunctionManager.h"
 #include "model/main/QD_NotificationManager.h"
+#include "model/base/PopupTags.h"
 #include "model/base/QD_Audio.h"
 #include "shell/main/QD_SceneMain.h"
 #include "particle_nodes/CCParticleSystem.h"
@@ -298,6 +299,37 @@ TEST_F(HuarongNode, RefusedFightsSayWhyAndALostRunSumsItselfUpButNotRightAfterAP
     EXPECT_EQ(dungeon()->getBestScore(), 9);
     frame();
     EXPECT_NE(box(), nullptr);
+}
+
+TEST_F(HuarongLobby, ItsDescriptionOpensOnATapAndItsCloseTakesItAway)
+{
+    openDungeon();
+    QD_LayerHuaRong* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
+    frame();
+    // The lobby's 说明 button and the description's close, where the layouts
+    // put them on the 640 x 960 screen.
+    const engine::CCPoint open(480, 215);
+    const engine::CCPoint close(320, 300);
+    tap(open.x, open.y);
+    frame();
+    ASSERT_NE(lobby->detailPanel(), nullptr) << "the description opened";
+    EXPECT_EQ(lobby->detailPanel()->getParent(), lobby);
+    // While it is open, the lobby's buttons under it take no tap: 排行 asks
+    // for no list, 说明 leaves it as it is.
+    engine::CCNode* opened = lobby->detailPanel();
+    tap(160, 215);
+    frame();
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 0) << "no waiting for a rank list";
+    tap(open.x, open.y);
+    frame();
+    EXPECT_EQ(lobby->detailPanel(), opened);
+    tap(close.x, close.y);
+    frame();
+    EXPECT_EQ(lobby->detailPanel(), nullptr) << "its close took the tap";
+    tap(open.x, open.y);
+    frame();
+    EXPECT_NE(lobby->detailPanel(), nullptr) << "it opens again";
 }
 
 class HuarongRank : public huarongtest::HuarongTest {};

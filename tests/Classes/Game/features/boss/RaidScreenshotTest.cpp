@@ -15,6 +15,7 @@
 #include "features/boss/QD_NodeHuLaoPreReport.h"
 #include "features/boss/QD_NodeHulaoDamage.h"
 #include "ui/frame/ModalDimming.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ImageCompare.h"
@@ -115,6 +116,26 @@ TEST_F(RaidScreenshot, TheOpenLabRaidAtSixtyPercentWithTwoHits)
     ASSERT_NE(window, nullptr);
     scene->addChild(window);
     checkOpenRaidAtSixtyPercent(window, Rgba8{16, 36, 40, 255}, Rgba8{42, 122, 138, 255});
+}
+
+TEST_F(RaidScreenshot, TheRuleWindowHoldsItsTextInsideItsPanel)
+{
+    JN_FunctionManager::getInstance();  // the registry holds the rule table and lets it go
+    describe(tower(), true, 1000000, 600000, 0, 123456, 4);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    clearPopups();
+    window->raid().onRule();
+    frames(0.2);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".boss-rule.png");
+    // gui_function_rule: the panel spans 40 to 600 by 160 to 800, the text
+    // area 60 to 580 by 200 to 720, read from its top left corner.
+    const Rgba8 panel = actual.at(50, kHeight - 1 - 180);
+    EXPECT_TRUE(hasInk(actual, Box{200, 700, 260, 36}, panel)) << "the text's first line at the area's top left";
+    EXPECT_FALSE(hasInk(actual, Box{20, 480, 30, 400}, actual.at(10, kHeight - 1 - 480)))
+        << "nothing left of the panel";
 }
 
 TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfItsButtons)

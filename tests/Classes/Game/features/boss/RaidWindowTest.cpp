@@ -16,6 +16,8 @@
 #include "shell/main/QD_SceneMain.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "ui/widgets/JN_LayerFunctionRule.h"
 
 namespace {
 
@@ -384,6 +386,54 @@ TEST_F(RaidWindows, AtItsLevelTheTowerBecomesTheMainScenesWindowAndLeavingOpensT
     frame();
     ASSERT_TRUE(waitForId(11204));
     EXPECT_NE(dynamic_cast<JN_LayerWorld*>(main->getMainLayer()), nullptr) << "leaving opens the world window";
+}
+
+TEST_F(RaidWindows, TheRuleWindowShowsItsTextOnTheScreenAndItsCloseTakesItAway)
+{
+    JN_FunctionManager::getInstance();
+    describe(tower(), false, 1000, 1000);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    frame();
+    window->raid().onRule();
+    frame();
+    JN_LayerFunctionRule* rule = nullptr;
+    for (unsigned int i = 0; i < window->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<JN_LayerFunctionRule*>(window->getChildren()->objectAtIndex(i))) rule = found;
+    ASSERT_NE(rule, nullptr);
+    rule->retain();
+    // The text lies inside the screen, below the title.
+    ASSERT_NE(rule->getRuleNode(), nullptr);
+    ASSERT_EQ(rule->getRuleNode()->getChildrenCount(), 1u);
+    auto* text = static_cast<engine::CCNode*>(rule->getRuleNode()->getChildren()->objectAtIndex(0));
+    const engine::CCRect box = text->boundingBox();
+    const engine::CCPoint low = rule->getRuleNode()->convertToWorldSpace(box.origin);
+    const engine::CCPoint high = rule->getRuleNode()->convertToWorldSpace(
+        engine::CCPoint(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    const engine::CCSize win = director()->getWinSize();
+    EXPECT_GE(low.x, 0);
+    EXPECT_GE(low.y, 0);
+    EXPECT_LE(high.x, win.width);
+    EXPECT_LE(high.y, rule->getTitle()->convertToWorldSpace(engine::CCPointZero).y);
+    // A tap on its close button closes it; the raid stays.
+    engine::CCMenuItem* close = nullptr;
+    std::vector<engine::CCNode*> nodes{rule};
+    while (!nodes.empty() && !close) {
+        engine::CCNode* node = nodes.back();
+        nodes.pop_back();
+        close = dynamic_cast<engine::CCMenuItem*>(node);
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                nodes.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    }
+    ASSERT_NE(close, nullptr);
+    const engine::CCSize size = close->getContentSize();
+    const engine::CCPoint centre = close->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_EQ(rule->getParent(), nullptr) << "the close took the tap";
+    EXPECT_EQ(window->getParent(), scene);
+    rule->release();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "features/campaign/JN_LayerStoryPlayer.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "features/campaign/QD_LayerSweep.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "features/campaign/JN_LayerAbsolvedPage.h"
 #include "model/player/GerData.h"
@@ -187,6 +188,51 @@ TEST_F(ChapterWindow, TapsOnThePlotsBoxOverTheWindowReadEveryLineThenSendTheBatt
     EXPECT_EQ(plot->getParent(), nullptr);
     plot->release();
     EXPECT_EQ(battleRequests().size(), 1u);
+}
+
+TEST_F(ChapterWindow, WhileThePlotPlaysNothingUnderItTakesATapAndItsSkipEndsIt)
+{
+    JN_LayerChapterWnd* window = openFirstChapter(1);
+    ASSERT_NE(window, nullptr);
+    engine::CCNode* holder = window->getParent();
+    window->onBattleClicked(dungeon(window, 1));
+    JN_LayerStoryPlayer* plot = nullptr;
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<JN_LayerStoryPlayer*>(scene->getChildren()->objectAtIndex(i))) plot = found;
+    ASSERT_NE(plot, nullptr);
+    plot->retain();
+    frame();
+    // The window's close (590, 795) and a spot of its list outside the box.
+    tap(590, 795);
+    frame();
+    tap(320, 600);
+    frame();
+    EXPECT_EQ(window->getParent(), holder) << "the window under the plot stays open";
+    EXPECT_EQ(plot->getParent(), scene);
+    EXPECT_TRUE(battleRequests().empty());
+    // Its skip ends it over a shield that claims the whole screen.
+    JN_LayerShielding* cover = JN_LayerShielding::create(640, 960);
+    ASSERT_NE(cover, nullptr);
+    scene->addChild(cover, JN_LayerChapterWnd::kPlotZOrder - 1);
+    frame();
+    engine::extension::CCControlButton* skip = nullptr;
+    std::vector<engine::CCNode*> nodes{plot};
+    while (!nodes.empty() && !skip) {
+        engine::CCNode* node = nodes.back();
+        nodes.pop_back();
+        skip = dynamic_cast<engine::extension::CCControlButton*>(node);
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                nodes.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    }
+    ASSERT_NE(skip, nullptr);
+    const engine::CCSize size = skip->getContentSize();
+    const engine::CCPoint centre = skip->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    tap(centre.x, centre.y);
+    frame();
+    EXPECT_EQ(plot->getParent(), nullptr) << "the skip ended the plot";
+    EXPECT_EQ(battleRequests().size(), 1u);
+    plot->release();
 }
 
 TEST_F(ChapterWindow, WithoutAPlotOrWithoutEnergyTheBattleGoesOutAtOnce)

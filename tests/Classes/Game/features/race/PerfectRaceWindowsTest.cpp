@@ -491,6 +491,16 @@ TEST_F(PerfectRaceSignUp, TheLastChampionAndTheAutomaticSignUpToggle)
     EXPECT_FALSE(shown(w->getLastKing()));
 }
 
+TEST_F(PerfectRaceSignUp, TheGroupRecordButtonOpensTheHistoryOfGroupOne)
+{
+    Info i;
+    i.step = 1;
+    JN_LayerPerfectRaceApply* w = signUp(i);
+    ASSERT_NE(nullptr, w);
+    w->onGroupRecordClicked(nullptr, 0);
+    EXPECT_EQ((std::vector<std::string>{"history:1"}), r->asked);
+}
+
 TEST_F(PerfectRaceSignUp, TheRuleWindowReadsItsTextOnceAndClosesBackToTheRace)
 {
     JN_LayerPerfectRaceRule::purgeRuleString();
