@@ -35,6 +35,26 @@ protected:
         return bodies;
     }
     static bool blocked() { return QD_TutorialManager::getInstance()->getBlockingTable()["JN_LayerChapterWnd"]; }
+    /// Taps the middle of the plot's skip button (its only control button);
+    /// false when it has none.
+    bool tapSkipOf(engine::CCNode* plot)
+    {
+        engine::extension::CCControlButton* skip = nullptr;
+        std::vector<engine::CCNode*> nodes{plot};
+        while (!nodes.empty() && !skip) {
+            engine::CCNode* node = nodes.back();
+            nodes.pop_back();
+            skip = dynamic_cast<engine::extension::CCControlButton*>(node);
+            if (engine::CCArray* children = node->getChildren())
+                for (unsigned int i = 0; i < children->count(); ++i)
+                    nodes.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+        }
+        if (!skip) return false;
+        const engine::CCSize size = skip->getContentSize();
+        const engine::CCPoint centre = skip->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, centre.y);
+        return true;
+    }
 };
 
 TEST_F(ChapterWindow, TheTableFillsFromTheBottomWithTheFirstDungeonOnTopAndOneTutorialRow)
@@ -135,20 +155,7 @@ TEST_F(ChapterWindow, AFirstTryPlaysTheMomentOnePlotAndSendsTheBattleWhenItEnds)
     EXPECT_EQ(plot->getParent(), scene) << "the plot stays after a tap on its box";
     EXPECT_TRUE(battleRequests().empty()) << "nothing under the box took the tap";
     // Its skip button, outside the window's touch shield, ends it.
-    engine::extension::CCControlButton* skip = nullptr;
-    std::vector<engine::CCNode*> nodes{plot};
-    while (!nodes.empty() && !skip) {
-        engine::CCNode* node = nodes.back();
-        nodes.pop_back();
-        skip = dynamic_cast<engine::extension::CCControlButton*>(node);
-        if (engine::CCArray* children = node->getChildren())
-            for (unsigned int i = 0; i < children->count(); ++i)
-                nodes.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
-    }
-    ASSERT_NE(skip, nullptr);
-    const engine::CCSize size = skip->getContentSize();
-    const engine::CCPoint centre = skip->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
-    tap(centre.x, centre.y);
+    ASSERT_TRUE(tapSkipOf(plot));
     frame();
     const std::vector<ByteVector> requests = battleRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -215,20 +222,7 @@ TEST_F(ChapterWindow, WhileThePlotPlaysNothingUnderItTakesATapAndItsSkipEndsIt)
     ASSERT_NE(cover, nullptr);
     scene->addChild(cover, JN_LayerChapterWnd::kPlotZOrder - 1);
     frame();
-    engine::extension::CCControlButton* skip = nullptr;
-    std::vector<engine::CCNode*> nodes{plot};
-    while (!nodes.empty() && !skip) {
-        engine::CCNode* node = nodes.back();
-        nodes.pop_back();
-        skip = dynamic_cast<engine::extension::CCControlButton*>(node);
-        if (engine::CCArray* children = node->getChildren())
-            for (unsigned int i = 0; i < children->count(); ++i)
-                nodes.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
-    }
-    ASSERT_NE(skip, nullptr);
-    const engine::CCSize size = skip->getContentSize();
-    const engine::CCPoint centre = skip->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
-    tap(centre.x, centre.y);
+    ASSERT_TRUE(tapSkipOf(plot));
     frame();
     EXPECT_EQ(plot->getParent(), nullptr) << "the skip ended the plot";
     EXPECT_EQ(battleRequests().size(), 1u);
