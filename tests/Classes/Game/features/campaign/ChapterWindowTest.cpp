@@ -35,6 +35,14 @@ protected:
         return bodies;
     }
     static bool blocked() { return QD_TutorialManager::getInstance()->getBlockingTable()["JN_LayerChapterWnd"]; }
+    /// The plot dialogue the scene shows, or null.
+    JN_LayerStoryPlayer* shownPlot()
+    {
+        JN_LayerStoryPlayer* plot = nullptr;
+        for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+            if (auto* found = dynamic_cast<JN_LayerStoryPlayer*>(scene->getChildren()->objectAtIndex(i))) plot = found;
+        return plot;
+    }
     /// Taps the middle of the plot's skip button (its only control button);
     /// false when it has none.
     bool tapSkipOf(engine::CCNode* plot)
@@ -140,9 +148,7 @@ TEST_F(ChapterWindow, AFirstTryPlaysTheMomentOnePlotAndSendsTheBattleWhenItEnds)
     engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("PreLevel", 1);
     window->onBattleClicked(dungeon(window, 1));
     EXPECT_EQ(engine::CCUserDefault::sharedUserDefault()->getIntegerForKey("PreLevel"), 5);
-    JN_LayerStoryPlayer* plot = nullptr;
-    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
-        if (auto* found = dynamic_cast<JN_LayerStoryPlayer*>(scene->getChildren()->objectAtIndex(i))) plot = found;
+    JN_LayerStoryPlayer* plot = shownPlot();
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->getZOrder(), JN_LayerChapterWnd::kPlotZOrder);
     EXPECT_TRUE(blocked());
@@ -174,9 +180,7 @@ TEST_F(ChapterWindow, TapsOnThePlotsBoxOverTheWindowReadEveryLineThenSendTheBatt
     JN_LayerChapterWnd* window = openFirstChapter(1);
     ASSERT_NE(window, nullptr);
     window->onBattleClicked(dungeon(window, 1));
-    JN_LayerStoryPlayer* plot = nullptr;
-    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
-        if (auto* found = dynamic_cast<JN_LayerStoryPlayer*>(scene->getChildren()->objectAtIndex(i))) plot = found;
+    JN_LayerStoryPlayer* plot = shownPlot();
     ASSERT_NE(plot, nullptr);
     plot->retain();
     // The box lies over the window's touch shield: its first tap shows the
@@ -203,9 +207,7 @@ TEST_F(ChapterWindow, WhileThePlotPlaysNothingUnderItTakesATapAndItsSkipEndsIt)
     ASSERT_NE(window, nullptr);
     engine::CCNode* holder = window->getParent();
     window->onBattleClicked(dungeon(window, 1));
-    JN_LayerStoryPlayer* plot = nullptr;
-    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
-        if (auto* found = dynamic_cast<JN_LayerStoryPlayer*>(scene->getChildren()->objectAtIndex(i))) plot = found;
+    JN_LayerStoryPlayer* plot = shownPlot();
     ASSERT_NE(plot, nullptr);
     plot->retain();
     frame();
