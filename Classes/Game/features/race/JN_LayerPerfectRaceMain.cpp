@@ -31,6 +31,10 @@ constexpr int kRaceMainReplies[] = {racemsg::kInfoReply, racemsg::kNewFirstPush,
 constexpr int kRaceMainWorldFunction = 402;
 constexpr int kRaceMainFinalStartStep = 18;
 constexpr int kChampionPos = 15;
+/// The first position a final match is won into, and the last before the
+/// champion's.
+constexpr int kFirstWinnerPos = 9;
+constexpr int kLastWinnerPos = 14;
 constexpr long long kRaceMainDay = 86400;
 
 /// The bracket: the two lines of each final match, its two positions and the
@@ -71,6 +75,7 @@ JN_LayerPerfectRaceMain::~JN_LayerPerfectRaceMain()
     for (engine::CCNode*& line : m_pLines) releaseMember(line);
     for (engine::CCNode*& node : m_pNodes) releaseMember(node);
     for (engine::CCNode*& button : m_pRecordButtons) releaseMember(button);
+    for (engine::CCLabelTTF*& name : m_pWinners) releaseMember(name);
 }
 
 bool JN_LayerPerfectRaceMain::setDataSource(NSGameFunction::CCFunctionDataSource* source)
@@ -104,6 +109,7 @@ void JN_LayerPerfectRaceMain::onResetWnd()
     updateTime();
     updateSelfDetail();
     updateAllPlayer();
+    updateWinners();
     updaetRecordButton();
     updateLine();
 }
@@ -177,6 +183,16 @@ void JN_LayerPerfectRaceMain::updatePlayer(JN_RacePos* player)
     nodetext::show(head->getRoleName(), false);
 }
 
+void JN_LayerPerfectRaceMain::updateWinners()
+{
+    for (int pos = kFirstWinnerPos; pos <= kLastWinnerPos; ++pos) {
+        engine::CCLabelTTF* slot = m_pWinners[pos - kFirstWinnerPos];
+        if (!slot) continue;
+        JN_RacePos* winner = m_pInterface->queryFinalPlayerByPos(pos);
+        slot->setString(winner ? winner->getRoleName().c_str() : "");
+    }
+}
+
 void JN_LayerPerfectRaceMain::updaetRecordButton()
 {
     for (int n = 1; n <= 7; ++n)
@@ -221,7 +237,8 @@ bool JN_LayerPerfectRaceMain::onAssignCCBMemberVariable(engine::CCObject* target
            bindMember(name, "m_pBtnViewSelfRecord", node, m_pBtnViewSelfRecord) ||
            bindMember(name, "btn_guess", node, m_pBtnGuess) ||
            bindMember(name, "m_pNodeSelfInfo", node, m_pNodeSelfInfo) || bindNumbered(name, "line_", node, m_pLines) ||
-           bindNumbered(name, "m_pNode", node, m_pNodes) || bindNumbered(name, "btn", node, m_pRecordButtons);
+           bindNumbered(name, "m_pNode", node, m_pNodes) || bindNumbered(name, "btn", node, m_pRecordButtons) ||
+           bindNumbered(name, "ttf_winner", node, m_pWinners);
 }
 
 engine::CallFuncOSelector JN_LayerPerfectRaceMain::onResolveCCBCCMenuItemSelector(engine::CCObject* target,

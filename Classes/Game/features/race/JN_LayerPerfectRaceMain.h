@@ -14,7 +14,8 @@ class JN_RacePos;
 // The perfect race's window at every step but sign-up
 // ("ccbfiles/gui_main_kingrace.ccbi"): the step text and its countdown (from
 // the server clock, every second), the eight finalists and the champion on
-// the bracket with the lines of each winner's path, the player's own group,
+// the bracket with the lines of each winner's path and the names of the
+// quarter- and semi-final winners in their slots, the player's own group,
 // and the buttons to the groups, the decided final matches, the live match,
 // the own record, the rules and the guess. It reads the info (13413), the
 // bracket and step pushes (13419, 13420) and the guess info (13430).
@@ -32,7 +33,8 @@ public:
     /// The layout over a touch shield, the first refresh, the countdown; false
     /// without the interface or the layout.
     bool init() override;
-    /// Countdown, own group, heads, record buttons, bracket lines.
+    /// Countdown, own group, heads, winners' slots, record buttons, bracket
+    /// lines.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
@@ -46,6 +48,8 @@ public:
     /// Heads of positions 1-8 up to the first missing one, then the champion.
     void updateAllPlayer();
     void updatePlayer(JN_RacePos* player);
+    /// The slots of positions 9-14 name the match winners decided so far.
+    void updateWinners();
     void updaetRecordButton();
     void updateLine();
     /// Lines of the match of positions a and b, won into position d.
@@ -79,6 +83,8 @@ public:
     engine::CCNode* getLine(int n) const { return n >= 1 && n <= 14 ? m_pLines[n - 1] : nullptr; }
     engine::CCNode* getHolder(int n) const { return n >= 1 && n <= 9 ? m_pNodes[n - 1] : nullptr; }
     engine::CCNode* getRecordButton(int n) const { return n >= 1 && n <= 7 ? m_pRecordButtons[n - 1] : nullptr; }
+    /// The name in the slot of position n + 8 (n 1-6).
+    engine::CCLabelTTF* getWinnerName(int n) const { return n >= 1 && n <= 6 ? m_pWinners[n - 1] : nullptr; }
     bool isCounting() const { return m_bCounting; }
 
 private:
@@ -101,4 +107,5 @@ private:
     engine::CCNode* m_pLines[14] = {};                            // retained
     engine::CCNode* m_pNodes[9] = {};                             // retained
     engine::CCNode* m_pRecordButtons[7] = {};                     // retained
+    engine::CCLabelTTF* m_pWinners[6] = {};                       // retained
 };

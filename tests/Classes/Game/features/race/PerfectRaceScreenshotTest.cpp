@@ -1,6 +1,7 @@
 // The perfect race's windows drawn headless: the sign-up window with the
 // last champion and its countdown, and the main window's bracket with the
-// winner's lines of a decided quarter-final, the group history's first page
+// winner's lines of a decided quarter-final and with each stage's winners
+// in their slots, the group history's first page
 // and the final history of a decided match. Each is compared with a frame
 // painted from its layout's rectangles and the generated art's colours;
 // labels are masked and checked for glyph ink.
@@ -119,14 +120,54 @@ TEST_F(PerfectRaceScreenshot, TheBracketTracesADecidedQuarterFinal)
     EXPECT_TRUE(near(at(140, 355), kLine)) << "line 2 upright";
     EXPECT_TRUE(near(at(68, 355), kBracket)) << "line 1 hidden";
     EXPECT_TRUE(near(at(212, 355), kBracket)) << "position 11 undecided";
-    EXPECT_TRUE(near(at(176, 520), kBracket)) << "the final's bracket from position 13";
+    EXPECT_TRUE(near(at(176, 540), kBracket)) << "the final's bracket from position 13";
     EXPECT_TRUE(near(at(320, 575), kBracket)) << "up to the champion";
     // Each round names itself between the bracket's lines.
-    for (const int y : {355, 430, 490}) EXPECT_TRUE(hasInk(actual, Box{320, y, 50, 18}, boxFill)) << "round at " << y;
+    for (const int y : {355, 430, 515}) EXPECT_TRUE(hasInk(actual, Box{320, y, 50, 18}, boxFill)) << "round at " << y;
     EXPECT_TRUE(hasInk(actual, Box{140, 252, 64, 16}, boxFill)) << "position 2's name";
     // The eight head slots keep inside the box's borders (x 2-638).
     EXPECT_TRUE(near(at(20, 295), boxFill)) << "left of the first slot";
     EXPECT_TRUE(near(at(620, 295), boxFill)) << "right of the last slot";
+}
+
+TEST_F(PerfectRaceScreenshot, TheBracketCarriesEachStagesWinnersUp)
+{
+    // The quarter-finals decided (positions 9-12), the first semi-final too
+    // (13, won by position 11's player), the second not yet (14).
+    Info i;
+    i.step = 22;
+    i.end = racetest::serverNow() + 600;
+    i.players = racetest::finalists(8);
+    const int wonBy[] = {1, 3, 5, 8, 5};
+    for (int n = 0; n < 5; ++n) {
+        racetest::Pos winner = i.players[wonBy[n] - 1];
+        winner.pos = 9 + n;
+        i.players.push_back(winner);
+    }
+    racetest::deliver(race(), 13413, racetest::infoBody(i));
+    auto* window = dynamic_cast<JN_LayerPerfectRaceMain*>(race()->createFunctionDialog());
+    ASSERT_NE(nullptr, window);
+    const testsupport::Frame actual = shoot(window, ".race-bracket-winners.png");
+
+    // Each slot sits on its match's line above the match's record button:
+    // positions 9-12 on the quarter-finals' (y 430), 13 and 14 on the
+    // semi-finals' (y 515); a slot not yet decided stays empty.
+    struct Slot {
+        int n, x, y;
+        const char* name;
+    };
+    const Slot slots[] = {{1, 104, 430, "选手1"}, {2, 392, 430, "选手3"}, {3, 248, 430, "选手5"},
+                          {4, 536, 430, "选手8"}, {5, 176, 515, "选手5"}, {6, 464, 515, ""}};
+    const Rgba8 slotFill{30, 36, 70, 255};
+    for (const Slot& s : slots) {
+        ASSERT_NE(nullptr, window->getWinnerName(s.n)) << "slot " << s.n;
+        EXPECT_STREQ(s.name, window->getWinnerName(s.n)->getString()) << "slot " << s.n;
+        EXPECT_EQ(*s.name != '\0', hasInk(actual, Box{s.x, s.y, 60, 20}, slotFill)) << "slot " << s.n;
+    }
+    // The semi-final's winner came up from position 11: its line is lit, the
+    // other side's (position 9) is not.
+    EXPECT_TRUE(window->getLine(11)->isVisible());
+    EXPECT_FALSE(window->getLine(9)->isVisible());
 }
 
 /// What the two history windows share, painted into `expected` and masked
