@@ -6,6 +6,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "features/race/JN_PerfectRaceInterface.h"
+#include "features/race/detail/RaceMessages.h"
 #include "features/race/detail/RaceRows.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
@@ -17,7 +18,9 @@
 namespace {
 
 constexpr int kNewFightPush = 13401;
-constexpr int kGroupLiveReplies[] = {kNewFightPush, JN_RaceRecordDelegate::kReplayReply};
+// The info and the step push move the race on: the step text follows them.
+constexpr int kGroupLiveReplies[] = {kNewFightPush, JN_RaceRecordDelegate::kReplayReply, racemsg::kInfoReply,
+                                     racemsg::kNewStatusPush};
 constexpr int kGroupLiveGroups = 8;
 
 int g_lastAnnouncedStep = 0;
@@ -98,6 +101,11 @@ void JN_LayerGroupRecordLive::onResetWnd()
         m_pTable->setContentOffset(engine::CCPoint(0, 0), false);
     }
     if (m_pEmptyNote) m_pEmptyNote->setVisible(!m_pTable || numberOfCellsInTableView(m_pTable) == 0);
+    showStep();
+}
+
+void JN_LayerGroupRecordLive::showStep()
+{
     if (m_pLabelGroup && m_pInterface) m_pLabelGroup->setString(getStatusString(m_pInterface->getStep()).c_str());
 }
 
@@ -129,6 +137,8 @@ void JN_LayerGroupRecordLive::onMsgDeliver(int messageId, SerBuffer* buffer)
     if (!buffer) return;
     if (messageId == kNewFightPush) sc_race_new_fight(buffer);
     else if (messageId == kReplayReply) sc_race_replay(buffer);
+    // The interface, registered first, has read the new step.
+    else if (messageId == racemsg::kInfoReply || messageId == racemsg::kNewStatusPush) showStep();
 }
 
 engine::CCSize JN_LayerGroupRecordLive::cellSizeForTable(engine::extension::CCTableView*) { return m_rowSize; }

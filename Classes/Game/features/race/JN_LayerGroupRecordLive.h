@@ -18,6 +18,8 @@ class JN_PerfectRaceInterface;
 // the group's final; the ten newest entries, oldest at the top. The window
 // enters the live room while it is on the running scene (13414) and leaves it
 // otherwise (13415), a replay's battle scene included. Every row replays.
+// The step text follows the race's step as the info (13413) and the step
+// push (13420) bring it, also while a replay plays.
 // While it lists nothing, a note over the empty list says the matches show
 // there as they end.
 class JN_LayerGroupRecordLive : public JN_FunctionMainWnd,
@@ -43,6 +45,8 @@ public:
     /// Reloads with the bottom in view; the step text in "label_group"; the
     /// note shown exactly while the list shows no row.
     void onResetWnd() override;
+    /// The race's step text in "label_group".
+    void showStep();
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;

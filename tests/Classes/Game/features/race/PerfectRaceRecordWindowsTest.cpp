@@ -231,6 +231,35 @@ TEST_F(PerfectRaceRecordWindows, AFeedThatListsNothingSaysSoUntilItsFirstRowShow
     EXPECT_FALSE(final->getEmptyNote()->isVisible());
 }
 
+TEST_F(PerfectRaceRecordWindows, TheFeedsStepTextFollowsTheRaceAlsoWhileAReplayPlays)
+{
+    // The quarter-finals' feed; a replay takes it off the screen while the
+    // race moves to the semi-final's waiting step, by the step push or the
+    // info. The interface reads each first, then the window, as the socket
+    // hands them out in the order of registration.
+    step(19);
+    auto* w = shown<JN_LayerFinalRecordLive>(race()->createFinalLivingDialog());
+    ASSERT_NE(nullptr, w);
+    ASSERT_EQ(getStatusString(19), text(w->getGroupLabel()));
+    w->retain();
+    w->removeFromParentAndCleanup(false);
+
+    const ByteVector push = Body().u8(20).u32(0).bytes;
+    deliver(race(), 13420, push);
+    deliver(w, 13420, push);
+    EXPECT_EQ(getStatusString(20), text(w->getGroupLabel())) << "the step push";
+
+    racetest::Info i;
+    i.step = 21;
+    deliver(race(), 13413, racetest::infoBody(i));
+    deliver(w, 13413, racetest::infoBody(i));
+    EXPECT_EQ(getStatusString(21), text(w->getGroupLabel())) << "the info";
+
+    scene->addChild(w);
+    w->release();
+    EXPECT_EQ(getStatusString(21), text(w->getGroupLabel())) << "back from the replay";
+}
+
 TEST_F(PerfectRaceRecordWindows, FightCellsShowTheirWinners)
 {
     auto* record = new JN_RaceRecord();
