@@ -1,10 +1,10 @@
 // The perfect race's windows drawn headless: the sign-up window with the
 // last champion and its countdown, and the main window's bracket with the
 // winner's lines of a decided quarter-final and with each stage's winners
-// in their slots, the group history's first page
-// and the final history of a decided match. Each is compared with a frame
-// painted from its layout's rectangles and the generated art's colours;
-// labels are masked and checked for glyph ink.
+// in their slots, the guess window with a coin chosen, the group history's
+// first page and the final history of a decided match. Each is compared
+// with a frame painted from its layout's rectangles and the generated art's
+// colours; labels are masked and checked for glyph ink.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@
 #include "features/race/JN_LayerGroupHistoryRecord.h"
 #include "features/race/JN_LayerPerfectRaceApply.h"
 #include "features/race/JN_LayerPerfectRaceMain.h"
+#include "features/race/JN_LayerRaceGuess.h"
+#include "features/race/JN_NodeSelectControl.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -168,6 +171,54 @@ TEST_F(PerfectRaceScreenshot, TheBracketCarriesEachStagesWinnersUp)
     // other side's (position 9) is not.
     EXPECT_TRUE(window->getLine(11)->isVisible());
     EXPECT_FALSE(window->getLine(9)->isVisible());
+}
+
+TEST_F(PerfectRaceScreenshot, TheChosenCoinKeepsTheSizeOfTheOthers)
+{
+    Info i;
+    i.step = 18;
+    i.players = racetest::finalists(8);
+    racetest::deliver(race(), 13413, racetest::infoBody(i));
+    auto* window = dynamic_cast<JN_LayerRaceGuess*>(race()->createGuessDialog());
+    ASSERT_NE(nullptr, window);
+    const uint32_t coins[] = {1000, 5000, 10000};
+    window->setCoinList(coins, 3);
+    window->setGuessInfo(0, 0);
+    // The first coin chosen on opening, then the second by a tap.
+    auto coin = [&](int choice) {
+        engine::CCNode* holder = window->getCoinHolder(choice);
+        return holder ? dynamic_cast<JN_NodeSelectControl*>(holder->getChildByTag(choice + 10)) : nullptr;
+    };
+    ASSERT_NE(nullptr, coin(2));
+    window->onControlClicked(coin(2));
+    ASSERT_EQ(2, window->getSelectedCoin());
+    const testsupport::Frame actual = shoot(window, ".race-guess.png");
+
+    // Each coin (170 x 48 at its holder) is filled 80 points either side of
+    // its centre and 18 above it, and ends before 90: the chosen one in its
+    // own colour, at the same size.
+    const Rgba8 chosen{0x7a, 0x5a, 0x18, 0xff};
+    const Rgba8 other{0x30, 0x36, 0x4e, 0xff};
+    auto at = [&](int x, int y) { return actual.at(x, kFrameHeight - y); };
+    auto near = [](Rgba8 a, Rgba8 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 24;
+    };
+    for (int choice = 1; choice <= 3; ++choice) {
+        ASSERT_NE(nullptr, coin(choice));
+        engine::CCMenuItemImage* flag = coin(choice)->getSelectFlag();
+        ASSERT_NE(nullptr, flag);
+        const engine::CCSize size = flag->getContentSize();
+        const engine::CCPoint centre = flag->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+        const int x = static_cast<int>(centre.x);
+        const int y = static_cast<int>(centre.y);
+        const Rgba8 fill = choice == 2 ? chosen : other;
+        EXPECT_TRUE(near(at(x - 80, y), fill)) << "coin " << choice << " at its left";
+        EXPECT_TRUE(near(at(x + 80, y), fill)) << "coin " << choice << " at its right";
+        EXPECT_TRUE(near(at(x + 60, y + 18), fill)) << "coin " << choice << " at its top";
+        for (const int edge : {x - 90, x + 90}) {
+            EXPECT_FALSE(near(at(edge, y), chosen) || near(at(edge, y), other)) << "coin " << choice << " at " << edge;
+        }
+    }
 }
 
 /// What the two history windows share, painted into `expected` and masked
