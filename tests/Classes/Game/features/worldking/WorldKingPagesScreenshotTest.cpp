@@ -202,7 +202,12 @@ TEST_F(WorldKingPagesScreenshot, TheGuessWindowOverTheLadder)
         inked.push_back({144, y, 36, 24});
         inked.push_back({414, y, 36, 24});
     }
-    buttons.push_back({{540, 780, 110, 52}, kClose});
+    // The close button stands inside the panel, clear of its border (x 40-600,
+    // y 220-820): nothing but the panel's fill right of it and above it.
+    const Box close{520, 780, 110, 52};
+    buttons.push_back({close, kClose});
+    EXPECT_FALSE(hasInk(actual, {588, close.cy, 12, close.h}, kPanel)) << "right of the close button";
+    EXPECT_FALSE(hasInk(actual, {close.cx, 812, close.w, 8}, kPanel)) << "above the close button";
     for (const auto& b : buttons) paint(expected, b.first, 0, b.second);
     for (const Box& label : inked) EXPECT_TRUE(hasInk(actual, label, kPanel)) << label.cx << "," << label.cy;
     for (testsupport::Frame* frame : {&actual, &expected}) {
