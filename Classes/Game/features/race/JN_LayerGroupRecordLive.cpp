@@ -12,6 +12,7 @@
 #include "cocoa/CCString.h"
 #include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 
@@ -24,11 +25,6 @@ constexpr int kGroupLiveReplies[] = {kNewFightPush, JN_RaceRecordDelegate::kRepl
 constexpr int kGroupLiveGroups = 8;
 
 int g_lastAnnouncedStep = 0;
-
-constexpr float kNoteFontSize = 24;
-/// Above the table in the container.
-constexpr int kNoteZOrder = 10;
-constexpr engine::ccColor3B kNoteColour = {230, 220, 200};
 
 engine::CCString* text(const std::string& line) { return engine::CCString::create(line); }
 
@@ -71,13 +67,7 @@ bool JN_LayerGroupRecordLive::init()
     if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
                              m_rowSize))
         return false;
-    m_pEmptyNote = engine::CCLabelTTF::create(kEmptyNote, "", kNoteFontSize);
-    if (m_pEmptyNote) {
-        const engine::CCSize size = m_pNodeContainer->getContentSize();
-        m_pEmptyNote->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
-        m_pEmptyNote->setColor(kNoteColour);
-        m_pNodeContainer->addChild(m_pEmptyNote, kNoteZOrder);
-    }
+    m_pEmptyNote = emptylistnote::add(m_pNodeContainer, kEmptyNote);
     onResetWnd();
     return true;
 }
@@ -100,7 +90,7 @@ void JN_LayerGroupRecordLive::onResetWnd()
         m_pTable->reloadData();
         m_pTable->setContentOffset(engine::CCPoint(0, 0), false);
     }
-    if (m_pEmptyNote) m_pEmptyNote->setVisible(!m_pTable || numberOfCellsInTableView(m_pTable) == 0);
+    emptylistnote::show(m_pEmptyNote, m_pTable ? numberOfCellsInTableView(m_pTable) : 0, nullptr);
     showStep();
 }
 

@@ -10,7 +10,7 @@
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
-#include "features/social/detail/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/base/QD_Message.h"
@@ -116,7 +116,7 @@ void JN_LayerFriend::iniDataSource()
     m_pTable->retain();
     m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
     m_pContainer->addChild(m_pTable);
-    m_pEmptyNote = socialui::addEmptyListNote(m_pContainer, "");
+    m_pEmptyNote = emptylistnote::add(m_pContainer, "");
 }
 
 engine::CCMenuItemImage* JN_LayerFriend::getTabButton(int tab) const
@@ -217,7 +217,7 @@ void JN_LayerFriend::onResetWnd()
                                           "还没有好友"};
     if (m_pEmptyNote) {
         m_pEmptyNote->setPosition(engine::CCPoint(m_pContainer->getContentSize().width / 2, viewHeight / 2));
-        socialui::showEmptyListNote(m_pEmptyNote, m_nTab == kGifts ? 1u : source->numberOfCellsInTableView(m_pTable),
+        emptylistnote::show(m_pEmptyNote, m_nTab == kGifts ? 1u : source->numberOfCellsInTableView(m_pTable),
                                     emptyTexts[m_nTab]);
     }
     const float contentHeight = m_pTable->getContainer()->getContentSize().height;

@@ -8,7 +8,7 @@
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/social/QD_ChatDataManager.h"
 #include "features/social/QD_NodeGagUnit.h"
-#include "features/social/detail/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "features/social/detail/TouchShield.h"
 
 namespace {
@@ -36,7 +36,7 @@ bool QD_LayerGagList::init()
     engine::CCNode* frame = member("m_pNodeList");
     if (frame) NSGameHelper::adjustScrollNode(frame);
     m_pTable = socialui::addTopDownTable(this, frame);
-    m_pEmptyNote = socialui::addEmptyListNote(frame, kEmptyText);
+    m_pEmptyNote = emptylistnote::add(frame, kEmptyText);
     socialui::raiseTouches(root, kLevel);
     onResetWnd();
     return true;
@@ -46,7 +46,7 @@ void QD_LayerGagList::onResetWnd()
 {
     m_nCount = QD_ChatDataManager::getInstance()->getGagArray()->count();
     if (m_pTable) m_pTable->reloadData();
-    socialui::showEmptyListNote(m_pEmptyNote, m_nCount, kEmptyText);
+    emptylistnote::show(m_pEmptyNote, m_nCount, kEmptyText);
 }
 
 engine::extension::CCTableViewCell* QD_LayerGagList::tableCellAtIndex(engine::extension::CCTableView* table,

@@ -3,7 +3,7 @@
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
 #include "features/social/QD_LayerInviteUnite.h"
-#include "features/social/detail/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "features/social/detail/TouchShield.h"
 #include "model/social/inviteData.h"
 
@@ -38,8 +38,8 @@ bool QD_LayerInvite::init(engine::CCArray* records)
     engine::CCNode* frame = member("m_pNode");
     m_pTable = socialui::addTopDownTable(this, frame);
     if (m_pTable) m_pTable->reloadData();
-    m_pEmptyNote = socialui::addEmptyListNote(frame, kEmptyNote);
-    socialui::showEmptyListNote(m_pEmptyNote, m_nCount, kEmptyNote);
+    m_pEmptyNote = emptylistnote::add(frame, kEmptyNote);
+    emptylistnote::show(m_pEmptyNote, m_nCount, kEmptyNote);
     socialui::raiseTouches(root, socialui::kInviteListLevel);
     return true;
 }

@@ -1,8 +1,8 @@
-#include "features/social/detail/EmptyListNote.h"
+#include "ui/widgets/EmptyListNote.h"
 
 #include "label_nodes/CCLabelTTF.h"
 
-namespace socialui {
+namespace emptylistnote {
 
 namespace {
 constexpr float kNoteFontSize = 24;
@@ -11,7 +11,7 @@ constexpr int kNoteZOrder = 10;
 constexpr engine::ccColor3B kNoteColour = {230, 220, 200};
 }  // namespace
 
-engine::CCLabelTTF* addEmptyListNote(engine::CCNode* frame, const char* text)
+engine::CCLabelTTF* add(engine::CCNode* frame, const char* text)
 {
     if (!frame) return nullptr;
     engine::CCLabelTTF* note = engine::CCLabelTTF::create(text ? text : "", "", kNoteFontSize);
@@ -24,11 +24,11 @@ engine::CCLabelTTF* addEmptyListNote(engine::CCNode* frame, const char* text)
     return note;
 }
 
-void showEmptyListNote(engine::CCLabelTTF* note, unsigned int rows, const char* text)
+void show(engine::CCLabelTTF* note, unsigned int rows, const char* text)
 {
     if (!note) return;
     if (rows == 0 && text) note->setString(text);
     note->setVisible(rows == 0);
 }
 
-}  // namespace socialui
+}  // namespace emptylistnote
