@@ -287,6 +287,35 @@ TEST_F(GroupFightTest, ATapOnTheFieldHidesBothHeadRowsAndTheNextShowsThem)
     EXPECT_FALSE(layer->getUpTeamNode()->isVisible());
 }
 
+TEST_F(GroupFightTest, EachHeadRowCoversItsOwnRowOnlySoNeitherLiesOverTheOther)
+{
+    // The rows are windows of the battle made one after the other: each
+    // covers its ground (600 x 150 round its holder), so the later one is
+    // never taken for a window left over the earlier one.
+    JN_GroupPvpFightScene* layer = play({1, 0, 0}, team("Foe", 3), team("Own", 3), outcome(1, 2, 1));
+    ASSERT_NE(nullptr, layer);
+    ASSERT_TRUE(runUntil("start", 4000, 1.0 / 20));
+    tap(320, 480);
+    struct Row {
+        const char* what;
+        JN_Node3v3BattleHeadNode* row;
+        float middleY;
+    };
+    std::vector<engine::CCRect> boxes;
+    for (const Row& r : {Row{"the opposing row", layer->getTopRow(), 820}, Row{"the own row", layer->getBottomRow(), 160}}) {
+        ASSERT_NE(nullptr, r.row) << r.what;
+        const engine::CCSize size = r.row->getContentSize();
+        const engine::CCRect box =
+                engine::CCRectApplyAffineTransform(engine::CCRect(0, 0, size.width, size.height), r.row->nodeToWorldTransform());
+        EXPECT_FLOAT_EQ(20, box.getMinX()) << r.what;
+        EXPECT_FLOAT_EQ(620, box.getMaxX()) << r.what;
+        EXPECT_FLOAT_EQ(r.middleY - 75, box.getMinY()) << r.what;
+        EXPECT_FLOAT_EQ(r.middleY + 75, box.getMaxY()) << r.what;
+        boxes.push_back(box);
+    }
+    EXPECT_FALSE(boxes[0].intersectsRect(boxes[1]));
+}
+
 TEST_F(GroupFightTest, TheSpeedUpButtonShowsItsSelectedFrameOnlyWithTheStoredChoiceAndVipTwo)
 {
     const struct {
