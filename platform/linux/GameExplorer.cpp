@@ -322,6 +322,13 @@ unsigned int GameExplorer::windowHolding(const std::string& key) {
     return 0;
 }
 
+CCNode* GameExplorer::windowOf(CCNode* node) const {
+    if (!m_roles.isWindow) return nullptr;
+    for (CCNode* n = node; n; n = n->getParent())
+        if (m_roles.isWindow(n)) return n;
+    return nullptr;
+}
+
 std::vector<std::pair<std::string, std::string>> GameExplorer::findingTexts() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (const Finding& finding : m_findings) out.emplace_back(finding.kind, finding.what);
@@ -1065,13 +1072,17 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         const std::string* selector = engine::extension::CCBSelectorNames::find(node);
         std::string text = firstTextIn(node);
         if (text.empty() && m_probes.pictureText) text = m_probes.pictureText(node);
-        // A menu item's words often stand beside it, laid over it.
+        // A menu item's words often stand beside it, laid over it by its own
+        // window; a window below that shows text under the spot names nothing
+        // of the window over it.
+        CCNode* ownWindow = text.empty() && !candidate.list ? windowOf(node) : nullptr;
         for (std::size_t j = 0; j < drawn.size() && text.empty() && !candidate.list; ++j) {
             auto* label = dynamic_cast<engine::CCLabelProtocol*>(drawn[j].first);
             if (!label || !shownNow(drawn[j].first)) continue;
             const CCRect box = worldBox(drawn[j].first);
             const CCPoint middleOfText(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
-            if (contains(candidate.rect, middleOfText)) text = firstTextIn(drawn[j].first);
+            if (contains(candidate.rect, middleOfText) && windowOf(drawn[j].first) == ownWindow)
+                text = firstTextIn(drawn[j].first);
         }
         if (candidate.list) {
             control.drag = true;

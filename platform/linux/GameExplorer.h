@@ -253,6 +253,8 @@ private:
     void heardClaim(engine::CCTouchDelegate* claimer);
     /// The unique id of the window holding the control of `key` (0: none).
     unsigned int windowHolding(const std::string& key);
+    /// The nearest window holding `node` (itself included); null when none does.
+    engine::CCNode* windowOf(engine::CCNode* node) const;
     /// Replay: the next input, the last one tested.
     void replayNext();
     /// Starts testing `control` on screen `screen`: the state before it, then the input.

@@ -355,6 +355,40 @@ TEST_F(GameExplorerTest, AControlThatDoesNothingIsTheOnlyFindingAndItsWalkEndsWi
     EXPECT_NE(text.find("# onDeadClicked \"无用\"\ntap 320 700\nshot finding\n"), std::string::npos) << text;
 }
 
+TEST_F(GameExplorerTest, AControlIsNamedByTheWordsOfItsOwnWindowNeverByTheWindowBelow)
+{
+    // Two picture buttons of a panel that do nothing: under the first, the
+    // home shows a figure; over the second, the panel lays its words.
+    engine::CCLabelTTF* figure = engine::CCLabelTTF::create("37", "", 24);
+    figure->setPosition(engine::CCPoint(400, 600));
+    home->addChild(figure);
+    menuIn(home, {TestItem::create("打开", "onOpenClicked", [this] {
+        TestWindow* panel = openPanel();
+        engine::CCMenu* menu = engine::CCMenu::create();
+        menu->setPosition(engine::CCPoint(0, 0));
+        // At (400, 600) and (400, 500) on the screen.
+        for (const char* callback : {"onIconClicked", "onBuyClicked"}) {
+            TestItem* item = TestItem::create(nullptr, callback, [] {});
+            item->addChild(engine::CCLayerColor::create({200, 120, 40, 255}, 160, 60));
+            item->setPosition(engine::CCPoint(320, menu->getChildrenCount() == 0 ? 400 : 300));
+            menu->addChild(item);
+        }
+        panel->addChild(menu);
+        engine::CCLabelTTF* words = engine::CCLabelTTF::create("购买", "", 24);
+        words->setPosition(engine::CCPoint(320, 300));
+        panel->addChild(words);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    ASSERT_EQ(kinds(explorer), (std::vector<std::string>{"dead-control", "dead-control"})) << reportText();
+    std::vector<std::string> names;
+    for (const auto& finding : explorer->findingTexts())
+        names.push_back(finding.second.substr(0, finding.second.find(" on ")));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"\"onBuyClicked \"购买\"\"", "\"onIconClicked\""}))
+            << "each named by its own window's words only\n" << reportText();
+}
+
 TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShareThemEvenly)
 {
     constexpr int kControls = 4;

@@ -105,6 +105,9 @@ void QD_NodeGerAid::showPortrait(unsigned short typeId, int quality)
 void QD_NodeGerAid::setIsSelect(bool selected)
 {
     if (m_pNodeSelect) m_pNodeSelect->setVisible(selected);
+    // The chosen general's page is the one shown: a tap on its portrait
+    // would turn to where the page already is.
+    if (m_pmenu) m_pmenu->setEnabled(!selected);
 }
 
 void QD_NodeGerAid::onIconClick(engine::CCObject*)

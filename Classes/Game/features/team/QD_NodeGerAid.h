@@ -41,7 +41,7 @@ public:
     uint8_t getIndex() const { return m_nIndex; }
     void setIndex(uint8_t index) { m_nIndex = index; }
     unsigned long long getValue() const { return m_nValue; }
-    /// Shows or hides the selection mark.
+    /// Shows or hides the selection mark; a chosen portrait takes no tap.
     void setIsSelect(bool selected);
     void onIconClick(engine::CCObject* sender);
 

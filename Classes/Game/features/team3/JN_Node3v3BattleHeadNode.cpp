@@ -32,6 +32,32 @@ bool JN_Node3v3BattleHeadNode::initWithLayout(const char* layout)
     if (!QD_LayerWindow::init()) return false;
     engine::CCNode* root = loadResource(layout);
     if (!root) return false;
+    // The row spans what its layout draws round the layout's origin (its
+    // ground and heads), not the whole screen: the two rows of a battle lie
+    // side by side, neither over the other. The layout's origin stays where
+    // the row is placed.
+    engine::CCRect area;
+    bool first = true;
+    engine::CCArray* parts = root->getChildren();
+    for (unsigned int i = 0; parts && i < parts->count(); ++i) {
+        const engine::CCRect box = static_cast<engine::CCNode*>(parts->objectAtIndex(i))->boundingBox();
+        if (box.size.width <= 0 || box.size.height <= 0) continue;
+        if (first) {
+            area = box;
+            first = false;
+            continue;
+        }
+        const float left = std::min(area.getMinX(), box.getMinX());
+        const float bottom = std::min(area.getMinY(), box.getMinY());
+        area = engine::CCRect(left, bottom, std::max(area.getMaxX(), box.getMaxX()) - left,
+                              std::max(area.getMaxY(), box.getMaxY()) - bottom);
+    }
+    if (!first) {
+        setContentSize(area.size);
+        root->setPosition(engine::CCPoint(-area.origin.x, -area.origin.y));
+        ignoreAnchorPointForPosition(false);
+        setAnchorPoint(engine::CCPoint(-area.origin.x / area.size.width, -area.origin.y / area.size.height));
+    }
     addChild(root);
     return true;
 }

@@ -131,11 +131,18 @@ TEST_F(RaidScreenshot, TheRuleWindowHoldsItsTextInsideItsPanel)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
     testsupport::saveFrameForInspection(actual, ".boss-rule.png");
     // gui_function_rule: the panel spans 40 to 600 by 160 to 800, the text
-    // area 60 to 580 by 200 to 720, read from its top left corner.
+    // area 60 to 580 by 260 to 720, read from its top left corner, above the
+    // close (140 x 60 round 320, 210), which says 关闭 as the other rule
+    // windows' closes do.
     const Rgba8 panel = actual.at(50, kHeight - 1 - 180);
     EXPECT_TRUE(hasInk(actual, Box{200, 700, 260, 36}, panel)) << "the text's first line at the area's top left";
     EXPECT_FALSE(hasInk(actual, Box{20, 480, 30, 400}, actual.at(10, kHeight - 1 - 480)))
         << "nothing left of the panel";
+    const Rgba8 blue{0x3a, 0x78, 0xd0, 0xff};
+    for (const int x : {262, 378})
+        EXPECT_TRUE(testsupport::pixelIs(actual, x, kHeight - 1 - 210, blue, 4)) << "the close's face at x " << x;
+    EXPECT_TRUE(hasInk(actual, Box{320, 210, 56, 28}, blue)) << "the close's words";
+    EXPECT_FALSE(hasInk(actual, Box{560, 770, 40, 40}, panel)) << "no unlabelled button by the title";
 }
 
 TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfItsButtons)

@@ -15,6 +15,8 @@
 #include "model/player/JN_CardPropertyMgr.h"
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 
 namespace qd_layersweeptest {
 
@@ -159,6 +161,24 @@ TEST_F(Sweep, RowShowsOutcomeAndTheFirstSixDrops)
     EXPECT_EQ(text(won->getItem(0)), QD_GerManager::getInstance()->getGerRealName(10, 0) + "x1");
     for (int i = 2; i < 6; ++i) EXPECT_FALSE(won->getItem(i)->isVisible()) << i;
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(row(window, 2)->getItem(i)->isVisible()) << "no drops";
+}
+
+TEST_F(Sweep, TheScreenshotsCloseSaysWhatItDoes)
+{
+    // gui_main_sweep: the close, a 140 x 60 blue button round (530, 900)
+    // above the rows, carries its word as the rule windows' closes do.
+    using testsupport::layoutframe::Box;
+    QD_LayerSweep* window = shown(allocRewardRecords(0), 0);
+    ASSERT_NE(window, nullptr);
+    frames(5.0 / 60);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".sweep.png");
+    constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
+    const testsupport::Rgba8 blue{0x3a, 0x78, 0xd0, 0xff};
+    for (const int x : {472, 588})
+        EXPECT_TRUE(testsupport::pixelIs(actual, x, kHeight - 1 - 900, blue, 4)) << "the close's face at x " << x;
+    EXPECT_TRUE(testsupport::layoutframe::hasInk(actual, Box{530, 900, 56, 28}, blue)) << "the close's words";
 }
 
 TEST_F(Sweep, ContainerOpensAsksForTheHeaderAndSwapsItsPushedWindow)

@@ -279,6 +279,25 @@ TEST_F(EquipmentPage, PortraitTapsTurnThePageAndAddSlotsOpenTheList)
     lone->onIconClick(nullptr);  // no page above it: nothing
 }
 
+TEST_F(EquipmentPage, TheChosenPortraitTakesNoTapUntilAnotherIsChosen)
+{
+    // The page already shows the chosen general: its portrait, marked as
+    // chosen, offers no tap; every other portrait and the add slots do.
+    twoGenerals();
+    QD_LayerGerEquipment* page = open(0);
+    frame();
+    const auto takesTaps = [&](int i) { return stripSlot(page, i)->getMenu()->isEnabled(); };
+    EXPECT_FALSE(takesTaps(0)) << "the chosen portrait";
+    EXPECT_TRUE(takesTaps(1));
+    EXPECT_TRUE(takesTaps(2)) << "an add slot";
+    stripSlot(page, 1)->onIconClick(nullptr);
+    EXPECT_TRUE(takesTaps(0)) << "no longer chosen";
+    EXPECT_FALSE(takesTaps(1)) << "now chosen";
+    page->moveToIndex(0);
+    EXPECT_FALSE(takesTaps(0));
+    EXPECT_TRUE(takesTaps(1));
+}
+
 TEST_F(EquipmentPage, WeaponButtonsPushTheChangeListOfTheirSlot)
 {
     twoGenerals();

@@ -287,6 +287,35 @@ TEST_F(GroupFightTest, ATapOnTheFieldHidesBothHeadRowsAndTheNextShowsThem)
     EXPECT_FALSE(layer->getUpTeamNode()->isVisible());
 }
 
+TEST_F(GroupFightTest, EachHeadRowCoversItsOwnRowOnlySoNeitherLiesOverTheOther)
+{
+    // The rows are windows of the battle made one after the other: each
+    // covers its ground (600 x 150 round its holder), so the later one is
+    // never taken for a window left over the earlier one.
+    JN_GroupPvpFightScene* layer = play({1, 0, 0}, team("Foe", 3), team("Own", 3), outcome(1, 2, 1));
+    ASSERT_NE(nullptr, layer);
+    ASSERT_TRUE(runUntil("start", 4000, 1.0 / 20));
+    tap(320, 480);
+    struct Row {
+        const char* what;
+        JN_Node3v3BattleHeadNode* row;
+        float middleY;
+    };
+    std::vector<engine::CCRect> boxes;
+    for (const Row& r : {Row{"the opposing row", layer->getTopRow(), 820}, Row{"the own row", layer->getBottomRow(), 160}}) {
+        ASSERT_NE(nullptr, r.row) << r.what;
+        const engine::CCSize size = r.row->getContentSize();
+        const engine::CCRect box =
+                engine::CCRectApplyAffineTransform(engine::CCRect(0, 0, size.width, size.height), r.row->nodeToWorldTransform());
+        EXPECT_FLOAT_EQ(20, box.getMinX()) << r.what;
+        EXPECT_FLOAT_EQ(620, box.getMaxX()) << r.what;
+        EXPECT_FLOAT_EQ(r.middleY - 75, box.getMinY()) << r.what;
+        EXPECT_FLOAT_EQ(r.middleY + 75, box.getMaxY()) << r.what;
+        boxes.push_back(box);
+    }
+    EXPECT_FALSE(boxes[0].intersectsRect(boxes[1]));
+}
+
 TEST_F(GroupFightTest, TheSpeedUpButtonShowsItsSelectedFrameOnlyWithTheStoredChoiceAndVipTwo)
 {
     const struct {
@@ -376,8 +405,8 @@ TEST_F(GroupFightTest, TheReportWindowDecidesTheSidesFromTheMembersAndShowsNoRew
 
 // The first fight once it has started and a tap has shown both head rows,
 // compared with a frame painted from the layout's rectangles and the
-// generated art's colours: the field, the opposing row at the top and the own
-// row at the bottom. The heads, the row titles, the two fighters and the
+// generated art's colours: the field, each side's ground and caption, the
+// opposing row at the top and the own row at the bottom. The heads, the row titles, the two fighters and the
 // battle's own buttons and labels are masked and checked for being drawn.
 TEST_F(GroupFightTest, TheScreenshotOfTheFirstFightWithBothHeadRowsShown)
 {
@@ -397,19 +426,29 @@ TEST_F(GroupFightTest, TheScreenshotOfTheFirstFightWithBothHeadRowsShown)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
     testsupport::saveFrameForInspection(actual, ".3v3-battle.png");
 
-    // The rows: 600 x 150 at (320, 820) and (320, 140); heads at x 210, 330
-    // and 450 (their order badges reaching past the frame's right), their
-    // titles at x 70.
-    const Box rows[] = {{320, 820, 600, 150}, {320, 140, 600, 150}};
-    const testsupport::Rgba8 rowFill[] = {kOtherRow, kOwnRow};
-    std::vector<Box> inked;
-    for (int y : {820, 140}) {
+    // Each side stands on its own ground as on any battle field (600 x 366,
+    // blue round (320, 263) under the own side, red round (320, 645) under
+    // the opposing one), captioned 我方 and 对方 in the field's right margin.
+    const testsupport::Rgba8 kOwnGround = overTexture(kField, {0x3a, 0x7a, 0xd8, 0x38});
+    const testsupport::Rgba8 kOtherGround = overTexture(kField, {0xd8, 0x50, 0x3a, 0x38});
+    const Box grounds[] = {{320, 263, 600, 366}, {320, 645, 600, 366}};
+    const Box captions[] = {{591, 263, 44, 24}, {591, 645, 44, 24}};
+    EXPECT_TRUE(hasInk(actual, captions[0], kOwnGround)) << "the own side says it is the player's";
+    EXPECT_TRUE(hasInk(actual, captions[1], kOtherGround)) << "the opposing side says it is the other team's";
+    // The rows: 600 x 150 at (320, 820) and (320, 160), clear of the skip and
+    // speed-up buttons; heads at x 210, 330 and 450 (their order badges
+    // reaching past the frame's right), their titles at x 70. The opposing
+    // row lies over its side's ground up to 829, over the field above.
+    const Box rows[] = {{320, 820, 600, 150}, {320, 160, 600, 150}};
+    std::vector<Box> inked(std::begin(captions), std::end(captions));
+    for (int y : {820, 160}) {
         for (int x : {210, 330, 450}) inked.push_back({x + 4, y + 5, 114, 140});
         inked.push_back({70, y, 60, 30});
     }
-    // The fighters at positions 1 and -1, with their bars and cards.
-    inked.push_back({190, 330, 150, 170});
-    inked.push_back({190, 690, 150, 170});
+    // The fighters at positions 1 and -1 (cards at 0.75 round (160, 349) and
+    // (160, 559)), with their bars and name plates.
+    inked.push_back({160, 349, 150, 190});
+    inked.push_back({160, 559, 150, 190});
     // The fighters' names, the skip and speed-up buttons and the detail mark.
     for (const Box& b : {Box{120, 40, 200, 40}, Box{120, 920, 200, 40}, Box{460, 60, 100, 54}, Box{560, 60, 100, 54},
                          Box{600, 918, 70, 40}})
@@ -418,9 +457,14 @@ TEST_F(GroupFightTest, TheScreenshotOfTheFirstFightWithBothHeadRowsShown)
     const std::vector<Box> masked = {{520, 920, 200, 40}};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kField);
-    for (int i = 0; i < 2; ++i) paint(expected, rows[i], 0, overTexture(kField, rowFill[i]));
+    paint(expected, grounds[0], 0, kOwnGround);
+    paint(expected, grounds[1], 0, kOtherGround);
+    paint(expected, Box{320, 787, 600, 84}, 0, overTexture(kOtherGround, kOtherRow));
+    paint(expected, Box{320, 862, 600, 66}, 0, overTexture(kField, kOtherRow));
+    paint(expected, rows[1], 0, overTexture(kOwnGround, kOwnRow));
     for (const Box& area : inked) EXPECT_TRUE(hasInk(actual, area, kField)) << area.cx << "," << area.cy;
     for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& box : grounds) maskEdges(*f, box, 12, kMask);
         for (const Box& row : rows) maskEdges(*f, row, 12, kMask);
         for (const Box& area : inked) paint(*f, area, 0, kMask);
         for (const Box& area : masked) paint(*f, area, 0, kMask);
