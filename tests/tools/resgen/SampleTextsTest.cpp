@@ -1,7 +1,9 @@
-// The texts a player reads in the layouts, the dev server's world and the
-// description tables: a Chinese sentence takes full-width punctuation
-// ("：" "？" "，" "！" "；" "。" "……" "→"), not the half-width marks beside
-// its characters.
+// The texts a player reads in the layouts, the dev server's world, the
+// description tables and the labels drawn into the sample images: a Chinese
+// sentence takes full-width punctuation ("：" "？" "，" "！" "；" "。" "……"
+// "→"), not the half-width marks beside its characters; a level is written
+// 等级, never "Lv"; an item's count follows its name after "*" ("金币*3000"),
+// not after an "x" or "×".
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -64,6 +66,24 @@ bool hasHalfWidthMark(const std::string& text)
     return false;
 }
 
+bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+/// True when the text writes a level as "Lv" (any case, alone or before "." or
+/// a digit), or a count as a Han name followed by "x", "X" or "×" and a digit.
+bool hasForeignNotation(const std::string& text)
+{
+    const std::u32string s = codePoints(text);
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const bool wordStart = i == 0 || !isAsciiLetter(s[i - 1]);
+        const bool wordEnd = i + 2 >= s.size() || !isAsciiLetter(s[i + 2]);
+        if (wordStart && wordEnd && (s[i] == 'L' || s[i] == 'l') && (s[i + 1] == 'v' || s[i + 1] == 'V')) return true;
+        const char32_t c = s[i];
+        if (i > 0 && isHan(s[i - 1]) && (c == 'x' || c == 'X' || c == U'\u00D7') && s[i + 1] >= '0' && s[i + 1] <= '9')
+            return true;
+    }
+    return false;
+}
+
 TEST(SampleTexts, HalfWidthMarksInsideChineseAreFound)
 {
     struct Case {
@@ -80,6 +100,21 @@ TEST(SampleTexts, HalfWidthMarksInsideChineseAreFound)
     for (const Case& c : cases) EXPECT_EQ(c.found, hasHalfWidthMark(c.text)) << c.text;
 }
 
+TEST(SampleTexts, ForeignLevelAndCountNotationsAreFound)
+{
+    struct Case {
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {
+            {"Lv", true},         {"Lv.10 开启", true}, {"lv.49", true},        {"LV 3", true},
+            {"金币x2000", true},  {"经验×30", true},    {"等级 35", false},     {"金币*2000", false},
+            {"Level", false},     {"images/lvmatch_row_bg.png", false}, {"x2 暴击", false}, {"640x960", false},
+            {"VIP6", false},      {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, hasForeignNotation(c.text)) << c.text;
+}
+
 /// Labels whose text the window itself writes at run time in this same form;
 /// the layout's stand-in matches what replaces it.
 const std::set<std::string>& writtenAtRunTime()
@@ -91,6 +126,11 @@ const std::set<std::string>& writtenAtRunTime()
             "探宝时间:",      // treasure hunt countdown caption
             "胜利方: 甲",     // championship report row, "胜利方: " and the name
             "等级:???",       // level match rows before the level is known
+            "lv.1",           // friend rows, "lv.%d" or "Lv.%d" as the row's list asks
+            "Lv.1",           // candidate rows of the championship, "Lv.%d"
+            "经验x0",         // team match result, "经验x%d"
+            "金币x0",         // "金币x%d"
+            "积分x0",         // "积分x%d"
     };
     return texts;
 }
@@ -99,7 +139,8 @@ void collectStrings(const Json::Value& value, const std::string& where, std::vec
 {
     if (value.isString()) {
         const std::string text = value.asString();
-        if (hasHalfWidthMark(text) && !writtenAtRunTime().count(text)) found.push_back(where + ": " + text);
+        if ((hasHalfWidthMark(text) || hasForeignNotation(text)) && !writtenAtRunTime().count(text))
+            found.push_back(where + ": " + text);
     } else if (value.isArray() || value.isObject()) {
         for (auto it = value.begin(); it != value.end(); ++it) collectStrings(*it, where, found);
     }
@@ -145,7 +186,7 @@ std::vector<std::string> xmlTexts(const fs::path& path)
             continue;
         }
         const std::string piece = text.substr(start, end - start);
-        if (hasHalfWidthMark(piece) && !writtenAtRunTime().count(piece))
+        if ((hasHalfWidthMark(piece) || hasForeignNotation(piece)) && !writtenAtRunTime().count(piece))
             found.push_back(path.filename().string() + ": " + piece);
         i = end + (open == '"' ? 1 : 0);
     }
@@ -156,7 +197,7 @@ void expectNone(const std::vector<std::string>& found)
 {
     std::string all;
     for (const std::string& line : found) all += "\n  " + line;
-    EXPECT_TRUE(found.empty()) << "half-width punctuation inside Chinese text:" << all;
+    EXPECT_TRUE(found.empty()) << "half-width punctuation, \"Lv\" or an \"x\" count in a player's text:" << all;
 }
 
 TEST(SampleTexts, LayoutsWriteChineseWithFullWidthPunctuation)
@@ -189,6 +230,19 @@ TEST(SampleTexts, TablesWriteChineseWithFullWidthPunctuation)
         for (std::string& line : xmlTexts(entry.path())) found.push_back(std::move(line));
     }
     ASSERT_GT(tables, 0u);
+    expectNone(found);
+}
+
+TEST(SampleTexts, ImageLabelsWriteLevelAndCountAlike)
+{
+    std::vector<std::string> found;
+    std::size_t descriptions = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(CLIENT_RESOURCES_DIR) / "images")) {
+        if (entry.path().extension() != ".json") continue;
+        ++descriptions;
+        for (std::string& line : jsonTexts(entry.path())) found.push_back(std::move(line));
+    }
+    ASSERT_GT(descriptions, 0u);
     expectNone(found);
 }
 

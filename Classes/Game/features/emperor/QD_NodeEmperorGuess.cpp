@@ -44,13 +44,13 @@ bool QD_NodeEmperorGuess::init(engine::CCObject* record)
     char coins[48];
     switch (guess->getIsRight()) {
     case QD_EmperorBetInfoData::kRight:
-        std::snprintf(coins, sizeof coins, "%llu 金币", 2ull * guess->getBetMoney());
+        std::snprintf(coins, sizeof coins, "金币*%llu", 2ull * guess->getBetMoney());
         nodetext::setText(m_pLabelResult, "获得");
         nodetext::setText(m_pResult, "正确");
         nodetext::setText(m_pCoin, coins);
         break;
     case QD_EmperorBetInfoData::kWrong:
-        std::snprintf(coins, sizeof coins, "%u 金币", guess->getBetMoney() / 2);
+        std::snprintf(coins, sizeof coins, "金币*%u", guess->getBetMoney() / 2);
         nodetext::setText(m_pResult, "错误");
         nodetext::setText(m_pCoin, coins);
         nodetext::setText(m_pLabelResult, "返还");

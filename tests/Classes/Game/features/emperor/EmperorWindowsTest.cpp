@@ -473,8 +473,8 @@ TEST_F(EmperorWindows, TheGuessListShowsEachOutcome)
     struct Row {
         std::string match, guessed, result, word, coins;
     };
-    const Row expected[] = {{"P1  对阵  P2", "P2", "错误", "返还", "500 金币"},
-                            {"P3  对阵  P4", "P3", "正确", "获得", "2002 金币"},
+    const Row expected[] = {{"P1  对阵  P2", "P2", "错误", "返还", "金币*500"},
+                            {"P3  对阵  P4", "P3", "正确", "获得", "金币*2002"},
                             {"P5  对阵  P6", "P6", "还没结束", " ", " "}};
     for (unsigned int i = 0; i < 3; ++i) {
         auto* row = find<QD_NodeEmperorGuess>(guesses->getTable()->cellAtIndex(i));
