@@ -75,6 +75,26 @@ uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t inter
     return count < cap ? now + interval : 0;
 }
 
+uint32_t plunderDue(Role& role, uint32_t now) {
+    if (role.plunder >= kPlundersMax)
+        role.plunderDue = 0;
+    else if (role.plunderDue == 0)
+        role.plunderDue = now + kPlunderRecoverySeconds;
+    return role.plunderDue;
+}
+
+bool regainPlunders(Role& role, uint32_t now) {
+    bool grew = false;
+    while (role.plunder < kPlundersMax && role.plunderDue != 0 && role.plunderDue <= now) {
+        ++role.plunder;
+        role.plunderDue = role.plunder < kPlundersMax ? role.plunderDue + kPlunderRecoverySeconds : 0;
+        grew = true;
+    }
+    // A count filled by a purchase starts a new interval when it drops again.
+    if (role.plunder >= kPlundersMax) role.plunderDue = 0;
+    return grew;
+}
+
 Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t now) {
     BodyWriter w;
     if (role == nullptr) return w.bytes();
@@ -91,7 +111,9 @@ Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t 
     // Purchases today, paying microblog shares left.
     w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(role->shares);
     w.u32(nextRecovery(role->pvp, kLadderFightsMax, now, kLadderRecoverySeconds));      // next ladder fight
-    w.u32(nextRecovery(role->plunder, kPlundersMax, now, kPlunderRecoverySeconds));  // next plunder
+    w.u32(role->plunder < kPlundersMax && role->plunderDue != 0 ? role->plunderDue
+                                                                : nextRecovery(role->plunder, kPlundersMax, now,
+                                                                               kPlunderRecoverySeconds));  // next plunder
     w.u16(0).u16(0).u32(0);                   // challenge-god fights, bought ones, last share
     w.u32(role->head).u32(0).u8(0);           // head portrait, pay information, campaign lost
     w.u8(0).u32(0);                           // world-king fights, restore time
@@ -363,12 +385,16 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     std::vector<int> connections;
     std::vector<const AccountEntry*> players;
+    std::vector<PlayerPush> pushes;
+    // Plunders come back one an interval while the role is in the game.
+    const uint32_t now = systemNow();
     for (const auto& entry : m_sessions) {
         if (!entry.second.inGame || entry.second.account == nullptr) continue;
+        if (auto& role = entry.second.account->account.role; role && regainPlunders(*role, now))
+            pushes.push_back({players.size(), 10117, BodyWriter().u8(role->plunder).u32(plunderDue(*role, now)).bytes()});
         connections.push_back(entry.first);
         players.push_back(entry.second.account);
     }
-    std::vector<PlayerPush> pushes;
     m_raids.tick(players, pushes);
     m_homeland.tick(players, pushes);
     m_dungeon.tick(players, pushes);
@@ -441,6 +467,10 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             if (role != nullptr) {
                 m_inGame = true;
                 m_social.roleEntered(m_account);
+                if (Role* own = currentRole()) {
+                    regainPlunders(*own, systemNow());
+                    plunderDue(*own, systemNow());
+                }
             }
             replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0,
                                              m_state.world(), systemNow()));

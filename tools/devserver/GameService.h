@@ -197,6 +197,14 @@ constexpr uint8_t kPlundersMax = 15;
 /// The server second a counter below its cap grows by one: `now` plus the
 /// counter's interval; 0 (nothing due) for a full counter.
 uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t interval);
+/// The server second the role's next plunder comes back, as the role record
+/// and 10117 tell it: set once the count drops below the cap and kept until
+/// that plunder is back, so the client counts down to the second the server
+/// gives it; 0 for a full count.
+uint32_t plunderDue(Role& role, uint32_t now);
+/// Gives back every plunder due by `now`, one per interval up to the cap;
+/// true when the count grew (the caller pushes 10117).
+bool regainPlunders(Role& role, uint32_t now);
 
 /// The reply bodies the loading barrier reads for a role.
 /// The role information (10102) of the role `uid` at server second `now`:

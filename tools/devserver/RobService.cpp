@@ -3,6 +3,7 @@
 #include "BodyReader.h"
 #include "GameService.h"
 #include "RoleWallet.h"
+#include "SystemClock.h"
 
 #include <algorithm>
 
@@ -74,7 +75,7 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
         }
         const bool won = record.result == 1;
         --role->plunder;
-        replier.send(kPlunderTimesPush, BodyWriter().u8(role->plunder).u32(0).bytes());
+        replier.send(kPlunderTimesPush, BodyWriter().u8(role->plunder).u32(plunderDue(*role, systemNow())).bytes());
         gainCurrencies(*role, 0, 0, won ? kWinReputation : kLossReputation, replier);
         if (won) {
             grantItems(*role, {{piece, 1}}, m_world.itemGrowth, replier);

@@ -156,6 +156,8 @@ struct Role {
     bool nightMute = false;
     /// Top-up packages bought before: bit (package id mod 1000) - 1.
     uint32_t payMask = 0;
+    /// The server second the next plunder comes back; 0 while none is due.
+    uint32_t plunderDue = 0;
 };
 
 struct Account {

@@ -5,6 +5,8 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "GameService.h"
+#include "SystemClock.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,64 @@ TEST_F(PvpActions, ARobTakesOneRobAndAWonFightPutsThePieceInTheBagAndPaysItsBadg
     for (Reply& frame : again)
         if (frame.id == 10117) robsAgain = take<uint8_t>(frame);
     EXPECT_EQ(10, robsAgain);
+}
+
+TEST_F(PvpActions, ARobsPushTellsWhenTheNextRobComesBackAndALaterRobKeepsThatSecond)
+{
+    auto robPush = [this](uint32_t roleId, uint16_t piece) {
+        std::vector<Reply> frames = devtest::exchange(*client, 10915, 10916, [&](SerBuffer& b) {
+            b.WriteUINT32(roleId);
+            b.WriteUINT16(piece);
+        });
+        for (Reply& frame : frames)
+            if (frame.id == 10117) {
+                take<uint8_t>(frame);
+                return take<uint32_t>(frame);
+            }
+        return uint32_t{0};
+    };
+    const uint32_t before = devserver::systemNow();
+    const uint32_t due = robPush(20012, 4202);
+    EXPECT_GT(due, before) << "a countdown, not 00:00";
+    EXPECT_LE(due, devserver::systemNow() + devserver::kPlunderRecoverySeconds);
+    EXPECT_EQ(due, robPush(20013, 4204)) << "the rob already coming back keeps its second";
+}
+
+TEST(PlunderRecovery, RobsComeBackOneAnIntervalUpToTheCapAndAFullCountHasNoneDue)
+{
+    constexpr uint32_t kStep = devserver::kPlunderRecoverySeconds;
+    struct Case {
+        const char* name;
+        uint8_t robs;
+        uint32_t due;
+        uint32_t now;
+        uint8_t robsAfter;
+        uint32_t dueAfter;
+        bool grew;
+    };
+    const Case cases[] = {
+            {"not yet due", 11, 1000, 999, 11, 1000, false},
+            {"due now", 11, 1000, 1000, 12, 1000 + kStep, true},
+            {"two intervals late", 11, 1000, 1000 + kStep, 13, 1000 + 2 * kStep, true},
+            {"the last one fills the count", 14, 1000, 1000 + 5 * kStep, 15, 0, true},
+            {"filled by a purchase", 16, 1000, 999, 16, 0, false},
+            {"none due yet", 11, 0, 5000, 11, 0, false},
+    };
+    for (const Case& c : cases) {
+        devserver::Role role;
+        role.plunder = c.robs;
+        role.plunderDue = c.due;
+        EXPECT_EQ(c.grew, devserver::regainPlunders(role, c.now)) << c.name;
+        EXPECT_EQ(c.robsAfter, role.plunder) << c.name;
+        EXPECT_EQ(c.dueAfter, role.plunderDue) << c.name;
+    }
+    devserver::Role full;
+    full.plunder = devserver::kPlundersMax;
+    EXPECT_EQ(0u, devserver::plunderDue(full, 100));
+    devserver::Role robbed;
+    robbed.plunder = 3;
+    EXPECT_EQ(100 + kStep, devserver::plunderDue(robbed, 100));
+    EXPECT_EQ(100 + kStep, devserver::plunderDue(robbed, 400)) << "kept until it comes back";
 }
 
 TEST_F(PvpActions, AWonRobTakesThePieceFromTheTargetWhoIsNoLongerListedNorRobbedOfItAgain)

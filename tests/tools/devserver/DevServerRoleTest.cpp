@@ -3,8 +3,11 @@
 
 #include "DevServer.h"
 #include "DevServerTestKit.h"
+#include "support/TempDirs.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <ctime>
 #include <vector>
@@ -147,6 +150,25 @@ TEST_F(DevServerRole, APurchaseBeyondTheDaysOrOfAnUnsoldKindIsRefused) {
     EXPECT_EQ(4, buy(3).result) << "the data sells no ladder fights";
     EXPECT_EQ(4, buy(9).result);
     EXPECT_EQ(2, buy(2).result) << "400 diamonds for explore times";
+}
+
+TEST(DevServerSampleRole, AnEnergyPurchaseRestoresWhatTheShortageBoxAndTheVipTableSay) {
+    // A fight's energy-shortage box offers "补充10点体力" whatever the data;
+    // the sample world's purchase and the client's table must give as much.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    const devserver::Purchase* energy = nullptr;
+    for (const devserver::Purchase& p : world.purchases)
+        if (p.kind == 1) energy = &p;
+    ASSERT_NE(nullptr, energy);
+    EXPECT_EQ(10u, energy->gain);
+    const std::string worldPath = DEVSERVER_WORLD;
+    const std::string table =
+            testsupport::readFile(worldPath.substr(0, worldPath.rfind('/')) + "/../xml/role_vip_config.xml");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(table, found, std::regex("energyrecovery=\"([0-9]+)\"")));
+    EXPECT_EQ(std::to_string(energy->gain), found[1].str()) << "the header's 购买体力 box names the table's figure";
 }
 
 TEST_F(DevServerRole, ACoinPurchasePushesTheCoinsAndItsCountAndTheValueIsAsked) {

@@ -32,6 +32,9 @@
 namespace {
 
 constexpr uint16_t kPayMaskPush = 10131;
+// The top-up results that carry the role's new paid total (the store's and
+// the publisher's); a store purchase's mask comes before its total.
+constexpr uint16_t kPaidTotalReplies[] = {10191, 10196};
 constexpr int kPayVoice = 15;
 constexpr int kPayTopVip = 16;
 
@@ -41,12 +44,18 @@ JN_ShopPay::JN_ShopPay()
 {
     SocketClient::getInstance()->registerResponseObject(
         kPayMaskPush, static_cast<engine::NodeDataSelector>(&JN_ShopPay::onPayMaskPush), this);
+    for (const uint16_t id : kPaidTotalReplies)
+        SocketClient::getInstance()->registerResponseObject(
+            id, static_cast<engine::NodeDataSelector>(&JN_ShopPay::onPayMaskPush), this);
     QD_VKManager::getInstance()->registDelegate(this);
 }
 
 JN_ShopPay::~JN_ShopPay()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kPayMaskPush, this);
+    if (SocketClient::isAlive()) {
+        SocketClient::getInstance()->unregisterResponseObject(kPayMaskPush, this);
+        for (const uint16_t id : kPaidTotalReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    }
     QD_VKManager::getInstance()->unregistDelegate(this);
     if (m_pScroll) m_pScroll->release();
     releaseMember(m_pVipInfo);
@@ -147,8 +156,9 @@ void JN_ShopPay::onResetWnd()
     initContianer();
 }
 
-// A payment's mask comes after the role's new VIP level and paid total: the
-// VIP line is written again with the rows.
+// A payment's mask and its result both follow the role's new VIP level; the
+// VIP line and the rows are written again on each, so they show the paid
+// total whichever of the two carried it.
 void JN_ShopPay::onPayMaskPush(engine::CCNode*, void*) { onResetWnd(); }
 
 void JN_ShopPay::initContianer()

@@ -14,6 +14,7 @@
 #include "model/player/QD_RoleData.h"
 #include "features/login/QD_VKManager.h"
 #include "features/shop/JN_ShopPay.h"
+#include "support/FramesUntil.h"
 
 namespace {
 
@@ -150,6 +151,32 @@ TEST_F(ShopPay, APaymentsMaskWritesTheVipLineAgainWithTheRows)
     page->onPayMaskPush(nullptr, nullptr);
     EXPECT_EQ(std::string(page->getVipInfo()->getString()), "vip等级已达到最高.");
     EXPECT_EQ(page->getBonusPanel(), nullptr) << "the rows are built again too";
+}
+
+TEST_F(ShopPay, TheVipLineFollowsThePaidTotalThatComesAfterTheMask)
+{
+    // A store purchase: the mask comes first, then the result with the new
+    // paid total; VIP 1 asks for 100 diamonds (the sample table).
+    table("shop/pay.xml", "pays", "<pay desc=\"d\"/>\n" + pay(1001, 60, 60, 6, 6));
+    role()->setGoldPay(0);
+    role()->setVipLevel(0);
+    JN_ShopPay* page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(std::string(page->getVipInfo()->getString()), "再充10元, 享受vip-1特权.");
+    connect();
+    role()->cs_role_pay_ios("r1", "t");
+    ASSERT_TRUE(server.waitForFrames(1));
+    ASSERT_TRUE(server.push(10131, Bytes().u32(1).data));
+    Bytes result;
+    result.u8(1);
+    roletest::text(result, "r1").u32(60).u8(1);
+    ASSERT_TRUE(server.push(10191, result.data));
+    SocketClient* socket = SocketClient::getInstance();
+    auto delivered = [&] { return role()->getGoldPay() == 60 && socket->getPendingResponseCount() == 0; };
+    ASSERT_TRUE(testsupport::framesUntil(delivered, [this] { frame(); }));
+    frame();
+    EXPECT_EQ(std::string(page->getVipInfo()->getString()), "再充4元, 享受vip-1特权.");
+    EXPECT_EQ(page->getBonusPanel(), nullptr) << "a role that paid sees no first-top-up panel";
 }
 
 TEST_F(ShopPay, BuyingHandsThePackageToTheRechargeCentre)
