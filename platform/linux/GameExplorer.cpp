@@ -839,7 +839,8 @@ void GameExplorer::afterAction() {
         // A field that takes the keyboard (a phone's slides in) waits for typing.
         const void* keyboard = keyboardHolder();
         const bool typing = keyboard != nullptr && keyboard != m_beforeKeyboard;
-        const bool didSomething = changed || asked || typing || after != m_beforeSignature;
+        // A list already at its end says why its drag moves nothing.
+        const bool didSomething = changed || asked || typing || after != m_beforeSignature || action.control.atEnd;
         // A tab: the screen stays, shows other controls, and asks nothing.
         if (!changed && !asked && controlsHash(controls()) != m_beforeControls && m_phase == Phase::Explore)
             m_local.push_back(action);
@@ -1098,6 +1099,11 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
             control.y2 = vertical ? candidate.rect.origin.y + h * 0.85f : middle.y;
             control.label = "list dragged to its end";
             control.key += " (drag)";
+            // Its container as far as it goes that way (a paged view on its
+            // last page): the drag only springs back.
+            const engine::CCPoint offset = view->getContentOffset();
+            const engine::CCPoint least = view->minContainerOffset();
+            control.atEnd = vertical ? offset.y >= -1 : offset.x <= least.x + 1;
         } else {
             control.x = middle.x;
             control.y = middle.y;

@@ -165,6 +165,8 @@ public:
         /// What it says: the layout's callback name and the first text in it.
         std::string label;
         bool drag = false;
+        /// A list shown at its end already: dragged towards it, nothing can move.
+        bool atEnd = false;
         /// Where the finger goes (design points), and, for a drag, where it ends.
         float x = 0;
         float y = 0;

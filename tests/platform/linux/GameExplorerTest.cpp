@@ -22,6 +22,7 @@
 #include "CCBReader/CCBSelectorNames.h"
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
@@ -387,6 +388,31 @@ TEST_F(GameExplorerTest, AControlIsNamedByTheWordsOfItsOwnWindowNeverByTheWindow
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"\"onBuyClicked \"购买\"\"", "\"onIconClicked\""}))
             << "each named by its own window's words only\n" << reportText();
+}
+
+TEST_F(GameExplorerTest, AListShownAtItsEndAlreadyIsNoFindingWhenItsDragMovesNothing)
+{
+    // Three pages side by side, the last one shown (a general's pages
+    // opened on the last general): a drag towards the end only springs back.
+    engine::extension::CCScrollView* view = engine::extension::CCScrollView::create(engine::CCSize(400, 300));
+    engine::CCLayer* pages = engine::CCLayer::create();
+    pages->setContentSize(engine::CCSize(1200, 300));
+    for (int i = 0; i < 3; ++i) {
+        engine::CCLayerColor* page = engine::CCLayerColor::create({static_cast<GLubyte>(80 * i), 90, 140, 255}, 380, 280);
+        page->setPosition(engine::CCPoint(400.0f * static_cast<float>(i) + 10, 10));
+        pages->addChild(page);
+    }
+    view->setContainer(pages);
+    view->setDirection(engine::extension::kCCScrollViewDirectionHorizontal);
+    view->setPosition(engine::CCPoint(120, 400));
+    view->setTouchEnabled(true);
+    view->setContentOffset(view->minContainerOffset());
+    home->addChild(view);
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_NE(reportText().find("CCScrollView (drag)"), std::string::npos) << "the list was dragged\n" << reportText();
+    EXPECT_FLOAT_EQ(view->minContainerOffset().x, view->getContentOffset().x) << "still on its last page";
 }
 
 TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShareThemEvenly)

@@ -60,7 +60,19 @@ bool QD_NodeTeamCompare::init(GerData* general, engine::CCPoint point, bool team
     }
     engine::CCNode* root = readLayout(kLayout, this);
     if (!root) return false;
-    root->setPosition(point);
+    // The row spans its layout's area (drawn round the layout's origin) with
+    // that origin at `point`, not the whole screen: the rows of a column lie
+    // one under the other, none over another.
+    const engine::CCSize area = root->getContentSize();
+    if (area.width > 0 && area.height > 0) {
+        setContentSize(area);
+        ignoreAnchorPointForPosition(false);
+        setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+        setPosition(point);
+        root->setPosition(engine::CCPoint(area.width / 2, area.height / 2));
+    } else {
+        root->setPosition(point);
+    }
     addChild(root);
     return true;
 }

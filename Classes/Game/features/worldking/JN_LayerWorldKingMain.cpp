@@ -106,6 +106,8 @@ JN_LayerWorldKingMain::~JN_LayerWorldKingMain()
     releaseMember(m_pTopFiveBtn);
     releaseMember(m_pResetBtn);
     releaseMember(m_pBuyBtn);
+    releaseMember(m_pLeftPreBtn);
+    releaseMember(m_pRightPreBtn);
     releaseMember(m_pRestoreTimesTtf);
     releaseMember(m_pLeftTimesTtf);
     releaseMember(m_pRestoreTimesTtfD);
@@ -252,6 +254,7 @@ void JN_LayerWorldKingMain::goRankPage()
     waitFor(kRankWaitSeconds);
     m_nKillRankStart = 0;
     m_nContinuousRankStart = 0;
+    showPreviousPageButtons();
     if (m_pInterface) {
         m_pInterface->cs_alien_kill_continuous_rank(0, kRankRows);
         m_pInterface->cs_alien_kill_num_rank(0, kRankRows);
@@ -379,7 +382,8 @@ bool JN_LayerWorldKingMain::onAssignCCBMemberVariable(engine::CCObject* target, 
            bindMember(name, "m_pListContainerL", node, m_pListContainerL) ||
            bindMember(name, "m_pListContainerR", node, m_pListContainerR) ||
            bindMember(name, "m_pTopFiveBtn", node, m_pTopFiveBtn) || bindMember(name, "m_pResetBtn", node, m_pResetBtn) ||
-           bindMember(name, "m_pBuyBtn", node, m_pBuyBtn) ||
+           bindMember(name, "m_pBuyBtn", node, m_pBuyBtn) || bindMember(name, "m_pLeftPreBtn", node, m_pLeftPreBtn) ||
+           bindMember(name, "m_pRightPreBtn", node, m_pRightPreBtn) ||
            bindMember(name, "m_pRestoreTimesTtf", node, m_pRestoreTimesTtf) ||
            bindMember(name, "m_pLeftTimesTtf", node, m_pLeftTimesTtf) ||
            bindMember(name, "m_pRestoreTimesTtfD", node, m_pRestoreTimesTtfD) ||
@@ -555,6 +559,13 @@ void JN_LayerWorldKingMain::pageAnswered(SerBuffer* buffer, int& start, int& ste
     if (rows != 0) start += step;
     else QD_Message::toast("没有更多排名");
     step = 0;
+    showPreviousPageButtons();
+}
+
+void JN_LayerWorldKingMain::showPreviousPageButtons()
+{
+    if (m_pLeftPreBtn) m_pLeftPreBtn->setEnabled(m_nKillRankStart > 0);
+    if (m_pRightPreBtn) m_pRightPreBtn->setEnabled(m_nContinuousRankStart > 0);
 }
 
 void JN_LayerWorldKingMain::sc_alien_reset(SerBuffer* buffer)

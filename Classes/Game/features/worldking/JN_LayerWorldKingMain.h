@@ -138,6 +138,11 @@ public:
     engine::extension::CCControlButton* getTopFiveButton() const { return m_pTopFiveBtn; }
     engine::extension::CCControlButton* getResetButton() const { return m_pResetBtn; }
     engine::extension::CCControlButton* getBuyButton() const { return m_pBuyBtn; }
+    /// The rankings' previous-page buttons (kill count 0, streak 1).
+    engine::extension::CCControlButton* getPreviousPageButton(int ranking) const
+    {
+        return ranking == 0 ? m_pLeftPreBtn : m_pRightPreBtn;
+    }
     JN_LayerWorldKingRank* getRankWindow() const { return m_pRankWnd; }
     /// The global (0) or own (1) record page.
     JN_LayerWorldKingRecord* getRecordWindow(int type) const;
@@ -150,6 +155,8 @@ private:
     static void attach(engine::CCNode* page, engine::CCNode* container);
     /// A ranking page answer: moves `start` by `step` when it carries rows.
     void pageAnswered(SerBuffer* buffer, int& start, int& step);
+    /// A ranking's previous page is offered only past its first page.
+    void showPreviousPageButtons();
 
     JN_WorldKingInfo* m_pInfo = nullptr;             // the interface's, not retained
     JN_WorldKingInterface* m_pInterface = nullptr;   // held by the window base
@@ -182,6 +189,8 @@ private:
     engine::extension::CCControlButton* m_pTopFiveBtn = nullptr;  // retained
     engine::extension::CCControlButton* m_pResetBtn = nullptr;    // retained
     engine::extension::CCControlButton* m_pBuyBtn = nullptr;      // retained
+    engine::extension::CCControlButton* m_pLeftPreBtn = nullptr;   // retained
+    engine::extension::CCControlButton* m_pRightPreBtn = nullptr;  // retained
     engine::CCLabelTTF* m_pRestoreTimesTtf = nullptr;         // retained
     engine::CCLabelTTF* m_pLeftTimesTtf = nullptr;            // retained
     engine::CCLabelTTF* m_pRestoreTimesTtfD = nullptr;        // retained

@@ -100,10 +100,18 @@ protected:
         return out;
     }
 
-    /// The row's layout root position (the row itself stays at the origin).
+    /// Where the row's layout root (the middle of what it draws) stands in its column.
     static engine::CCPoint at(QD_NodeTeamCompare* row)
     {
-        return static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(row->getChildrenCount() - 1))->getPosition();
+        auto* root = static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(row->getChildrenCount() - 1));
+        return row->getParent()->convertToNodeSpace(row->convertToWorldSpace(root->getPosition()));
+    }
+    /// The row's own area on the screen.
+    static engine::CCRect area(QD_NodeTeamCompare* row)
+    {
+        const engine::CCSize size = row->getContentSize();
+        return engine::CCRectApplyAffineTransform(engine::CCRect(0, 0, size.width, size.height),
+                                                  row->nodeToWorldTransform());
     }
 
     QD_DataTeamCompare* record = nullptr;
@@ -143,6 +151,32 @@ TEST_F(TeamCompareScreen, ColumnsStackRowsWithoutGaps)
     walk(screen);
     for (const char* wanted : {"Lv.30", "123456789012", "Lv.12", "阿澄", "Lv.20"})
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::string(wanted))) << wanted;
+}
+
+TEST_F(TeamCompareScreen, EachRowCoversItsOwnPlaceSoNoneLiesOverAnother)
+{
+    // The rows are windows of the screen: each covers what it draws (280 x
+    // 110 round its place), so a row made later is never taken for one
+    // drawn under a row left over from before.
+    QD_SceneTeamCompare* screen = open();
+    ASSERT_NE(nullptr, screen);
+    std::vector<QD_NodeTeamCompare*> all = rows(screen->getEnemyPos());
+    for (QD_NodeTeamCompare* row : rows(screen->getMyPos())) all.push_back(row);
+    ASSERT_EQ(7u, all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const engine::CCRect box = area(all[i]);
+        const engine::CCPoint place = all[i]->getParent()->convertToWorldSpace(at(all[i]));
+        EXPECT_FLOAT_EQ(280, box.size.width) << i;
+        EXPECT_FLOAT_EQ(110, box.size.height) << i;
+        EXPECT_FLOAT_EQ(place.x, box.getMinX() + 140) << i;
+        EXPECT_FLOAT_EQ(place.y, box.getMinY() + 55) << i;
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const engine::CCRect other = area(all[j]);
+            const float wide = std::min(box.getMaxX(), other.getMaxX()) - std::max(box.getMinX(), other.getMinX());
+            const float high = std::min(box.getMaxY(), other.getMaxY()) - std::max(box.getMinY(), other.getMinY());
+            EXPECT_FALSE(wide > 1 && high > 1) << "rows " << i << " and " << j << " overlap";
+        }
+    }
 }
 
 TEST_F(TeamCompareScreen, TheLineUpButtonActsNotAndShowsIt)

@@ -480,6 +480,36 @@ TEST_F(WorldKingMain, TheRankPagesMoveOnlyWhenAnAnswerCarriesRows)
     EXPECT_EQ((ByteVector{4, 10}), last) << "a start of 260 goes out as its low 8 bits";
 }
 
+TEST_F(WorldKingMain, EachRankingOffersItsPreviousPageOnlyPastItsFirst)
+{
+    worldkingtest::Info info;
+    ASSERT_NE(nullptr, open(info));
+    m_window->changePage(kWorldKingRankPage);
+    const auto offered = [&](int ranking) {
+        engine::extension::CCControlButton* button = m_window->getPreviousPageButton(ranking);
+        return button && button->isEnabled();
+    };
+    ASSERT_NE(nullptr, m_window->getPreviousPageButton(0));
+    ASSERT_NE(nullptr, m_window->getPreviousPageButton(1));
+    EXPECT_FALSE(offered(0)) << "the kill ranking opens on its first page";
+    EXPECT_FALSE(offered(1)) << "the streak ranking opens on its first page";
+    m_window->onLeftNextClicked(nullptr, 0);
+    deliver(m_window, 13608, Body().u16(0).bytes);
+    EXPECT_FALSE(offered(0)) << "an empty next page leaves the first shown";
+    m_window->onLeftNextClicked(nullptr, 0);
+    deliver(m_window, 13608, Body().u16(3).bytes);
+    EXPECT_TRUE(offered(0));
+    EXPECT_FALSE(offered(1)) << "each ranking pages on its own";
+    m_window->onLeftPreClicked(nullptr, 0);
+    deliver(m_window, 13608, Body().u16(10).bytes);
+    EXPECT_FALSE(offered(0)) << "back on the first page";
+    m_window->onRightNextClicked(nullptr, 0);
+    deliver(m_window, 13611, Body().u16(2).bytes);
+    EXPECT_TRUE(offered(1));
+    m_window->changePage(kWorldKingRankPage);
+    EXPECT_FALSE(offered(1)) << "the rank page opens both rankings on their first pages again";
+}
+
 TEST_F(WorldKingMain, TheWindowsButtonsOpenTheirWindows)
 {
     worldkingtest::Info info;
