@@ -105,8 +105,8 @@ TEST_F(ArenaPages, ARowDescribesItsFightWithTheDataTemplate)
     info.time = kNow;
     row->setVisible(false);
     row->setReportInfo(info);
-    EXPECT_EQ("<prop ffffd060-20>Ana<prop ffffffff-20> 与 <prop ff80d0ff-20>Bo<prop ffffffff-20> 一战，"
-              "<prop ffffd060-20>Ana<prop ffffffff-20> 登上精灵榜第3名",
+    EXPECT_EQ("<prop ffffd060-20>Ana<prop ffffffff-20>与<prop ff80d0ff-20>Bo<prop ffffffff-20>一战，"
+              "<prop ffffd060-20>Ana<prop ffffffff-20>登上精灵榜第3名。",
               row->getDescriptionText());
     EXPECT_EQ(77u, row->getReportUid());
     EXPECT_TRUE(row->isVisible());
