@@ -7,7 +7,7 @@
 // 10921 with the data's players who hold a piece of that treasure (result 1),
 // 2 when the role has no robs left, 4 for a compose entry the data does not
 // know. 10915 {u32 role id, u16 piece} of a listed target takes one rob
-// (pushed, 10117) and earns 20 badges for a won fight, 16 for a lost one
+// (pushed, 10117, with the second the next rob comes back) and earns 20 badges for a won fight, 16 for a lost one
 // (10110); a win puts the piece in the bag (10614/10613) and takes it from
 // the target, who is then no longer listed for it and cannot be robbed of it
 // again while the server runs. Then 10916 {u32

@@ -210,6 +210,10 @@ void JN_LayerFriend::onResetWnd()
     source->preReloadData();
     const bool sameTab = m_nTab == m_nLastTab;
     const engine::CCPoint remembered = sameTab ? m_pTable->getContentOffset() : engine::CCPoint(0, 0);
+    // Only a list that filled the view had a scroll position to keep: after
+    // a shorter one (the empty list before the server's answers) the reload's
+    // offset, the top of the list, stands.
+    const float heightBefore = m_pTable->getContainer()->getContentSize().height;
     m_pTable->reloadData();
     const float viewHeight = m_pContainer->getContentSize().height;
     // An empty list says so (the gifts tab has its own line for that).
@@ -221,7 +225,7 @@ void JN_LayerFriend::onResetWnd()
                                     emptyTexts[m_nTab]);
     }
     const float contentHeight = m_pTable->getContainer()->getContentSize().height;
-    if (sameTab && contentHeight > viewHeight) {
+    if (sameTab && contentHeight > viewHeight && heightBefore > viewHeight) {
         if (remembered.y < viewHeight - contentHeight - 1) {
             // the reload's own offset stands
         } else if (remembered.y > 0) {

@@ -533,6 +533,15 @@ TEST_F(EventsScreen, TheEnergyButtonMarksTheNoonWindowUntilClaimedOrTapped)
     ASSERT_NE(energy, nullptr);
     ASSERT_NE(energy->getNodeEffect(), nullptr);
     EXPECT_TRUE(energy->getNodeEffect()->isVisible());
+    // The mark is a badge in a corner: nothing of it frames the button as
+    // the chosen one's image does, so only the shown page's button looks chosen.
+    engine::CCArray* parts = energy->getNodeEffect()->getChildren();
+    ASSERT_NE(parts, nullptr);
+    for (unsigned int i = 0; i < parts->count(); ++i) {
+        const engine::CCRect box = static_cast<engine::CCNode*>(parts->objectAtIndex(i))->boundingBox();
+        EXPECT_LT(box.size.width, energy->getSize().width / 2) << "part " << i;
+        EXPECT_LT(box.size.height, energy->getSize().height / 2) << "part " << i;
+    }
     energy->onEventClick(nullptr);
     EXPECT_TRUE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isClickEnergy1_2", false));
     frame();

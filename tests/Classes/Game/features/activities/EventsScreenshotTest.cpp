@@ -213,6 +213,8 @@ TEST_F(EventsScreenshot, TheLevelRacePageWithFourRanks)
 TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
 {
     reply(11946, mainscenetest::Body().u8(0).u8(3).u8(0).u8(0).str("Orla").bytes);
+    // The noon energy window is open: the energy button carries its mark.
+    reply(11944, activitytest::energyBody({{kNow - 600, kNow + 6600, 30, 1}, {kNow + 21600, kNow + 28800, 30, 1}}));
     QD_RoleData::getInstance()->setLevel(30);
     QD_RoleData::getInstance()->setRoleEmperorLimit(20);
     QD_SceneMain* main = runMainScene();
@@ -236,6 +238,17 @@ TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
     EXPECT_TRUE(hasInk(actual, {320, 740 + dy, 100, 30}, panel)) << "the title";
     EXPECT_TRUE(hasInk(actual, {340, 695 + dy, 60, 26}, panel)) << "the king's name";
     EXPECT_TRUE(hasInk(actual, {95, 787, 60, 20}, actual.at(60, kHeight - 787))) << "the worship button's name";
+    testsupport::saveFrameForInspection(actual, ".events-worship.png");
+    // Only the worship button looks chosen: the marked energy button beside
+    // it (150 x 120 round (245, 822)) has no bright frame round its edge.
+    int bright = 0;
+    for (int y = 822 - 64; y <= 822 + 64; ++y)
+        for (int x = 245 - 79; x <= 245 + 79; ++x) {
+            const bool edge = x < 245 - 69 || x > 245 + 69 || y < 822 - 54 || y > 822 + 54;
+            const testsupport::Rgba8 p = actual.at(x, kHeight - y);
+            if (edge && p.g > 200 && p.r < 160 && p.b < 180) ++bright;
+        }
+    EXPECT_EQ(bright, 0) << "a green frame round the energy button";
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, {320, 915, 640, 60}, kMask);   // currencies and close button
         paint(*f, {320, 822, 640, 136}, kMask);  // the button row

@@ -15,6 +15,7 @@
 #include "model/player/JN_CardPropertyMgr.h"
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
+#include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -137,6 +138,52 @@ TEST_F(Sweep, NoRunsShowTheEndAtOnceAndManyRunsBuildEveryRow)
     EXPECT_EQ(many->getCount(), 300);
     ASSERT_NE(row(many, 299), nullptr) << "the count is not cut to 8 bits";
     EXPECT_EQ(text(row(many, 299)->getFightNum()), "第300次冒险");
+}
+
+TEST_F(Sweep, ARowNamesItsFiguresAndItsOutcomeBlockSaysWinOrLoss)
+{
+    // The label just left of a figure on its line, or none.
+    auto nameBefore = [](engine::CCLabelTTF* figure) -> std::string {
+        engine::CCArray* siblings = figure->getParent()->getChildren();
+        const engine::CCRect own = figure->boundingBox();
+        std::string found;
+        float nearest = 1e9f;
+        for (unsigned int i = 0; i < siblings->count(); ++i) {
+            auto* label = dynamic_cast<engine::CCLabelTTF*>(siblings->objectAtIndex(i));
+            if (!label || label == figure || !label->isVisible()) continue;
+            const engine::CCRect box = label->boundingBox();
+            const float middle = (box.getMinY() + box.getMaxY()) / 2;
+            const bool sameLine = middle > own.getMinY() && middle < own.getMaxY();
+            const float gap = own.getMinX() - box.getMaxX();
+            if (sameLine && gap >= 0 && gap < nearest) {
+                nearest = gap;
+                found = label->getString();
+            }
+        }
+        return found;
+    };
+    auto words = [](engine::CCNode* block) {
+        std::string out;
+        engine::CCArray* children = block->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* label = dynamic_cast<engine::CCLabelTTF*>(children->objectAtIndex(i))) out += label->getString();
+        return out;
+    };
+    p_reward* rewards = runs(2);
+    rewards[1].roleExp = 0;
+    QD_LayerSweep* window = shown(rewards, 2);
+    ASSERT_NE(window, nullptr);
+    QD_NodeSweepUnit* won = row(window, 0);
+    EXPECT_EQ(nameBefore(won->getExp()), "经验");
+    EXPECT_EQ(nameBefore(won->getCoin()), "金币");
+    EXPECT_EQ(words(won->getNodeWin()), "胜利");
+    EXPECT_EQ(words(row(window, 1)->getNodeFail()), "失败");
+    EXPECT_FALSE(won->getExp()->boundingBox().intersectsRect(won->getNodeWin()->boundingBox()));
+    EXPECT_FALSE(won->getCoin()->boundingBox().intersectsRect(won->getNodeWin()->boundingBox()));
+    advance(2.5);
+    testsupport::Frame shot;
+    ASSERT_TRUE(testsupport::readFrame(surface(), shot));
+    testsupport::saveFrameForInspection(shot, ".sweep-rows.png");
 }
 
 TEST_F(Sweep, RowShowsOutcomeAndTheFirstSixDrops)

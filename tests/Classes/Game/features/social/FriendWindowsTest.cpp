@@ -513,6 +513,32 @@ TEST_F(FriendWindows, AHomeLandPushRedrawsItsRowOnlyAndARefreshKeepsTheScrollPos
     EXPECT_FALSE(window->isDirty()) << "no whole rebuild";
 }
 
+TEST_F(FriendWindows, AListThatArrivesAfterTheWindowOpensShowsItsFirstFriendAtTheTop)
+{
+    // The window opens on an empty list; the server's list fills more than the view.
+    JN_LayerFriend* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(receivedFrames(1).size(), 1u);
+    std::vector<Player> players;
+    for (uint32_t i = 0; i < 8; ++i) {
+        Player p;
+        p.roleId = 40 + i;
+        p.level = static_cast<uint8_t>(60 - i);
+        p.goldBegin = p.goldEnd = p.badgeBegin = p.badgeEnd = 0;
+        players.push_back(p);
+    }
+    const Bytes list = friendList(1, players);
+    deliver(friends(), 11702, list);
+    deliver(window, 11702, list);
+    frame();
+    engine::extension::CCTableView* table = window->getTable();
+    const float view = table->getViewSize().height;
+    const float content = table->getContainer()->getContentSize().height;
+    ASSERT_GT(content, view);
+    EXPECT_EQ(table->getContentOffset().y, view - content) << "scrolled to the top, not the end";
+    EXPECT_EQ(shownRoleIds(window).front(), 40u) << "the highest level first";
+}
+
 TEST_F(FriendWindows, TheFriendEntranceKeepsOnlyTheFriendFeatureWhoseWindowIsTheFriendWindow)
 {
     JN_CommandFriend* feature = new JN_CommandFriend();
