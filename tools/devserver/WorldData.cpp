@@ -647,6 +647,9 @@ void readIdList(Checker& c, const Json::Value& v, const char* key, const std::st
     }
 }
 
+void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                     std::vector<std::pair<uint16_t, uint32_t>>& out);
+
 void readExploration(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("exploration")) return;
     const Json::Value& v = root["exploration"];
@@ -667,7 +670,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             if (!c.isObject(entry, chapterWhat)) continue;
             c.onlyKeys(entry, chapterWhat,
                        {"id", "type", "give_up", "dungeons", "coin", "close_after", "collect_after", "cost",
-                        "dungeon_rewards"});
+                        "dungeon_rewards", "treasure"});
             ExploreChapter chapter;
             c.field(entry, "id", chapterWhat, chapter.id, true);
             c.field(entry, "type", chapterWhat, chapter.type);
@@ -677,6 +680,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             c.field(entry, "coin", chapterWhat, chapter.coin);
             c.field(entry, "close_after", chapterWhat, chapter.closeAfter);
             c.field(entry, "collect_after", chapterWhat, chapter.collectAfter);
+            readAttachments(c, entry, "treasure", chapterWhat, chapter.treasure);
             if (const Json::Value* rewards = c.array(entry, "dungeon_rewards", chapterWhat, false)) {
                 if (rewards->size() != chapter.dungeons.size())
                     c.fault(*rewards, "\"dungeon_rewards\" of an explored chapter holds one [coins, experience] per dungeon");

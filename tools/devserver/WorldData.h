@@ -262,6 +262,8 @@ struct ExploreChapter {
     uint32_t collectAfter = 0;
     /// Prices of forcing a collection: items, badges, diamonds.
     uint32_t cost[3] = {1, 50, 20};
+    /// The items {template, count} a treasure hunt hands over when collected.
+    std::vector<std::pair<uint16_t, uint32_t>> treasure;
     /// What winning each dungeon pays, in the order of `dungeons`: coins and
     /// the role's experience (none listed: the fight pays nothing).
     std::vector<std::pair<uint32_t, uint32_t>> dungeonRewards;
