@@ -119,8 +119,11 @@ Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body) {
     BodyWriter w;
     w.u8(kFought).u16(1);
     Bytes out = w.bytes();
-    // The record's fight as the challenger's line-up plays it.
-    const Bytes fight = FightBuilder(m_world).withLineup(m_world.arena.fight, 0, *role);
+    // The record's fight as the challenger's line-up plays it against the
+    // target's own team.
+    const FightBuilder builder(m_world);
+    const std::vector<FightSeat> against = builder.team(target->generals);
+    const Bytes fight = builder.withLineup(m_world.arena.fight, 0, *role, &against);
     out.insert(out.end(), fight.begin(), fight.end());
     out.push_back(static_cast<uint8_t>(l->rank >> 8));
     out.push_back(static_cast<uint8_t>(l->rank));

@@ -169,10 +169,16 @@ void DungeonService::fight(Run& r, Role& role, const Bytes& body, peernet::Frame
     // The reward's items reach the role before the fight that shows them; then
     // the record's fight (result, a skipped field, then the fight) as the
     // role's line-up plays it.
+    // The chosen stage's own monsters stand on the other side.
     grantItems(role, m_event.fightItems, m_world.itemGrowth, replier);
-    replier.send(11332, FightBuilder(m_world).withLineup(m_event.fight, 3, role));
+    const uint16_t stage = choicesOf(r.stage)[choice - 1u];
+    const FightBuilder builder(m_world);
+    const auto foes = m_event.foes.find(stage);
+    const std::vector<FightSeat> against =
+        foes != m_event.foes.end() ? builder.placed(foes->second) : std::vector<FightSeat>{};
+    replier.send(11332, builder.withLineup(m_event.fight, 3, role, &against));
     // The chosen stage pays the courage its card promises.
-    const auto staged = m_event.stageMorale.find(choicesOf(r.stage)[choice - 1u]);
+    const auto staged = m_event.stageMorale.find(stage);
     const uint32_t morale = staged != m_event.stageMorale.end() ? staged->second : m_event.moralePerWin;
     r.best = std::max(r.best, r.stage);
     ++r.stage;

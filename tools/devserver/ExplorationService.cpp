@@ -324,6 +324,8 @@ Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body,
         role->coin += c->coin;
         replier.send(10109, BodyWriter().u32(role->coin).bytes());
     }
+    // A treasure hunt's items reach the bag before the answer that shows them.
+    if (role != nullptr && c->type == 5) grantItems(*role, c->treasure, m_world.itemGrowth, replier);
     s.active.erase(s.active.begin() + (e - s.active.data()));
     return out.u16(1).bytes();
 }

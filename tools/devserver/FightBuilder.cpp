@@ -106,6 +106,20 @@ std::vector<FightSeat> FightBuilder::team(const std::vector<std::array<uint16_t,
     return out;
 }
 
+std::vector<FightSeat> FightBuilder::placed(const std::vector<std::array<uint16_t, 4>>& foes) const {
+    std::vector<FightSeat> out;
+    for (size_t i = 0; i < foes.size() && i < 6; ++i) {
+        FightSeat seat;
+        seat.id = kOpponentIds + i + 1;
+        seat.type = foes[i][0];
+        seat.position = static_cast<int8_t>(-static_cast<int>(std::clamp<uint16_t>(foes[i][3], 1, 6)));
+        seat.hp = kindHp(seat.type, kDefaultHp);
+        seat.rank = static_cast<uint8_t>(std::min<uint16_t>(foes[i][2], 127));
+        out.push_back(seat);
+    }
+    return out;
+}
+
 Bytes FightBuilder::build(const std::vector<FightSeat>& first, const std::vector<FightSeat>& second, bool firstWins,
                           uint64_t strikeDamage) {
     std::vector<Standing> winners, losers;

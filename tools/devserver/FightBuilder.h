@@ -33,6 +33,10 @@ public:
     /// gives it) as second-side fighters at -1, -2, ... (at most six).
     std::vector<FightSeat> team(const std::vector<std::array<uint16_t, 3>>& generals) const;
 
+    /// Monsters of {type, level, rank, position 1-6} as second-side fighters,
+    /// each at the negative of its position.
+    std::vector<FightSeat> placed(const std::vector<std::array<uint16_t, 4>>& foes) const;
+
     /// A fight body: every fighter of the losing side strikes once and falls
     /// to the winning side, which keeps every fighter standing. `firstWins`
     /// names the winner. A losing side's strikes share `strikeDamage` when it

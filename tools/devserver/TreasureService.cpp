@@ -219,6 +219,9 @@ void TreasureService::explore(bool ten, peernet::FrameServer::Replier& replier, 
     else if (price == 0) --h.freeTimes;
 
     const uint32_t before[3] = {role->gold, role->coin, role->reputation};
+    // Trainer experience and items won reach the role after the answer that shows them.
+    uint64_t exp = 0;
+    std::vector<std::pair<uint16_t, uint32_t>> items;
     BodyWriter turns;
     for (uint32_t t = 0; t < count; ++t) {
         // The hit position follows the account's exploration count; a lamp
@@ -241,6 +244,8 @@ void TreasureService::explore(bool ten, peernet::FrameServer::Replier& replier, 
             if (card.type == 3) role->gold = addCapped(role->gold, amount);
             else if (card.type == 4) role->coin = addCapped(role->coin, amount);
             else if (card.type == 5) role->reputation = addCapped(role->reputation, amount);
+            else if (card.type == 6) exp += amount;
+            else if (card.type == 2 && card.value <= 0xFFFF) items.emplace_back(static_cast<uint16_t>(card.value), card.count * times);
         }
         turns.u16(hits.size());
         for (int at : hits) {
@@ -259,6 +264,8 @@ void TreasureService::explore(bool ten, peernet::FrameServer::Replier& replier, 
     if (role->gold != before[0]) replier.send(10111, BodyWriter().u32(role->gold).bytes());
     if (role->coin != before[1]) replier.send(10109, BodyWriter().u32(role->coin).bytes());
     if (role->reputation != before[2]) replier.send(10110, BodyWriter().u32(role->reputation).bytes());
+    if (exp > 0) gainExpAndCoins(*role, exp, 0, m_world.campaign.levels, replier);
+    if (!items.empty()) grantItems(*role, items, m_world.itemGrowth, replier);
     m_log("treasure house " + role->name + " explored " + std::to_string(count) + " times, mark " +
           std::to_string(h.mark));
 }

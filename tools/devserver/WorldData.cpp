@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -646,6 +647,9 @@ void readIdList(Checker& c, const Json::Value& v, const char* key, const std::st
     }
 }
 
+void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                     std::vector<std::pair<uint16_t, uint32_t>>& out);
+
 void readExploration(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("exploration")) return;
     const Json::Value& v = root["exploration"];
@@ -666,7 +670,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             if (!c.isObject(entry, chapterWhat)) continue;
             c.onlyKeys(entry, chapterWhat,
                        {"id", "type", "give_up", "dungeons", "coin", "close_after", "collect_after", "cost",
-                        "dungeon_rewards"});
+                        "dungeon_rewards", "treasure"});
             ExploreChapter chapter;
             c.field(entry, "id", chapterWhat, chapter.id, true);
             c.field(entry, "type", chapterWhat, chapter.type);
@@ -676,6 +680,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             c.field(entry, "coin", chapterWhat, chapter.coin);
             c.field(entry, "close_after", chapterWhat, chapter.closeAfter);
             c.field(entry, "collect_after", chapterWhat, chapter.collectAfter);
+            readAttachments(c, entry, "treasure", chapterWhat, chapter.treasure);
             if (const Json::Value* rewards = c.array(entry, "dungeon_rewards", chapterWhat, false)) {
                 if (rewards->size() != chapter.dungeons.size())
                     c.fault(*rewards, "\"dungeon_rewards\" of an explored chapter holds one [coins, experience] per dungeon");
@@ -1008,6 +1013,23 @@ void readWorldKingGuessAndRecords(Checker& c, const Json::Value& v, const std::s
     }
 }
 
+/// Another player's team, "generals": [[type, level, rank], ...] of whole
+/// numbers to 65535, at most six.
+void readTeam(Checker& c, const Json::Value& v, const std::string& what, std::vector<std::array<uint16_t, 3>>& out) {
+    const Json::Value* generals = c.array(v, "generals", what, false);
+    if (generals == nullptr) return;
+    for (const Json::Value& g : *generals) {
+        if (!g.isArray() || g.size() != 3 || !g[0].isUInt() || !g[1].isUInt() || !g[2].isUInt() ||
+            g[0].asUInt() > 65535 || g[1].asUInt() > 65535 || g[2].asUInt() > 65535) {
+            c.fault(g, "a general of " + what + " is [type, level, rank] of whole numbers to 65535");
+            continue;
+        }
+        out.push_back({static_cast<uint16_t>(g[0].asUInt()), static_cast<uint16_t>(g[1].asUInt()),
+                       static_cast<uint16_t>(g[2].asUInt())});
+    }
+    if (out.size() > 6) c.fault(v["generals"], what + " fields at most six generals");
+}
+
 void readWorldKing(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("worldking")) return;
     const Json::Value& v = root["worldking"];
@@ -1058,17 +1080,7 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
             c.field(entry, "server", fighterWhat, f.server);
             c.field(entry, "hp", fighterWhat, f.hp);
             if (f.hp > 100) c.fault(entry["hp"], "the HP percent of " + fighterWhat + " runs 0 to 100");
-            if (const Json::Value* generals = c.array(entry, "generals", fighterWhat, false)) {
-                for (const Json::Value& g : *generals) {
-                    if (!g.isArray() || g.size() != 3 || !g[0].isUInt() || !g[1].isUInt() || !g[2].isUInt() ||
-                        g[0].asUInt() > 65535 || g[1].asUInt() > 65535 || g[2].asUInt() > 65535) {
-                        c.fault(g, "a World King general is [type, level, rank] of whole numbers to 65535");
-                        continue;
-                    }
-                    f.generals.push_back({static_cast<uint16_t>(g[0].asUInt()), static_cast<uint16_t>(g[1].asUInt()),
-                                          static_cast<uint16_t>(g[2].asUInt())});
-                }
-            }
+            readTeam(c, entry, fighterWhat, f.generals);
             k.ladder.push_back(std::move(f));
         }
     }
@@ -2330,7 +2342,15 @@ void readBag(Checker& c, const Json::Value& root, World& world) {
 /// The endless dungeon's stage table (the client's own XML): the courage
 /// each <Dungeon ID=".." addMorale=".."> row pays. A table that does not
 /// parse, or a row without its numbers, is a fault at `at`.
-void readDungeonTable(Checker& c, const Json::Value& at, const std::string& text, DungeonEvent& d) {
+/// What a row of the dungeon's stage table pictures: the kind on its card and
+/// the positions (1-6) its boss marks name.
+struct StageLook {
+    uint32_t icon = 0;
+    std::string bossMarks;
+};
+
+void readDungeonTable(Checker& c, const Json::Value& at, const std::string& text, DungeonEvent& d,
+                      std::map<uint16_t, StageLook>& looks) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
         c.fault(at, "the dungeon's stage table is not XML");
@@ -2345,8 +2365,58 @@ void readDungeonTable(Checker& c, const Json::Value& at, const std::string& text
             continue;
         }
         d.stageMorale[static_cast<uint16_t>(id)] = morale;
+        StageLook& look = looks[static_cast<uint16_t>(id)];
+        e->QueryUnsignedAttribute("dungeon_icon", &look.icon);
+        if (const char* marks = e->Attribute("boss_postion")) look.bossMarks = marks;
     }
     if (d.stageMorale.empty()) c.fault(at, "the dungeon's stage table has no <Dungeon> rows");
+}
+
+/// "foes": {"<stage id>": [[type, level, rank, position 1-6], ...]}. A stage
+/// the table pictures must field its pictured kind at its boss position, or
+/// its card and its fight would tell two stories.
+void readDungeonFoes(Checker& c, const Json::Value& v, const std::map<uint16_t, StageLook>& looks, DungeonEvent& d) {
+    if (!v.isMember("foes")) return;
+    const Json::Value& foes = v["foes"];
+    if (!c.isObject(foes, "\"foes\" of the dungeon")) return;
+    for (const std::string& key : foes.getMemberNames()) {
+        const std::string what = "the foes of dungeon stage " + key;
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(key.c_str(), &end, 10);
+        if (key.empty() || *end != '\0' || id == 0 || id > 0xFFFF) {
+            c.fault(foes[key], "a stage of the dungeon's foes is named by its stage id 1 to 65535");
+            continue;
+        }
+        const Json::Value& list = foes[key];
+        if (!list.isArray() || list.empty() || list.size() > 6) {
+            c.fault(list, what + " are one to six [type, level, rank, position]");
+            continue;
+        }
+        std::vector<std::array<uint16_t, 4>> team;
+        std::set<uint16_t> taken;
+        for (const Json::Value& g : list) {
+            bool ok = g.isArray() && g.size() == 4;
+            for (Json::ArrayIndex i = 0; ok && i < 4; ++i) ok = g[i].isUInt() && g[i].asUInt() <= 0xFFFF;
+            if (!ok || g[3].asUInt() < 1 || g[3].asUInt() > 6 || !taken.insert(static_cast<uint16_t>(g[3].asUInt())).second) {
+                c.fault(g, "a foe of " + what + " is [type, level, rank, position] with its own position 1 to 6");
+                continue;
+            }
+            team.push_back({static_cast<uint16_t>(g[0].asUInt()), static_cast<uint16_t>(g[1].asUInt()),
+                            static_cast<uint16_t>(g[2].asUInt()), static_cast<uint16_t>(g[3].asUInt())});
+        }
+        const auto look = looks.find(static_cast<uint16_t>(id));
+        if (look != looks.end())
+            for (size_t pos = 0; pos < look->second.bossMarks.size() && pos < 6; ++pos) {
+                if (look->second.bossMarks[pos] != '1') continue;
+                const bool pictured = std::any_of(team.begin(), team.end(), [&](const std::array<uint16_t, 4>& f) {
+                    return f[3] == pos + 1 && f[0] == look->second.icon;
+                });
+                if (!pictured)
+                    c.fault(list, what + " field no general of kind " + std::to_string(look->second.icon) +
+                                      " at the boss position " + std::to_string(pos + 1) + " the stage table gives");
+            }
+        d.foes[static_cast<uint16_t>(id)] = std::move(team);
+    }
 }
 
 void readDungeon(Checker& c, const Json::Value& root, World& world) {
@@ -2356,7 +2426,7 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
     if (!c.isObject(v, what)) return;
     DungeonEvent& d = world.dungeon;
     c.onlyKeys(v, what, {"begin_after", "lives", "star", "stages", "morale_per_win", "buff_cost", "buff_step",
-                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight", "length", "table"});
+                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight", "length", "table", "foes"});
     if (v.isMember("begin_after")) {
         if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
         else d.beginAfter = v["begin_after"].asInt64();
@@ -2387,8 +2457,9 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
         if (d.stages.empty()) c.fault(v["stages"], what + " needs at least one stage");
     }
     std::string table, tableText;
+    std::map<uint16_t, StageLook> looks;
     if (c.text(v, "table", what, table, false) && readBesideWorld(c, v["table"], table, tableText)) {
-        readDungeonTable(c, v["table"], tableText, d);
+        readDungeonTable(c, v["table"], tableText, d, looks);
         // Every stage offered must be in the table, or its card and its pay
         // would tell two stories.
         for (const auto& ids : d.stages)
@@ -2396,6 +2467,7 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
                 if (!d.stageMorale.empty() && d.stageMorale.count(id) == 0)
                     c.fault(v["stages"], "stage " + std::to_string(id) + " of " + what + " is not in its stage table");
     }
+    readDungeonFoes(c, v, looks, d);
     readDungeonRanks(c, v, "ranks", d.ranks);
     readDungeonRanks(c, v, "last_ranks", d.lastRanks);
     if (const Json::Value* draw = c.array(v, "draw", what, false)) {
@@ -2507,7 +2579,7 @@ void readArena(Checker& c, const Json::Value& root, World& world) {
         for (const Json::Value& e : *players) {
             const std::string playerWhat = "an arena player";
             if (!c.isObject(e, playerWhat)) continue;
-            c.onlyKeys(e, playerWhat, {"role_id", "name", "male", "level", "title", "power", "rank", "head"});
+            c.onlyKeys(e, playerWhat, {"role_id", "name", "male", "level", "title", "power", "rank", "head", "generals"});
             ArenaPlayer p;
             c.field(e, "role_id", playerWhat, p.roleId, true);
             c.text(e, "name", playerWhat, p.name, true);
@@ -2517,6 +2589,7 @@ void readArena(Checker& c, const Json::Value& root, World& world) {
             c.field(e, "power", playerWhat, p.power);
             c.field(e, "rank", playerWhat, p.rank, true);
             c.field(e, "head", playerWhat, p.head);
+            readTeam(c, e, playerWhat, p.generals);
             if (p.rank == 0 || !ranks.insert(p.rank).second)
                 c.fault(e, "an arena player's rank is 1 or more and taken by no one else");
             if (!ids.insert(p.roleId).second) c.fault(e, "a second arena player " + std::to_string(p.roleId));

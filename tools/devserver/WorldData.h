@@ -216,6 +216,8 @@ struct ArenaPlayer {
     uint16_t rank = 0;
     /// 0 for the title's face, else variant * 10000000 + general type.
     uint32_t head = 0;
+    /// The line-up a challenge meets: each general's type, level and rank.
+    std::vector<std::array<uint16_t, 3>> generals;
 };
 
 /// A stored top-eight fight of the ladder arena.
@@ -262,6 +264,8 @@ struct ExploreChapter {
     uint32_t collectAfter = 0;
     /// Prices of forcing a collection: items, badges, diamonds.
     uint32_t cost[3] = {1, 50, 20};
+    /// The items {template, count} a treasure hunt hands over when collected.
+    std::vector<std::pair<uint16_t, uint32_t>> treasure;
     /// What winning each dungeon pays, in the order of `dungeons`: coins and
     /// the role's experience (none listed: the fight pays nothing).
     std::vector<std::pair<uint32_t, uint32_t>> dungeonRewards;
@@ -671,6 +675,9 @@ struct DungeonEvent {
     /// and the reward's items (template, count), which the role gets.
     Bytes fight;
     std::vector<std::pair<uint16_t, uint32_t>> fightItems;
+    /// The monsters each stage id fields: type, level, rank and position 1-6
+    /// (the stage table's boss position holds its pictured kind).
+    std::map<uint16_t, std::vector<std::array<uint16_t, 4>>> foes;
 };
 
 /// Equipment growth and item use: what the item service charges and grants.

@@ -921,7 +921,8 @@ TEST_F(WalkRun, LaterExploresFindNothingThenALevyThatIsCollected)
 TEST_F(WalkRun, LaterExploresFindTheGeneralShopThenATreasureHunt)
 {
     ASSERT_EQ(walk(CLIENT_EXPLORE_SHOP_WALK_FILE), 0) << clientOutput() << clientErrors();
-    expectPreparedLaunch("trader", {"explore-shop.png", "treasure-detail.png", "exploration-after.png"},
+    expectPreparedLaunch("trader",
+                         {"explore-shop.png", "treasure-detail.png", "exploration-after.png", "treasure-countdown.png"},
                          {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n"});
 }
 

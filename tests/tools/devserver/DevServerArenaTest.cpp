@@ -250,6 +250,42 @@ TEST_F(DevServerArena, TopEightRowsAndTheirReplays) {
     }
 }
 
+/// Ivo with a line-up challenging Tam, who fields a team of two.
+class DevServerArenaLineup : public devtest::LoggedInGame {
+protected:
+    static std::string world() {
+        std::string text = devtest::withIvoLineup(arenaWorld());
+        const std::string tam = R"("power": 7000, "rank": 12)";
+        const size_t at = text.find(tam);
+        if (at != std::string::npos) text.insert(at + tam.size(), R"(, "generals": [ [13, 32, 5], [21, 30, 4] ])");
+        return text;
+    }
+    DevServerArenaLineup() : LoggedInGame(world()) {}
+};
+
+TEST_F(DevServerArenaLineup, AChallengeFieldsTheLineupAgainstTheTargetsOwnTeam) {
+    std::vector<Reply> frames = exchange(10804, 10805, [](SerBuffer& b) {
+        b.WriteUINT32(302);
+        b.WriteUINT16(12);
+    });
+    ASSERT_FALSE(frames.empty());
+    Reply& reply = frames.back();
+    uint8_t result = 0;
+    uint16_t flag = 0;
+    ASSERT_TRUE(reply.buffer.ReadUINT8(&result) && reply.buffer.ReadUINT16(&flag));
+    ASSERT_EQ(1, result);
+    const devtest::FightBody body = devtest::readFightBody(reply);
+    devtest::expectIvoLineup(body.seats);
+    ASSERT_EQ(4u, body.seats.size());
+    const int expected[2][3] = {{13, -1, 5}, {21, -2, 4}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(expected[i][0], body.seats[2 + i].type) << i;
+        EXPECT_EQ(expected[i][1], body.seats[2 + i].position) << i;
+        EXPECT_EQ(expected[i][2], body.seats[2 + i].rank) << i;
+    }
+    EXPECT_EQ(1, body.result) << "won as recorded";
+}
+
 TEST(DevServerArenaData, TheSampleWorldsLadderIsWellFormed) {
     devserver::World world;
     std::vector<std::string> errors;

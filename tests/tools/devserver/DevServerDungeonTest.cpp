@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,62 @@ TEST_F(DevServerDungeonTable, AWonFightPaysTheCourageOfTheChosenStage) {
     frames = exchange(11331, 11305, u8Body(1));
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(16u, runOf(frames.back()).morale) << "then stage 2's first choice, 30004";
+}
+
+/// The table's stages 30001 (boss kind 16 at 5) and 30002 (boss kind 15 at
+/// 2) field their own monsters; 30004 has none listed.
+constexpr const char* kFoes = R"("foes": {
+      "30001": [ [51, 30, 2, 1], [52, 31, 3, 2], [16, 36, 4, 5] ],
+      "30002": [ [15, 37, 4, 2] ] },)";
+
+class DevServerDungeonFoes : public devtest::LoggedInGame {
+protected:
+    DevServerDungeonFoes()
+        : LoggedInGame(devtest::withIvoLineup(dungeonWorld(-10, 0, "\"table\": \"" + stageTable() + "\", " + kFoes))) {}
+};
+
+TEST_F(DevServerDungeonFoes, AStagesFightFieldsItsOwnMonstersAtTheirPositions) {
+    struct Case {
+        uint8_t choice;
+        std::vector<std::array<int, 3>> foes;  // type, position, rank
+    };
+    const Case cases[] = {
+        {1, {{51, -1, 2}, {52, -2, 3}, {16, -5, 4}}},  // stage 1's first choice, 30001
+        {3, {{15, -2, 4}}},                              // stage 2's third choice, 30002
+    };
+    call(11304, 11305);
+    for (const Case& c : cases) {
+        std::vector<Reply> frames = exchange(11331, 11305, u8Body(c.choice));
+        const auto fight = std::find_if(frames.begin(), frames.end(), [](const Reply& r) { return r.id == 11332; });
+        ASSERT_NE(frames.end(), fight) << int(c.choice);
+        EXPECT_EQ(1, u8(*fight));
+        u16(*fight);
+        const devtest::FightBody body = devtest::readFightBody(*fight);
+        devtest::expectIvoLineup(body.seats);
+        ASSERT_EQ(2 + c.foes.size(), body.seats.size()) << int(c.choice);
+        for (size_t i = 0; i < c.foes.size(); ++i) {
+            EXPECT_EQ(c.foes[i][0], body.seats[2 + i].type) << int(c.choice) << " foe " << i;
+            EXPECT_EQ(c.foes[i][1], body.seats[2 + i].position) << int(c.choice) << " foe " << i;
+            EXPECT_EQ(c.foes[i][2], body.seats[2 + i].rank) << int(c.choice) << " foe " << i;
+        }
+        EXPECT_EQ(1, body.result) << "the stage is won as recorded";
+    }
+}
+
+TEST(DevServerDungeonWorld, FoesThatContradictTheStageTableAreAFault) {
+    const std::string fight = recordsDir() + "campaign_win3_10207.hex";
+    const std::string cases[] = {
+        R"("30001": [ [16, 36, 4, 4] ])",                   // not at the table's boss position 5
+        R"("30001": [ [15, 36, 4, 5] ])",                   // not the pictured kind 16
+        R"("30001": [ [16, 36, 4, 5], [51, 30, 2, 5] ])",   // two on one position
+        R"("30001": [ [16, 36, 4, 7] ])",                   // no position 7
+        R"("30001": [ [16, 36, 4] ])",                      // no position
+        R"("30001": [])",
+        R"("stage": [ [16, 36, 4, 5] ])",
+    };
+    for (const std::string& foes : cases)
+        expectRefused(R"("dungeon": { "stages": [ [30001, 30002, 30003] ], "table": ")" + stageTable() +
+                      R"(", "foes": { )" + foes + R"( }, "fight": ")" + fight + R"(" })");
 }
 
 TEST(DevServerDungeonWorld, AnOfferedStageMissingFromTheStageTableIsAFault) {

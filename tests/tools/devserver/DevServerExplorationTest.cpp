@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -276,6 +277,40 @@ TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {
     u16(due);
     u8(due);
     EXPECT_EQ(1, u16(due));
+}
+
+/// A treasure hunt (5002, two of item 20001) open and due from the start.
+class DevServerExplorationTreasure : public DevServerExploration {
+protected:
+    static std::string world() {
+        std::string text = explorationWorld();
+        const std::string levy = R"({ "id": 4003, "type": 4, "close_after": 0 },)";
+        text.insert(text.find(levy) + levy.size(),
+                    R"( { "id": 5002, "type": 5, "collect_after": 0, "treasure": [ [ 20001, 2 ] ] },)");
+        const std::string start = R"("open_at_start": [ 8888,)";
+        text.insert(text.find(start) + start.size(), " 5002,");
+        return text;
+    }
+    DevServerExplorationTreasure() : DevServerExploration(world()) {}
+};
+
+TEST_F(DevServerExplorationTreasure, ACollectedTreasureHuntHandsItsItemsToTheBagBeforeTheAnswer) {
+    std::vector<Reply> frames = exchange(10514, 10515, chapter(5002));
+    ASSERT_GE(frames.size(), 2u);
+    const auto added = std::find_if(frames.begin(), frames.end(), [](const Reply& r) { return r.id == 10613; });
+    ASSERT_NE(frames.end(), added) << "the items join the bag";
+    ASSERT_EQ(1, u16(*added));
+    u64(*added);
+    EXPECT_EQ(20001, u16(*added));
+    u8(*added);
+    u8(*added);
+    EXPECT_EQ(2, u16(*added));
+    Reply& collected = frames.back();
+    EXPECT_EQ(5002, u16(collected));
+    u8(collected);
+    EXPECT_EQ(1, u16(collected));
+    std::vector<Reply> again = exchange(10514, 10515, chapter(5002));
+    ASSERT_EQ(1u, again.size()) << "nothing is handed twice";
 }
 
 TEST_F(DevServerExploration, GivingUpFollowsTheChaptersRule) {

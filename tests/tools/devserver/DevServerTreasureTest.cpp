@@ -146,6 +146,41 @@ TEST_F(DevServerTreasure, AnExplorationPlaysTheHitCardsDealsNewOnesAndPaysThePri
     EXPECT_EQ((Card{5, 1, 4, 0, 1700}), cards(again)[4]);
 }
 
+TEST_F(DevServerTreasure, WonItemsJoinTheBagAfterTheAnswer) {
+    frames(13006, 13007);  // the lamp burst at 5
+    frames(13006, 13007);  // the double at 12
+    // The third lands on two of item 20001, doubled: Ivo's stack of 5 grows to 9.
+    std::vector<Reply> got = frames(13006, 13007);
+    const Reply* grown = find(got, 10614);
+    ASSERT_NE(grown, nullptr);
+    Reply g = *grown;
+    ASSERT_EQ(1, u16(g));
+    EXPECT_EQ(701u, u64(g));
+    EXPECT_EQ(9, u16(g));
+}
+
+/// The item card at position 3 is trainer experience instead.
+class DevServerTreasureExperience : public DevServerTreasure {
+protected:
+    static std::string world() {
+        std::string text = treasureWorld(R"(["ivo"])", 7200, 7200);
+        const std::string item = R"({ "kind": 1, "type": 2, "value": 20001, "count": 2 })";
+        text.replace(text.find(item), item.size(), R"({ "kind": 1, "type": 6, "value": 300 })");
+        return text;
+    }
+    DevServerTreasureExperience() : DevServerTreasure(world()) {}
+};
+
+TEST_F(DevServerTreasureExperience, WonTrainerExperienceReachesTheRole) {
+    frames(13006, 13007);
+    EXPECT_EQ(nullptr, find(frames(13006, 13007), 10108)) << "no experience won yet";
+    std::vector<Reply> got = frames(13006, 13007);
+    const Reply* exp = find(got, 10108);
+    ASSERT_NE(exp, nullptr);
+    Reply e = *exp;
+    EXPECT_EQ(4000u, u64(e)) << "Ivo's 3400 and the doubled 300";
+}
+
 TEST_F(DevServerTreasure, PaidExplorationsTakeDiamondsAndTenCountWhatTheDiamondsPayFor) {
     call(13006, 13007);
     call(13006, 13007);  // the free ones

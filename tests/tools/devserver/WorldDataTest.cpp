@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
+#include <string>
 
 #include <fstream>
 
@@ -139,6 +141,42 @@ TEST(WorldData, ReadsTheSampleWorld) {
     EXPECT_TRUE(std::any_of(world.servers.begin(), world.servers.end(), [](const auto& s) { return s.state == 1; }));
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return a.role; }));
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return !a.role; }));
+}
+
+TEST(WorldData, TheSampleWorldsOpponentsFieldTeamsOfTheirOwn) {
+    // The veteran fights the arena ladder, the World King battlefield and the
+    // dungeon: none of them may meet its own line-up, and what they field are
+    // kinds of the general table, at levels their trainers could hold.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    const auto veteran = std::find_if(world.accounts.begin(), world.accounts.end(),
+                                      [](const devserver::Account& a) { return a.name == "veteran" && a.role; });
+    ASSERT_NE(world.accounts.end(), veteran);
+    std::multiset<uint16_t> own;
+    for (uint64_t uid : veteran->role->lineup)
+        for (const devserver::General& g : veteran->role->generals)
+            if (uid != 0 && g.uid == uid) own.insert(g.type);
+    ASSERT_FALSE(own.empty());
+    auto expectOwnTeam = [&](const std::string& who, uint16_t level, const auto& team) {
+        std::multiset<uint16_t> kinds;
+        for (const auto& g : team) {
+            kinds.insert(g[0]);
+            EXPECT_EQ(1u, world.growth.kindBase.count(g[0])) << who << " fields kind " << g[0];
+            EXPECT_LE(g[1], level) << who << "'s general of kind " << g[0];
+        }
+        EXPECT_FALSE(kinds.empty()) << who;
+        EXPECT_NE(own, kinds) << who << " fields the veteran's own line-up";
+    };
+    for (const devserver::ArenaPlayer& p : world.arena.players) expectOwnTeam(p.name, p.level, p.generals);
+    for (const devserver::WorldKingFighter& f : world.worldking.ladder) expectOwnTeam(f.name, f.level, f.generals);
+    for (const auto& offered : world.dungeon.stages)
+        for (uint16_t stage : offered) {
+            const auto foes = world.dungeon.foes.find(stage);
+            ASSERT_NE(world.dungeon.foes.end(), foes) << "dungeon stage " << stage;
+            expectOwnTeam("dungeon stage " + std::to_string(stage), 65535, foes->second);
+            for (const auto& foe : foes->second) EXPECT_EQ(0u, own.count(foe[0])) << "dungeon stage " << stage;
+        }
 }
 
 TEST(WorldData, TheSampleWorldsNewestServerIsOpenAndAnOlderOneIsInMaintenance) {

@@ -186,6 +186,7 @@ QD_SceneGame::~QD_SceneGame()
     releaseMember(m_pRoleLevel);
     releaseMember(m_pMenu);
     releaseMember(m_pNodeDungeon);
+    releaseMember(m_pNodeSides);
     releaseMember(m_pLabelDungeonLevel);
     releaseMember(m_pMoveNodes);
     releaseMember(m_pBattleBg);
@@ -216,6 +217,9 @@ engine::CCScene* QD_SceneGame::scene(sc_fight* fight, p_reward* reward, unsigned
     }
     layer->m_pReward = reward;
     layer->setDoungeon(dungeonLevel);
+    // The player's own stage fight, with or without a stage level: the side
+    // captions say which side is the player's (no name plate does).
+    if (layer->m_pNodeSides) layer->m_pNodeSides->setVisible(true);
     if (background) layer->setBackground(background);
     layer->setFirstFailed(firstFailed);
     return wrap(layer);
@@ -316,7 +320,7 @@ bool QD_SceneGame::init(sc_fight* fight)
     if (m_pAnimationManager)
         m_pAnimationManager->setAnimationCompletedCallback(
             this, static_cast<engine::CallFuncSelector>(&QD_SceneGame::showStart));
-    for (engine::CCNode* node : {m_pNodeJump, m_pNodeRole, m_pNodeOtherRole, m_pNodeDungeon})
+    for (engine::CCNode* node : {m_pNodeJump, m_pNodeRole, m_pNodeOtherRole, m_pNodeDungeon, m_pNodeSides})
         if (node) node->setVisible(false);
 
     m_pReplayTarget = fight->replayTarget;
@@ -403,6 +407,7 @@ bool QD_SceneGame::onAssignCCBMemberVariable(engine::CCObject* target, const cha
            || bindMember(name, "m_pOtherRoleName", node, m_pOtherRoleName)
            || bindMember(name, "m_pOtherRoleLevel", node, m_pOtherRoleLevel)
            || bindMember(name, "m_pMenu", node, m_pMenu) || bindMember(name, "m_pNodeDungeon", node, m_pNodeDungeon)
+           || bindMember(name, "m_pNodeSides", node, m_pNodeSides)
            || bindMember(name, "m_pLabelDungeonLevel", node, m_pLabelDungeonLevel)
            || bindMember(name, "battle_bg", node, m_pBattleBg)
            || bindMember(name, "m_pMenuSpeedUp", node, m_pMenuSpeedUp);

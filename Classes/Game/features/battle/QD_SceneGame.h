@@ -236,6 +236,7 @@ protected:
     int m_nEnterIndexB = 0;
     engine::CCMenu* m_pMenu = nullptr;                // retained
     engine::CCNode* m_pNodeDungeon = nullptr;         // retained
+    engine::CCNode* m_pNodeSides = nullptr;           // retained; "我方"/"敌方" of the player's own stage fights
     engine::CCLabelTTF* m_pLabelDungeonLevel = nullptr;  // retained
     bool m_bStarted = false;
     engine::CCObject* m_pReplayTarget = nullptr;  // not retained, as the record holds it

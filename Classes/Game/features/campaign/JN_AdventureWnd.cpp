@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCDirector.h"
@@ -9,6 +10,7 @@
 #include "features/campaign/JN_AdventureEntry.h"
 #include "features/campaign/QD_LayerMainCampaign.h"
 #include "model/campaign/QD_ExplorerManager.h"
+#include "features/campaign/QD_NodeFastCollect.h"
 #include "features/campaign/QD_NodeQuickSearch.h"
 #include "ui/frame/detail/FeatureWindow.h"
 #include "cocoa/CCArray.h"
@@ -18,9 +20,12 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/base/QD_Message.h"
+#include "model/campaign/QD_ExplorerData.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "model/player/QD_RoleData.h"
@@ -32,6 +37,16 @@ namespace {
 /// The explore-once node's kind in this window.
 constexpr int kQuickKind = 9;
 constexpr int kMainSceneTag = 101;
+
+/// The encounter kind that waits for its collect time with no window of its
+/// own once its detail is closed: the treasure hunt.
+constexpr int kWaitingType = 5;
+/// The chapter spots (0-based) a waiting hunt's tile takes, in order: the
+/// centre column first. The ninth spot is never used.
+constexpr int kWaitingSpots[] = {1, 4, 7, 0, 2, 3, 5, 6};
+constexpr float kTileWidth = 150.0f;
+constexpr float kTileHeight = 84.0f;
+constexpr float kTileFontSize = 22.0f;
 
 /// Switches every menu under `node` (itself included) on or off.
 void enableMenus(engine::CCNode* node, bool enabled)
@@ -100,6 +115,8 @@ bool JN_AdventureWnd::init()
     }
     for (engine::CCParticleSystem* particle : m_pParticles) NSGameHelper::stopAllParticle(particle);
     goForwardAni();
+    // The first tick fills the spots with the hunts already waiting.
+    dirty();
     return true;
 }
 
@@ -186,6 +203,42 @@ void JN_AdventureWnd::tick(float dt)
     setText(m_pSearchRecover, text);
     std::snprintf(text, sizeof text, "探险次数：%d/%d", role->getDiscoveryTimes(), role->getDiscoveryTimesMax());
     setText(m_pSearchCount, text);
+    showWaiting(SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0);
+}
+
+void JN_AdventureWnd::showWaiting(long long now)
+{
+    QD_ExplorerManager* explorer = QD_ExplorerManager::getInstance();
+    char text[64];
+    for (const Waiting& w : m_waiting) {
+        const QD_ExplorerData* record = explorer->getExplorerDataByID(w.chapterId);
+        if (!record || record->getIsCollected()) {
+            // Collected, given up or closed: the next refresh drops its tile.
+            dirty();
+            continue;
+        }
+        const long long secs = static_cast<long long>(record->getCollectEndTime()) - now;
+        if (secs > 0)
+            std::snprintf(text, sizeof text, "剩余%lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
+        else
+            std::snprintf(text, sizeof text, "%s", "可以领取");
+        setText(w.time, text);
+    }
+}
+
+engine::CCLabelTTF* JN_AdventureWnd::getWaitingTime(uint16_t chapterId) const
+{
+    for (const Waiting& w : m_waiting)
+        if (w.chapterId == chapterId) return w.time;
+    return nullptr;
+}
+
+void JN_AdventureWnd::onWaitingClick(engine::CCObject* sender)
+{
+    auto* tile = dynamic_cast<engine::CCNode*>(sender);
+    auto* container = dynamic_cast<QD_LayerMainCampaign*>(getParent());
+    if (!tile || !container) return;
+    if (QD_NodeFastCollect* collect = QD_NodeFastCollect::create(tile->getTag())) container->pushLayer(collect, false);
 }
 
 void JN_AdventureWnd::showSwitch()
@@ -200,11 +253,41 @@ void JN_AdventureWnd::showSwitch()
 void JN_AdventureWnd::onResetWnd()
 {
     // The ninth spot is bound and kept but never filled or cleared.
+    m_waiting.clear();
     for (int i = 0; i < kChapterSpots - 1; ++i)
         if (m_pChapters[i]) m_pChapters[i]->removeAllChildrenWithCleanup(true);
     if (m_pChapterGer) m_pChapterGer->removeAllChildrenWithCleanup(true);
     if (m_pChapterItem) m_pChapterItem->removeAllChildrenWithCleanup(true);
+    // A treasure hunt closed from its detail keeps a tile here until it is
+    // collected: its name, the time left, and a tap to its collect panel.
+    engine::CCArray* active = QD_ExplorerManager::getInstance()->getExplorerArray();
+    size_t spot = 0;
+    for (unsigned int i = 0; active && i < active->count() && spot < std::size(kWaitingSpots); ++i) {
+        auto* record = dynamic_cast<QD_ExplorerData*>(active->objectAtIndex(i));
+        engine::CCNode* holder = m_pChapters[kWaitingSpots[spot]];
+        if (!record || record->getType() != kWaitingType || record->getIsCollected() || !holder) continue;
+        ++spot;
+        engine::CCMenuItem* tile =
+                engine::CCMenuItem::create(this, static_cast<engine::CallFuncOSelector>(&JN_AdventureWnd::onWaitingClick));
+        tile->setContentSize(engine::CCSize(kTileWidth, kTileHeight));
+        tile->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+        tile->setTag(record->getID());
+        tile->addChild(engine::CCLayerColor::create(engine::ccColor4B{160, 112, 36, 255}, kTileWidth, kTileHeight));
+        engine::CCLabelTTF* name = engine::CCLabelTTF::create(record->name.c_str(), "", kTileFontSize);
+        name->setPosition(engine::CCPoint(kTileWidth / 2, kTileHeight * 0.68f));
+        tile->addChild(name);
+        engine::CCLabelTTF* time = engine::CCLabelTTF::create("", "", kTileFontSize);
+        time->setPosition(engine::CCPoint(kTileWidth / 2, kTileHeight * 0.3f));
+        time->setColor(engine::ccColor3B{255, 236, 170});
+        tile->addChild(time);
+        engine::CCMenu* menu = engine::CCMenu::create(tile);
+        menu->setPosition(engine::CCPoint(0, 0));
+        menu->setEnabled(!m_bCovered);
+        holder->addChild(menu);
+        m_waiting.push_back({record->getID(), time});
+    }
     showSwitch();
+    showWaiting(SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0);
 }
 
 void JN_AdventureWnd::goForwardAni(engine::CCObject*)

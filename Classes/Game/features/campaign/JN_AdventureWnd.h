@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/frame/JN_FunctionMainWnd.h"
 
@@ -46,8 +48,15 @@ public:
     /// The base's tick; menus off while a panel on the container covers the
     /// window, on again when it goes; then the countdown and the counter.
     void tick(float dt) override;
-    /// Empties the chapter spots and shows the switch state.
+    /// Empties the chapter spots, puts a tile for every treasure hunt still
+    /// waiting for its collect time in them (centre column first) and shows
+    /// the switch state.
     void onResetWnd() override;
+    /// A waiting hunt's tile (its tag the chapter id): the collect panel with
+    /// its countdown goes onto the container.
+    void onWaitingClick(engine::CCObject* sender);
+    /// The countdown label of a waiting hunt's tile, or null without one.
+    engine::CCLabelTTF* getWaitingTime(uint16_t chapterId) const;
 
     /// The next forward-animation step, with the particles running.
     void goForwardAni(engine::CCObject* sender = nullptr);
@@ -76,8 +85,15 @@ public:
     static QD_LayerMainCampaign* currentContainer();
 
 private:
+    /// A waiting hunt's tile.
+    struct Waiting {
+        uint16_t chapterId = 0;
+        engine::CCLabelTTF* time = nullptr;  // in the tile, which a chapter spot holds
+    };
+
     void showSwitch();
     void setText(engine::CCLabelTTF* label, const char* text);
+    void showWaiting(long long now);
 
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;  // retained
     int m_nForward = 1;
@@ -92,6 +108,7 @@ private:
     engine::CCSprite* m_pItemShopBack = nullptr;
     engine::CCSprite* m_pGerShopBack = nullptr;
     engine::CCNode* m_pChapters[kChapterSpots] = {};
+    std::vector<Waiting> m_waiting;
     engine::CCNode* m_pChapterItem = nullptr;
     engine::CCNode* m_pChapterGer = nullptr;
     engine::CCParticleSystem* m_pParticles[kParticles] = {};

@@ -94,7 +94,9 @@ bool QD_NodeAdventureDetail::init()
     if (m_pChapterCard && !record->getChapterCard().empty())
         if (engine::CCSpriteFrame* card = frames->spriteFrameByName(record->getChapterCard().c_str()))
             m_pChapterCard->setDisplayFrame(card);
-    if (m_pNodeGoing && (record->getType() == 4 || record->getType() == 5)) m_pNodeGoing->setVisible(false);
+    // A levy's collect reward follows by itself; a treasure hunt keeps its go
+    // button, the only road to the collect panel with its countdown.
+    if (m_pNodeGoing && record->getType() == 4) m_pNodeGoing->setVisible(false);
     return true;
 }
 

@@ -98,6 +98,30 @@ bool rowHas(const Frame& frame, int y, int x0, int x1, Rgba8 colour, int toleran
     return false;
 }
 
+TEST_F(BattleScreenshot, AStageFightWithoutAStageLevelStillSaysWhoseSideIsWhose)
+{
+    // The endless dungeon's fight (kind 6) names no side and shows no stage
+    // level: the captions alone tell the player's side from the monsters'.
+    fighttest::BodyWriter body;
+    body.u16(2).fighter(101, 10, 1, 500, 500, 50, 2).fighter(201, 11, -1, 300, 300, 0, 1).u16(0).u8(1);
+    SerBuffer buffer = fighttest::bufferOf(body.bytes);
+    QD_NetStructFight reader(1, 0, nullptr, 0, 0, 0, 0);
+    sc_fight* fight = reader.sc_fight_request(&buffer);
+    ASSERT_NE(fight, nullptr);
+    fight->kind = 6;
+    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, allocRewardRecord(), 0, nullptr, false));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(runUntil("ready"));
+    frame();
+    Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    EXPECT_TRUE(hasInk(actual, kOwnCaption, kFirstGround)) << "the player's side says it is the player's";
+    EXPECT_TRUE(hasInk(actual, kEnemyCaption, kSecondGround)) << "the enemy's side says it is the enemy's";
+    const Box stageLevel{480, 920, 80, 20};
+    EXPECT_FALSE(hasInk(actual, stageLevel, kField))
+        << "no stage level plate without a level";
+}
+
 TEST_F(BattleScreenshot, StageFightShowsWhoseSideIsWhoseAndNoBlankPlateOnACard)
 {
     // A first stage's fight as the campaign's: the player's fire fox (kind

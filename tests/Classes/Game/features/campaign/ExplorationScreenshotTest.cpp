@@ -115,6 +115,42 @@ TEST_F(ExplorationScreenshot, TheWindowWithItsCounterAndTheFindButton)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+// A treasure hunt waiting for its collect time keeps an opaque tile in the
+// field's centre column (chapter2: 320, 450), its name over the time left.
+TEST_F(ExplorationScreenshot, AWaitingTreasureHuntShowsItsTileInTheField)
+{
+    exploretest::Bytes body;
+    body.u16(1);
+    entry(body, 5001, kNow + 3600, kNow + 600);
+    exploretest::deliver(QD_ExplorerManager::getInstance(), 10513, body);
+    JN_AdventureWnd* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->getWaitingTime(5001), nullptr);
+    EXPECT_EQ(std::string(window->getWaitingTime(5001)->getString()), "剩余0:10:00");
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::Frame expected = windowFrame();
+    const Rgba8 tileColour{160, 112, 36, 255};
+    const Box tile{320, 450, 150, 84};
+    paint(expected, tile, 0, tileColour);
+    const Box name{320, 465, 100, 26};
+    const Box time{320, 433, 140, 26};
+    EXPECT_TRUE(hasInk(actual, name, tileColour)) << "the hunt's name";
+    EXPECT_TRUE(hasInk(actual, time, tileColour)) << "the time left";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, kCounter, 0, kMask);
+        paint(*f, Box{200, 286, 200, 28}, 0, kMask);
+        paint(*f, Box{530, 286, 110, 28}, 0, kMask);
+        paint(*f, Box{320, 200, 80, 36}, 0, kMask);
+        paint(*f, kSwitchTitle, 0, kMask);
+        paint(*f, name, 0, kMask);
+        paint(*f, time, 0, kMask);
+        maskWindowEdges(*f);
+        maskEdges(*f, tile, 2, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 // The reward of an explore dims the whole window evenly and lays its opaque
 // panel clear of the counter and the auto-explore switch below it, wide
 // enough to hide the field's particle row.

@@ -435,7 +435,7 @@ TEST_F(ExplorationWindow, TheDetailShowsTheNewestEncounterAndItsButtonsFollowIts
         uint16_t chapter;
         int stars;
         bool going;
-    } cases[] = {{1001, 3, true}, {4001, 2, false}, {5001, 4, false}, {6666, 5, true}};
+    } cases[] = {{1001, 3, true}, {4001, 2, false}, {5001, 4, true}, {6666, 5, true}};
     for (const Case& c : cases) {
         activate({c.chapter});
         QD_NodeAdventureDetail* detail = QD_NodeAdventureDetail::create();
@@ -497,6 +497,42 @@ TEST_F(ExplorationWindow, GoingOnOpensTheEncountersPanelOnTheContainer)
         if (auto* collect = inContainer<QD_NodeFastCollect>()) collect->removeFromParentAndCleanup(true);
         next->removeFromParentAndCleanup(true);
     }
+}
+
+TEST_F(ExplorationWindow, AWaitingTreasureHuntKeepsATileWithItsTimeLeftThatOpensItsCollectPanel)
+{
+    connect();
+    JN_AdventureWnd* window = open();
+    ASSERT_NE(window, nullptr);
+    // A levy and a treasure hunt, both due in ten minutes.
+    Bytes body;
+    body.u16(2);
+    entry(body, 4001, kNow + 3600, kNow + 600);
+    entry(body, 5001, kNow + 3600, kNow + 600);
+    deliver(manager(), 10513, body);
+    window->dirty();
+    frame();
+    EXPECT_EQ(window->getWaitingTime(4001), nullptr) << "a levy's collect reward follows by itself";
+    engine::CCLabelTTF* time = window->getWaitingTime(5001);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(text(time), "剩余0:10:00");
+    exploretest::serverNow() = kNow + 61;
+    frame();
+    EXPECT_EQ(text(time), "剩余0:08:59");
+    exploretest::serverNow() = kNow + 600;
+    frame();
+    EXPECT_EQ(text(time), "可以领取");
+
+    // Its tile opens the hunt's collect panel on the container.
+    window->onWaitingClick(time->getParent());
+    EXPECT_NE(inContainer<QD_NodeFastCollect>(), nullptr);
+    inContainer<QD_NodeFastCollect>()->removeFromParentAndCleanup(true);
+
+    // Once the hunt has left the active list its tile goes with it.
+    deliver(manager(), 10513, Bytes().u16(0));
+    frame();
+    frame();
+    EXPECT_EQ(window->getWaitingTime(5001), nullptr);
 }
 
 TEST_F(ExplorationWindow, GivingUpFromTheDetailFollowsTheReply)
