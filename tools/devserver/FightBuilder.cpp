@@ -93,17 +93,11 @@ std::vector<FightSeat> FightBuilder::opponents(const RecordedFight& record, cons
 }
 
 std::vector<FightSeat> FightBuilder::team(const std::vector<std::array<uint16_t, 3>>& generals) const {
-    std::vector<FightSeat> out;
-    for (size_t i = 0; i < generals.size() && i < 6; ++i) {
-        FightSeat seat;
-        seat.id = kOpponentIds + i + 1;
-        seat.type = generals[i][0];
-        seat.position = static_cast<int8_t>(-static_cast<int>(i) - 1);
-        seat.hp = kindHp(seat.type, kDefaultHp);
-        seat.rank = static_cast<uint8_t>(std::min<uint16_t>(generals[i][2], 127));
-        out.push_back(seat);
-    }
-    return out;
+    // A player's team stands in its listed order at positions 1, 2, ...
+    std::vector<std::array<uint16_t, 4>> foes;
+    for (size_t i = 0; i < generals.size() && i < 6; ++i)
+        foes.push_back({generals[i][0], generals[i][1], generals[i][2], static_cast<uint16_t>(i + 1)});
+    return placed(foes);
 }
 
 std::vector<FightSeat> FightBuilder::placed(const std::vector<std::array<uint16_t, 4>>& foes) const {

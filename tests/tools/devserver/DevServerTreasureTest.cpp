@@ -149,14 +149,21 @@ TEST_F(DevServerTreasure, AnExplorationPlaysTheHitCardsDealsNewOnesAndPaysThePri
 TEST_F(DevServerTreasure, WonItemsJoinTheBagAfterTheAnswer) {
     frames(13006, 13007);  // the lamp burst at 5
     frames(13006, 13007);  // the double at 12
-    // The third lands on two of item 20001, doubled: Ivo's stack of 5 grows to 9.
+    // The third lands on two of item 20001, doubled: four join the bag after
+    // the answer (this world's item tables stack nothing, so as a record of
+    // their own beside Ivo's five).
     std::vector<Reply> got = frames(13006, 13007);
-    const Reply* grown = find(got, 10614);
-    ASSERT_NE(grown, nullptr);
-    Reply g = *grown;
-    ASSERT_EQ(1, u16(g));
-    EXPECT_EQ(701u, u64(g));
-    EXPECT_EQ(9, u16(g));
+    const Reply* answer = find(got, 13007);
+    const Reply* added = find(got, 10613);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_NE(added, nullptr);
+    EXPECT_LT(answer, added) << "the items come after the answer that shows them";
+    Reply a = *added;
+    ASSERT_EQ(1, u16(a));
+    EXPECT_GT(u64(a), 701u) << "a record of its own, beside Ivo's stack";
+    EXPECT_EQ(20001, u16(a));
+    u8(a), u8(a);
+    EXPECT_EQ(4, u16(a));
 }
 
 /// The item card at position 3 is trainer experience instead.

@@ -49,7 +49,27 @@ Frame crop(const Frame& frame, int x, int y, int width, int height)
     return out;
 }
 
-class BattleScreenshot : public BattleStage {};
+class BattleScreenshot : public BattleStage {
+protected:
+    // A first stage's fight: the player's fire fox (kind 10, rank 2) at
+    // position 1 against a water eel (kind 11, rank 1) at -1, of fight KIND
+    // with stage LEVEL, drawn once it is ready.
+    void shootStageFight(uint32_t kind, unsigned short level, Frame& actual)
+    {
+        fighttest::BodyWriter body;
+        body.u16(2).fighter(101, 10, 1, 500, 500, 50, 2).fighter(201, 11, -1, 300, 300, 0, 1).u16(0).u8(1);
+        SerBuffer buffer = fighttest::bufferOf(body.bytes);
+        QD_NetStructFight reader(1, 0, nullptr, 0, 0, 0, 0);
+        sc_fight* fight = reader.sc_fight_request(&buffer);
+        ASSERT_NE(fight, nullptr);
+        fight->kind = kind;
+        QD_SceneGame* layer = push(QD_SceneGame::scene(fight, allocRewardRecord(), level, nullptr, false));
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(runUntil("ready"));
+        frame();
+        ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    }
+};
 
 TEST_F(BattleScreenshot, BothCardsAndTheEmptyHoldersAtReady)
 {
@@ -102,19 +122,8 @@ TEST_F(BattleScreenshot, AStageFightWithoutAStageLevelStillSaysWhoseSideIsWhose)
 {
     // The endless dungeon's fight (kind 6) names no side and shows no stage
     // level: the captions alone tell the player's side from the monsters'.
-    fighttest::BodyWriter body;
-    body.u16(2).fighter(101, 10, 1, 500, 500, 50, 2).fighter(201, 11, -1, 300, 300, 0, 1).u16(0).u8(1);
-    SerBuffer buffer = fighttest::bufferOf(body.bytes);
-    QD_NetStructFight reader(1, 0, nullptr, 0, 0, 0, 0);
-    sc_fight* fight = reader.sc_fight_request(&buffer);
-    ASSERT_NE(fight, nullptr);
-    fight->kind = 6;
-    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, allocRewardRecord(), 0, nullptr, false));
-    ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(runUntil("ready"));
-    frame();
     Frame actual;
-    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    ASSERT_NO_FATAL_FAILURE(shootStageFight(6, 0, actual));
     EXPECT_TRUE(hasInk(actual, kOwnCaption, kFirstGround)) << "the player's side says it is the player's";
     EXPECT_TRUE(hasInk(actual, kEnemyCaption, kSecondGround)) << "the enemy's side says it is the enemy's";
     const Box stageLevel{480, 920, 80, 20};
@@ -124,21 +133,9 @@ TEST_F(BattleScreenshot, AStageFightWithoutAStageLevelStillSaysWhoseSideIsWhose)
 
 TEST_F(BattleScreenshot, StageFightShowsWhoseSideIsWhoseAndNoBlankPlateOnACard)
 {
-    // A first stage's fight as the campaign's: the player's fire fox (kind
-    // 10, rank 2) at position 1 against a water eel (kind 11, rank 1) at -1.
-    fighttest::BodyWriter body;
-    body.u16(2).fighter(101, 10, 1, 500, 500, 50, 2).fighter(201, 11, -1, 300, 300, 0, 1).u16(0).u8(1);
-    SerBuffer buffer = fighttest::bufferOf(body.bytes);
-    QD_NetStructFight reader(1, 0, nullptr, 0, 0, 0, 0);
-    sc_fight* fight = reader.sc_fight_request(&buffer);
-    ASSERT_NE(fight, nullptr);
-    fight->kind = 1;
-    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, allocRewardRecord(), 1, nullptr, false));
-    ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(runUntil("ready"));
-    frame();
+    // A first stage's fight as the campaign's.
     Frame actual;
-    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    ASSERT_NO_FATAL_FAILURE(shootStageFight(1, 1, actual));
     std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, ".stage-fight.png").c_str());
 
     // Each side stands on its own ground, also where it has no fighter.

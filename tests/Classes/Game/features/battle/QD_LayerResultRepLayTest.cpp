@@ -191,9 +191,9 @@ TEST_F(ReplayResult, TilesTakeFaceFrameAndNameFromTheTemplate)
         const char* face;  // null: as laid out
         const char* name;
     };
-    // Kind 11 is star 4; kind 13 has no template.
+    // Kind 11 is star 4; kind 17 has no template.
     for (const Case& c : {Case{11, 4, "head_11_1.png", "泡泡鳍 +4"}, Case{11, 10, "head_11_2.png", "浪鳍兽"},
-                          Case{11, 23, "head_11_3.png", "潮鳍王 +3"}, Case{13, 4, nullptr, " "}}) {
+                          Case{11, 23, "head_11_3.png", "潮鳍王 +3"}, Case{17, 4, nullptr, " "}}) {
         QD_NodeReplayGerUnite* tile = QD_NodeReplayGerUnite::create(c.type, c.rank, 0, false);
         ASSERT_NE(tile, nullptr);
         EXPECT_STREQ(tile->getNameLabel()->getString(), c.name) << c.type << "/" << c.rank;

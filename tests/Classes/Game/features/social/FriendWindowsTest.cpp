@@ -479,7 +479,8 @@ bool showsText(engine::CCNode* node, const std::string& text)
     return false;
 }
 
-TEST_F(FriendWindows, AHomeLandPushRedrawsItsRowOnlyAndARefreshKeepsTheScrollPosition)
+// Eight friends, role ids 40-47, levels 60 down to 53: more than the view holds.
+std::vector<Player> eightFriends()
 {
     std::vector<Player> players;
     for (uint32_t i = 0; i < 8; ++i) {
@@ -489,6 +490,12 @@ TEST_F(FriendWindows, AHomeLandPushRedrawsItsRowOnlyAndARefreshKeepsTheScrollPos
         p.goldBegin = p.goldEnd = p.badgeBegin = p.badgeEnd = 0;
         players.push_back(p);
     }
+    return players;
+}
+
+TEST_F(FriendWindows, AHomeLandPushRedrawsItsRowOnlyAndARefreshKeepsTheScrollPosition)
+{
+    const std::vector<Player> players = eightFriends();
     deliver(friends(), 11702, friendList(1, players));
     friends()->cs_friend_get_list(1);
     JN_LayerFriend* window = openWindow();
@@ -519,14 +526,7 @@ TEST_F(FriendWindows, AListThatArrivesAfterTheWindowOpensShowsItsFirstFriendAtTh
     JN_LayerFriend* window = openWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(receivedFrames(1).size(), 1u);
-    std::vector<Player> players;
-    for (uint32_t i = 0; i < 8; ++i) {
-        Player p;
-        p.roleId = 40 + i;
-        p.level = static_cast<uint8_t>(60 - i);
-        p.goldBegin = p.goldEnd = p.badgeBegin = p.badgeEnd = 0;
-        players.push_back(p);
-    }
+    const std::vector<Player> players = eightFriends();
     const Bytes list = friendList(1, players);
     deliver(friends(), 11702, list);
     deliver(window, 11702, list);
