@@ -52,6 +52,8 @@ public:
     /// waiting for its collect time in them (centre column first) and shows
     /// the switch state.
     void onResetWnd() override;
+    /// The exploration command.
+    int getCommandFunction() const override { return 304; }
     /// A waiting hunt's tile (its tag the chapter id): the collect panel with
     /// its countdown goes onto the container.
     void onWaitingClick(engine::CCObject* sender);

@@ -38,6 +38,8 @@ public:
     void resetChapters();
     void onResetWnd() override;
     bool getShowRoleInfoPanel() const override { return false; }
+    /// The campaign command.
+    int getCommandFunction() const override { return 303; }
 
     void onNormalClicked(engine::CCObject* sender);
     void onHardClicked(engine::CCObject* sender);

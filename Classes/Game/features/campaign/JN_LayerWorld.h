@@ -40,6 +40,8 @@ public:
     void onExit() override;
     void onResetWnd() override;
     bool getShowRoleInfoPanel() const override { return true; }
+    /// The big-world command.
+    int getCommandFunction() const override { return 402; }
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }

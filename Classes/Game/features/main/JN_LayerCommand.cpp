@@ -8,6 +8,7 @@
 #include "ui/frame/ModalDimming.h"
 #include "kazmath/GL/matrix.h"
 #include "shaders/ccSpriteQuadQueue.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
 #include "ui/nav/JN_FunctionManager.h"
 
 namespace {
@@ -56,6 +57,19 @@ engine::CCNode* JN_LayerCommand::getSlot(const char* member) const
     for (int i = 0; i < kSlotCount; ++i)
         if (member && std::strcmp(member, kSlots[i].member) == 0) return m_pSlots[i];
     return nullptr;
+}
+
+void JN_LayerCommand::markCurrent(int functionType)
+{
+    m_nMarked = functionType;
+    // An entrance bound again (the registry refreshes entrances) takes the
+    // mark too: every slot's entrances are set each time.
+    for (int i = 0; i < kSlotCount; ++i) {
+        engine::CCArray* entrances = m_pSlots[i] ? m_pSlots[i]->getChildren() : nullptr;
+        for (unsigned int j = 0; entrances && j < entrances->count(); ++j)
+            if (auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(entrances->objectAtIndex(j)))
+                entrance->setChosen(functionType != 0 && kSlots[i].functionType == functionType);
+    }
 }
 
 void JN_LayerCommand::onEnter()

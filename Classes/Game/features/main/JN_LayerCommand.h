@@ -44,6 +44,13 @@ public:
     /// The slot node of a layout member name, or null.
     engine::CCNode* getSlot(const char* member) const;
 
+    /// Shows the entrance of `functionType` as chosen (the place the player
+    /// is at) and every other entrance as not; 0 chooses none.
+    void markCurrent(int functionType);
+    /// The function type last marked (0: none).
+    int getMarked() const { return m_nMarked; }
+
 private:
     engine::CCNode* m_pSlots[kSlotCount] = {};  // retained
+    int m_nMarked = 0;
 };

@@ -10,6 +10,7 @@
 #include "cocoa/CCArray.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
+#include "features/main/JN_CommandHome.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "ui/nav/JN_FunctionManager.h"
 #include "model/player/ItemData.h"
@@ -148,6 +149,8 @@ JN_LayerPackage* JN_LayerHome::getPackage() const
     // A package that closed itself (its own button) is no longer the home's child.
     return m_pPackage && m_pPackage->getParent() == this ? m_pPackage : nullptr;
 }
+
+int JN_LayerHome::getCommandFunction() const { return getPackage() ? 0 : JN_CommandHome::kType; }
 
 void JN_LayerHome::forgetPackage()
 {

@@ -41,6 +41,8 @@ public:
     virtual void initFunctions();
     /// Refreshes the entrances, the fight power and the package badge.
     void onResetWnd() override;
+    /// The home command, unless the package stands over the home.
+    int getCommandFunction() const override;
     /// The first child of `slot`, when it is a window, refreshes itself.
     void updateNode(engine::CCNode* slot);
     /// Handler of push 10107.

@@ -42,6 +42,8 @@ public:
     bool init() override;
 
     void onResetWnd() override;
+    /// The friends command.
+    int getCommandFunction() const override { return 302; }
     int getCurrentTab() const { return m_nTab; }
     JN_FriendDataSouce* getSource(int tab) const { return tab >= 0 && tab < kTabs ? m_sources[tab] : nullptr; }
     engine::extension::CCTableView* getTable() const { return m_pTable; }

@@ -22,6 +22,8 @@ public:
     using QD_LayerWindow::init;
     virtual bool init(int type);
     void onResetWnd() override;
+    /// The formation command.
+    int getCommandFunction() const override { return 306; }
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

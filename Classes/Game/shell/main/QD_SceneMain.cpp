@@ -191,6 +191,9 @@ void QD_SceneMain::tick(float dt)
         m_bSlotClosed = false;
         returnToMainWindow();
     }
+    if (engine::CCNode* scene = getParent())
+        if (auto* bar = dynamic_cast<JN_LayerCommand*>(scene->getChildByTag(JN_LayerCommand::kTag)))
+            bar->markCurrent(shownCommand());
 }
 
 bool QD_SceneMain::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
@@ -357,6 +360,24 @@ bool QD_SceneMain::coversHome() const
     if (slotHoldsWindow() || m_pPveMain || m_pPvpMain) return true;
     const auto* home = dynamic_cast<const JN_LayerHome*>(getMainLayer());
     return home && home->getPackage();
+}
+
+int QD_SceneMain::shownCommand() const
+{
+    if (!slotHoldsWindow()) {
+        const QD_LayerWindow* main = getMainLayer();
+        return main ? main->getCommandFunction() : 0;
+    }
+    // Window chains are short; the bound only keeps a broken chain from
+    // holding the frame.
+    constexpr int kDepthBound = 64;
+    const QD_LayerWindow* window = m_pSubLayer;
+    for (int depth = 0; depth < kDepthBound && window->getSubLayer(); ++depth) window = window->getSubLayer();
+    for (int depth = 0; depth < kDepthBound && window && window != this; ++depth) {
+        if (const int type = window->getCommandFunction()) return type;
+        window = window->getLogicParent();
+    }
+    return 0;
 }
 
 bool QD_SceneMain::slotHoldsWindow() const

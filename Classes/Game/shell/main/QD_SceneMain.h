@@ -57,7 +57,8 @@ public:
     ~QD_SceneMain() override;
 
     /// Base tick; in the tick after the window in the slot closed itself, the
-    /// main window is shown again (made anew if the holder was emptied).
+    /// main window is shown again (made anew if the holder was emptied). The
+    /// command bar beside the main scene marks the entry of what shows.
     void tick(float dt) override;
     /// A window in the slot that closes itself (pops or removes itself) leaves
     /// the empty stand-in there at once, so the slot always takes the next
@@ -95,6 +96,11 @@ public:
     /// Shows or hides the role header, when there is one.
     void showRoleHeader(bool visible) override;
     bool coversHome() const override;
+    /// The command-bar entry (function type) of what the main scene shows:
+    /// the first window with one from the innermost window of the slot out
+    /// (through the windows it stands in or covers), else the main window's;
+    /// 0 when none is a command's place.
+    int shownCommand() const;
     QD_LayerRoleInfoHeader* getLayerRoleInfoHeader() const { return m_pRoleInfoHeader; }
     QD_LayerWarningHeader* getWarningHeader() const { return m_pWarningHeader; }
     /// Reply handler of 11821 (`data` is the SocketResponse).

@@ -72,6 +72,10 @@ public:
     /// null when the reader fails.
     virtual engine::CCNode* loadResource(const char* ccbiPath);
     virtual bool getShowRoleInfoPanel() const { return m_bShowRoleInfoPanel; }
+    /// The function type of the command-bar entry this window is the place
+    /// of while it shows (the command bar marks that entry as chosen); 0 for
+    /// a window that is none of them.
+    virtual int getCommandFunction() const { return 0; }
 
     void onEnter() override;
     void onExit() override;

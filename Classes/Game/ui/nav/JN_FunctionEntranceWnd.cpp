@@ -55,6 +55,7 @@ JN_FunctionEntranceWnd::~JN_FunctionEntranceWnd()
     releaseMember(sprite_name);
     releaseMember(node_event);
     releaseMember(node_namebg);
+    releaseMember(node_chosen);
 }
 
 NSGameFunction::CCFunctionInterface* JN_FunctionEntranceWnd::getFunction() const
@@ -113,7 +114,8 @@ bool JN_FunctionEntranceWnd::onAssignCCBMemberVariable(engine::CCObject* target,
         bindMember(name, "node_flag_1", node, node_flag_1) || bindMember(name, "node_flag_2", node, node_flag_2) ||
         bindMember(name, "flag_1", node, flag_1) || bindMember(name, "flag_2", node, flag_2) ||
         bindMember(name, "MenuIcon", node, MenuIcon) || bindMember(name, "sprite_name", node, sprite_name) ||
-        bindMember(name, "node_event", node, node_event) || bindMember(name, "node_namebg", node, node_namebg))
+        bindMember(name, "node_event", node, node_event) || bindMember(name, "node_namebg", node, node_namebg) ||
+        bindMember(name, "node_chosen", node, node_chosen))
         return true;
     // Not bound; a scrolling menu of the layout swallows its touches.
     if (std::strcmp(name, "scroller") == 0)
@@ -153,6 +155,12 @@ void JN_FunctionEntranceWnd::applyLook(bool enabled)
 void JN_FunctionEntranceWnd::setEnable() { applyLook(true); }
 
 void JN_FunctionEntranceWnd::setDisable() { applyLook(false); }
+
+void JN_FunctionEntranceWnd::setChosen(bool chosen)
+{
+    m_bChosen = chosen;
+    if (node_chosen) node_chosen->setVisible(chosen);
+}
 
 void JN_FunctionEntranceWnd::onEntranceClicked(engine::CCObject*)
 {

@@ -41,6 +41,11 @@ public:
     /// The locked look (disable icon frames, "closelable" plate).
     virtual void setDisable();
     virtual void onEntranceClicked(engine::CCObject* sender);
+    /// Marks the entrance as the place the player is at (a bar's current
+    /// entry): the layout's "node_chosen" shows behind the icon. Nothing
+    /// when the layout has none.
+    void setChosen(bool chosen);
+    bool isChosen() const { return m_bChosen; }
 
     bool isEnabled() const { return m_bEnabled; }
     /// The owning interface, or null.
@@ -79,4 +84,6 @@ private:
     engine::CCSprite* sprite_name = nullptr;
     engine::CCNode* node_event = nullptr;
     engine::CCNode* node_namebg = nullptr;
+    engine::CCNode* node_chosen = nullptr;
+    bool m_bChosen = false;
 };
