@@ -7,6 +7,7 @@
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "ui/frame/RichBox.h"
+#include "ui/widgets/RulePanelFit.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ bool QD_LayerKingHelp::init()
     content->height = area.height;
     content->scrollable = 1;
     m_pRichBox->reparse();
+    // A short text gets a panel its size.
+    rulepanelfit::fitBox(m_pRichBox);
     return true;
 }
 

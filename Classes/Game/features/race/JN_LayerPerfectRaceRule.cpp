@@ -13,6 +13,7 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "ui/frame/RichBox.h"
+#include "ui/widgets/RulePanelFit.h"
 #include "ui/nav/JN_FunctionManager.h"
 
 std::string JN_LayerPerfectRaceRule::m_szRule;
@@ -76,6 +77,8 @@ void JN_LayerPerfectRaceRule::setRuleString(const char* text)
     content->scrollable = 1;
     m_pRichBox->reparse();
     m_pRichBox->setPosition(engine::CCPoint(0, area.height - m_pRichBox->getContentSize().height));
+    // A short rule gets a panel its size.
+    if (m_pRichBox->getParent() == m_pNodeRule) rulepanelfit::fitBox(m_pRichBox);
 }
 
 void JN_LayerPerfectRaceRule::onResetWnd() { setRuleString(getRuleString().c_str()); }

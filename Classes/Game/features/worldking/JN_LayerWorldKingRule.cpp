@@ -9,6 +9,7 @@
 #include "ui/frame/NSGameHelperUi.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "ui/frame/RichBox.h"
+#include "ui/widgets/RulePanelFit.h"
 #include "model/worldking/JN_WorldKingConfigure.h"
 #include "ui/widgets/detail/Shield.h"
 
@@ -49,6 +50,8 @@ void JN_LayerWorldKingRule::onResetWnd()
     content->scrollable = 0;
     m_pRichBox->reparse();
     m_pRichBox->setPosition(engine::CCPoint(0, node.height - m_pRichBox->getContentSize().height));
+    // A short rule gets a panel its size.
+    rulepanelfit::fitBox(m_pRichBox);
 }
 
 bool JN_LayerWorldKingRule::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -9,7 +9,26 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "ui/frame/RichBox.h"
+#include "ui/widgets/RulePanelFit.h"
 #include "ui/widgets/JN_FunctionRule.h"
+
+namespace {
+
+/// The height the text of a rule node takes at the area's width: a rich
+/// box's rows, a label's lines.
+float textHeight(engine::CCNode* rule, const engine::CCSize& area)
+{
+    if (auto* box = dynamic_cast<RichBox*>(rule)) return box->calculateRealHeight();
+    auto* label = dynamic_cast<engine::CCLabelTTF*>(rule);
+    if (!label) return 0.0f;
+    engine::CCLabelTTF* lines = engine::CCLabelTTF::create(label->getString(), label->getFontName(),
+                                                          label->getFontSize(), engine::CCSize(area.width, 0),
+                                                          label->getHorizontalAlignment(), engine::kCCVerticalTextAlignmentTop);
+    return lines ? lines->getContentSize().height : 0.0f;
+}
+
+}  // namespace
 
 JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
 {
@@ -42,8 +61,14 @@ bool JN_LayerFunctionRule::init()
 void JN_LayerFunctionRule::setRuleType(int ruleType)
 {
     if (!m_pNodeRule) return;
-    engine::CCNode* rule = JN_FunctionRule::getInstance()->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize());
+    JN_FunctionRule* rules = JN_FunctionRule::getInstance();
+    engine::CCNode* rule = rules->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize());
     if (!rule) return;
+    // A short rule gets a panel its size: the text is laid out again in the
+    // area left.
+    if (rulepanelfit::fit(m_pNodeRule->getParent(), m_pNodeRule, textHeight(rule, m_pNodeRule->getContentSize())) > 0)
+        if (engine::CCNode* fitted = rules->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize()))
+            rule = fitted;
     m_pNodeRule->removeAllChildrenWithCleanup(true);
     // The text fills the holder from its lower left corner.
     rule->setAnchorPoint(engine::CCPointZero);
