@@ -18,6 +18,7 @@
 #include "model/player/RewardTempleteValue.h"
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ bool QD_LayerListItemSale::init(int subType)
     engine::CCNode* root = loadResource(kLayout);
     if (root == nullptr) return false;
     addChild(root);
+    // The list's layout leaves the top to the role header, as the other
+    // equipment lists carry it.
+    if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
     if (m_pScrollSize) {
         m_pTable = engine::extension::CCTableView::create(this, m_pScrollSize->getContentSize());
         if (m_pTable) {

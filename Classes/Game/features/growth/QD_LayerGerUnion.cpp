@@ -24,6 +24,7 @@
 #include "features/publisher/QD_LayerRewardOne.h"
 #include "features/growth/QD_NodeGerList.h"
 #include "model/player/detail/Request.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ bool QD_LayerGerUnion::init()
     engine::CCNode* root = loadResource(kLayout);
     if (root == nullptr) return false;
     addChild(root);
+    // The room's layouts leave the top to the role header, which the list
+    // tab carries too.
+    if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
     nodetext::show(m_pListCmd, false);
     if (m_pUnion) {
         m_pUnion->setEnabled(false);

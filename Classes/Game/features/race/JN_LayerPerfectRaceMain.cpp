@@ -88,6 +88,9 @@ bool JN_LayerPerfectRaceMain::setDataSource(NSGameFunction::CCFunctionDataSource
 bool JN_LayerPerfectRaceMain::init()
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
+    // A full-screen window that sits under the role header: its panel and
+    // the windows it opens over itself leave the header's band free.
+    m_bShowRoleInfoPanel = true;
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);

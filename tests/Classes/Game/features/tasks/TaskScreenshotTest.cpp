@@ -27,6 +27,8 @@ const Rgba8 kMask{255, 0, 255, 255};
 const Rgba8 kBlack{0, 0, 0, 255};
 /// The window picture's fill (#162238, alpha 0xf2) over the black clear colour.
 const Rgba8 kWindow{0x15, 0x20, 0x35, 255};
+/// The title bar's fill (#22345a).
+const Rgba8 kTitleBar{0x22, 0x34, 0x5a, 255};
 /// A row's picture (#22345a).
 const Rgba8 kRow{0x22, 0x34, 0x5a, 255};
 
@@ -53,18 +55,22 @@ protected:
         return actual;
     }
     /// The window picture (600 x 770, centre y 505: clear of the command bar
-    /// below) with its title, and its border and corners masked in both frames.
+    /// below) under its title bar (640 x 70 up to the screen's top edge, where
+    /// the role header would stand), with the title and close button in the
+    /// bar; borders and corners masked in both frames.
     static testsupport::Frame windowFrame()
     {
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
         paint(expected, {320, 505, 600, 770}, kWindow);
+        paint(expected, {320, 925, 640, 70}, kTitleBar);
         return expected;
     }
     static void maskWindow(testsupport::Frame& f)
     {
         testsupport::layoutframe::maskEdges(f, {320, 505, 600, 770}, 20, kMask);
-        paint(f, {320, 860, 300, 44}, kMask);  // the title
-        paint(f, {560, 860, 96, 58}, kMask);   // the close button
+        testsupport::layoutframe::maskEdges(f, {320, 925, 640, 70}, 5, kMask);
+        paint(f, {320, 925, 300, 44}, kMask);  // the title
+        paint(f, {572, 925, 96, 58}, kMask);   // the close button
     }
 };
 
