@@ -77,6 +77,8 @@ bool JN_LayerGroupHistoryRecord::setDataSource(NSGameFunction::CCFunctionDataSou
 bool JN_LayerGroupHistoryRecord::init(int group)
 {
     if (group < 1 || group > 8 || !m_pInterface || !QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
                              m_rowSize))
         return false;
@@ -267,6 +269,8 @@ bool JN_LayerFinalHistoryRecord::setDataSource(NSGameFunction::CCFunctionDataSou
 bool JN_LayerFinalHistoryRecord::init(JN_RaceRecord* record)
 {
     if (!record || !QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     record->retain();
     m_pRecord = record;
     if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp2.ccbi", m_pNodeContainer, m_pTable,

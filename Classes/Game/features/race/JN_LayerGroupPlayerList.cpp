@@ -47,6 +47,8 @@ bool JN_LayerGroupPlayerList::setDataSource(NSGameFunction::CCFunctionDataSource
 bool JN_LayerGroupPlayerList::init(int group)
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     if (!racerows::buildList(this, this, kLayout, JN_NodePerfectRacePlayer::kLayout, m_pNodeContainer, m_pTable,
                              m_rowSize))
         return false;

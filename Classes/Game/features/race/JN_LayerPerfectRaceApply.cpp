@@ -71,6 +71,8 @@ bool JN_LayerPerfectRaceApply::setDataSource(NSGameFunction::CCFunctionDataSourc
 bool JN_LayerPerfectRaceApply::init()
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);

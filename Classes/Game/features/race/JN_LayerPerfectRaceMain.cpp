@@ -88,8 +88,7 @@ bool JN_LayerPerfectRaceMain::setDataSource(NSGameFunction::CCFunctionDataSource
 bool JN_LayerPerfectRaceMain::init()
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
-    // A full-screen window that sits under the role header: its panel and
-    // the windows it opens over itself leave the header's band free.
+    // The race's windows sit under the role header.
     m_bShowRoleInfoPanel = true;
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;

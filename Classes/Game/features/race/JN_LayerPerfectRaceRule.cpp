@@ -33,6 +33,8 @@ JN_LayerPerfectRaceRule::~JN_LayerPerfectRaceRule()
 bool JN_LayerPerfectRaceRule::init()
 {
     if (!QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     engine::CCNode* root = loadResource(kLayout);
     if (!root || !m_pNodeRule) return false;
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
@@ -43,8 +45,9 @@ bool JN_LayerPerfectRaceRule::init()
     m_pRichBox = RichBox::create();
     if (!m_pRichBox) return false;
     m_pRichBox->retain();
-    onResetWnd();
+    // In its holder before its text is laid out: the panel fits the text.
     m_pNodeRule->addChild(m_pRichBox);
+    onResetWnd();
     return true;
 }
 

@@ -58,6 +58,8 @@ bool JN_LayerRaceGuess::setDataSource(NSGameFunction::CCFunctionDataSource* sour
 bool JN_LayerRaceGuess::init()
 {
     if (!QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer()) addChild(shield);

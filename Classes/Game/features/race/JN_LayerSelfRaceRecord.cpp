@@ -48,6 +48,8 @@ bool JN_LayerSelfRaceRecord::setDataSource(NSGameFunction::CCFunctionDataSource*
 bool JN_LayerSelfRaceRecord::init()
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
+    // The race's windows sit under the role header.
+    m_bShowRoleInfoPanel = true;
     if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
                              m_rowSize))
         return false;

@@ -146,10 +146,10 @@ TEST_F(HomeLandWindows, AFriendsListStaysTheFriendsAndTheWindowsClose)
     frame();
     ASSERT_GE(rules->getChildrenCount(), 2u);
     rules->retain();
-    tap(320, 480);  // the shield takes a tap on the text
+    tap(320, 500);  // the shield takes a tap on the text
     frame();
     EXPECT_EQ(scene, rules->getParent());
-    tap(320, 170);
+    tap(320, 310);
     frame();
     EXPECT_EQ(nullptr, rules->getParent());
     rules->release();
@@ -228,9 +228,10 @@ TEST_F(HomeLandWindows, ScreenshotOfTheRules)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
     testsupport::saveFrameForInspection(actual, "homeland-rules");
-    // The box's top stays under the base's figures row (y 818 and up).
-    compareWindow(actual, sceneColour, {320, 470, 600, 680}, {320, 170, 140, 60},
-                  {{320, 772, 260, 40}, {320, 475, 540, 520}, {320, 170, 70, 34}}, {});
+    // The box's top stays under the base's figures row (y 818 and up); it is
+    // the size of the six rules, the title and the close button.
+    compareWindow(actual, sceneColour, {320, 480, 600, 470}, {320, 310, 140, 60},
+                  {{320, 680, 260, 40}, {320, 500, 540, 290}, {320, 310, 70, 34}}, {});
 }
 
 }  // namespace

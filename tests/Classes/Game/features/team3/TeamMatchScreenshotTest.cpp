@@ -258,10 +258,11 @@ TEST_F(TeamMatchScreenshot, TheRulesWindow)
     JN_Layer3v3MatchRule* rules = JN_Layer3v3MatchRule::create();
     ASSERT_NE(nullptr, rules);
     const testsupport::Frame shot = shoot(rules, ".3v3-rules.png");
-    // The panel art is drawn at 0.868 of its height, so the window ends above the command bar.
+    // The panel art is drawn at 0.737 of its height round y 530: it holds the
+    // six rules and the close button with no empty stretch below them.
     std::vector<Box> labels = {{320, 770, 200, 40}, {320, 320, 70, 34}};
     for (int i = 0; i < 6; ++i) labels.push_back({320, 710 - 55 * i, 560, 30});
-    compare(shot, {{320, 480, 600, 660}, kPanel, 18}, {{{320, 320, 140, 60}, kBlue, 44}}, labels, {}, kVeiledScene);
+    compare(shot, {{320, 530, 600, 560}, kPanel, 18}, {{{320, 320, 140, 60}, kBlue, 44}}, labels, {}, kVeiledScene);
 }
 
 }  // namespace
