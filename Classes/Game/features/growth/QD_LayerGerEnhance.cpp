@@ -31,6 +31,7 @@
 #include "model/player/detail/Request.h"
 #include "model/player/detail/WireReader.h"
 #include "sprite_nodes/CCSprite.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
 
 namespace {
 
@@ -109,6 +110,9 @@ bool QD_LayerGerEnhance::init(GerEnhanceEntr entry, unsigned long long uid)
     engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
+    // The window hides the main scene's header and carries its own in the
+    // band its layout leaves for it, as the general list does.
+    if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
     for (int k = 0; k < kStars; ++k)
         if (m_pStars[k]) m_starPositions[k] = m_pStars[k]->getPosition();
     onResetWnd();

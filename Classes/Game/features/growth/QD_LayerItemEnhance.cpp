@@ -31,6 +31,7 @@
 #include "ui/widgets/QD_NodeItem.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/detail/Request.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ bool QD_LayerItemEnhance::init(unsigned long long itemUid)
     if (!QD_LayerWindow::init()) return false;
     m_nItemUID = itemUid;
     if (engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines)) addChild(root);
+    // The window hides the main scene's header and carries its own in the
+    // band its layout leaves for it, as the general list does.
+    if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
     for (int k = 0; k < kStars; ++k) {
         if (!m_pStars[k]) continue;
         m_starX[k] = m_pStars[k]->getPositionX();

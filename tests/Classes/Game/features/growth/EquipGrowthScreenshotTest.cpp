@@ -20,6 +20,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "features/team/QD_LayerListEquipChange.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
 
 namespace {
 
@@ -178,7 +179,14 @@ TEST_F(EquipGrowthScreenshot, RankUpWithAProposedFood)
         paint(*f, Box{300, 275, 260, 30}, 0, kMask);
         paint(*f, Box{300, 235, 260, 30}, 0, kMask);
         paint(*f, Box{100, 305, 100, 26}, 0, kMask);
+        // The role header the window carries in the band above its panel
+        // (its own test checks the header's parts).
+        paint(*f, Box{320, 895, 640, 130}, 0, kMask);
     }
+    bool header = false;
+    for (unsigned int i = 0; window->getChildren() && i < window->getChildren()->count(); ++i)
+        header = header || dynamic_cast<QD_LayerRoleInfoHeader*>(window->getChildren()->objectAtIndex(i));
+    EXPECT_TRUE(header) << "the window carries the role header";
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 

@@ -17,6 +17,8 @@
 #include "features/growth/QD_NodeUpdateGerList.h"
 #include "model/player/ItemManager.h"
 #include "support/FramePixels.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
+#include "cocoa/CCArray.h"
 
 namespace {
 
@@ -61,6 +63,15 @@ protected:
 /// The role header the level-up window and the lists add on top.
 const Box GrowthScreenshot::kHeader{320, 880, 640, 160};
 
+/// Whether `window` holds a role header of its own.
+bool carriesHeader(engine::CCNode* window)
+{
+    engine::CCArray* children = window->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (dynamic_cast<QD_LayerRoleInfoHeader*>(children->objectAtIndex(i))) return true;
+    return false;
+}
+
 TEST_F(GrowthScreenshot, TheLevelUpWindowWithThreeFoodsAndItsPreview)
 {
     own({{1, 10, 2, 5, 1600}, {2, 10, 0, 1, 30}, {3, 12, 0, 1, 101}, {4, 11, 0, 1}});
@@ -90,7 +101,10 @@ TEST_F(GrowthScreenshot, TheRankUpWindowWithAFood)
     QD_LayerGerEnhance* window = openOver(QD_LayerGerEnhance::create(1, 1));
     ASSERT_NE(nullptr, window);
     LayoutPainter painter("gui_enhance_gerrank", {"m_pNodeGod", "m_pNodeSaint", "m_pNodeRankMaxTip", "nodeCover"});
-    expectLayout(painter, {kCard, kStars, Box{300, 700, 96, 96}});  // the food's icon
+    // The window carries the role header in the band its layout leaves above
+    // the panel (its own test checks the header's parts).
+    EXPECT_TRUE(carriesHeader(window));
+    expectLayout(painter, {kHeader, kCard, kStars, Box{300, 700, 96, 96}});  // the food's icon
 }
 
 TEST_F(GrowthScreenshot, TheGodStepWithOneCostSlotShort)
