@@ -8,7 +8,6 @@
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "ui/frame/RichBox.h"
-#include "ui/widgets/RulePanelFit.h"
 
 QD_LayerEmperorHelp* QD_LayerEmperorHelp::create() { return createWithInit<QD_LayerEmperorHelp>(); }
 
@@ -37,8 +36,6 @@ RichBox* QD_LayerEmperorHelp::addDetailBox(engine::CCNode* holder, const char* p
     content->height = size.height;
     content->scrollable = 1;
     box->reparse();
-    // A short text gets a panel its size.
-    rulepanelfit::fitBox(box);
     return box;
 }
 

@@ -109,11 +109,13 @@ TEST_F(WorldKingScreenshot, TheRulesWindow)
     JN_LayerWorldKingRule* rules = JN_LayerWorldKingRule::create();
     ASSERT_NE(nullptr, rules);
     const testsupport::Frame shot = shoot(rules, ".rules.png");
-    // The text stands in the top part of its node (62, 250, 540 x 500).
+    // The box is sized to the rule's text: 276 points of its 680 go, half
+    // above the title and half below the close button, so the title stands
+    // at 642, the text under it and the close button at 328.
     // A modal window: its dimming veils the scene around the box.
-    compare(shot, overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0), {320, 480, 580, 680},
-            {{{320, 190, 140, 60}, kBlue, 44}},
-            {{320, 780, 220, 40}, {320, 620, 540, 260}, {320, 190, 70, 34}});
+    compare(shot, overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0), {320, 480, 580, 404},
+            {{{320, 328, 140, 60}, kBlue, 44}},
+            {{320, 642, 220, 40}, {320, 500, 540, 220}, {320, 328, 70, 34}});
 }
 
 }  // namespace
