@@ -61,6 +61,13 @@ QD_LayerWindow* JN_GlobelAchievementMsgQueue::front() const
 
 void JN_GlobelAchievementMsgQueue::removeFront() { m_pQueue->removeObjectAtIndex(0); }
 
+bool JN_GlobelAchievementMsgQueue::windowOverPage()
+{
+    MainSceneNavigator* main = MainSceneNavigator::running();
+    QD_LayerWindow* page = main ? main->mainSceneWindow()->getSubLayer() : nullptr;
+    return page && page->getSubLayer();
+}
+
 void JN_GlobelAchievementMsgQueue::popFront()
 {
     QD_LayerWindow* window = front();

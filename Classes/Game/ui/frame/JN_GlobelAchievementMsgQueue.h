@@ -37,6 +37,10 @@ public:
     /// Shows the front window and drops it from the queue; nothing when the
     /// queue is empty or there is no main scene (the window stays in front).
     virtual void popFront();
+    /// Whether a window stands open over the running main scene's page (a
+    /// window the page pushed over itself: a reward list, a confirmation);
+    /// a toast shown now would cover it.
+    static bool windowOverPage();
 
 protected:
     /// The front window, or null when empty.

@@ -167,6 +167,29 @@ TEST_F(TaskInterface, AToastWhoseTurnComesWithoutTheMainSceneWaitsForItsNextEntr
     EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 1);
 }
 
+TEST_F(TaskInterface, AToastWaitsForTheWindowOpenOverThePageToClose)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    // A reward window the page opened over itself.
+    QD_LayerWindow* page = main->getSubLayer();
+    ASSERT_NE(page, nullptr);
+    page->pushLayer(QD_LayerWindow::create(), false);
+    ASSERT_TRUE(JN_GlobelAchievementMsgQueue::windowOverPage());
+    reply(20104, infoBody({}, {}, {{31, 2, 0}}));
+    reply(20108, changeBody(3, {{31, 3, 10}}, {}));
+    frames(4.5, 0.1);
+    EXPECT_TRUE(shownToasts(main).empty()) << "nothing over the reward window";
+    EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 1);
+    EXPECT_TRUE(tasks()->isToastTimerArmed()) << "tried again later";
+    // Once the window has gone, the toast comes at the next try.
+    page->getSubLayer()->popLayer(false);
+    EXPECT_FALSE(JN_GlobelAchievementMsgQueue::windowOverPage());
+    frames(2.2, 0.1);
+    EXPECT_EQ(shownId(main), 31u);
+    EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 0);
+}
+
 TEST_F(TaskInterface, AToastKeepsItsAchievementAfterThePushDeletesIt)
 {
     reply(20104, infoBody({}, {}, {{31, 2, 0}}));
