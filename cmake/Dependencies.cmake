@@ -57,6 +57,7 @@ client_pkg(jsoncpp jsoncpp)
 if(CLIENT_BUILD_TESTS)
   find_package(GTest REQUIRED)
   client_pkg(nettle nettle)   # second AES Crypt implementation in the client-core tests
+  client_pkg(x11 x11)         # a second X client in the windowed tests (focus moved by another window)
 endif()
 if(CLIENT_BUILD_TESTS OR CLIENT_BUILD_BENCHMARKS OR CLIENT_COMPILE_BENCHMARKS)
   client_pkg(ssl libssl)      # the loopback HTTPS test server (tests, benchmarks over it)

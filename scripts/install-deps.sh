@@ -12,7 +12,7 @@ PACKAGES=(
   # object model, files and property lists
   uthash-dev libtinyxml2-dev libminizip-dev zlib1g-dev
   # GL: EGL surfaceless (headless) and SDL2 (windowed)
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev xvfb xauth
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libx11-dev xvfb xauth
   # images and text
   libpng-dev libjpeg-dev libtiff-dev libwebp-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "ClientSettings.h"
 #include "PeerRequest.h"
@@ -73,6 +74,15 @@ void StoreClient::requestProducts(const std::vector<std::string>& ids, StoreProd
             delegate->productsRequestFailed("无法连接到App Store");
             return;
         }
+        const Json::Value& offers = answer["offers"];
+        if (offers.isArray()) {
+            for (const Json::Value& offer : offers) {
+                const std::string id = storeTextOf(offer, "id");
+                const auto asked = std::find(ids.begin(), ids.end(), id);
+                if (asked == ids.end()) continue;  // only what was asked for is kept
+                StoreClient::shared().m_offers[id] = Offer{storeTextOf(offer, "title"), storeTextOf(offer, "price")};
+            }
+        }
         std::vector<std::string> products;
         std::vector<std::string> invalid;
         for (const std::string& id : ids) {
@@ -84,12 +94,47 @@ void StoreClient::requestProducts(const std::vector<std::string>& ids, StoreProd
     });
 }
 
+std::string StoreClient::confirmationText(const std::string& product) const
+{
+    const auto offer = m_offers.find(product);
+    const std::string title = offer != m_offers.end() && !offer->second.title.empty() ? offer->second.title : product;
+    if (offer == m_offers.end() || offer->second.price.empty()) return "是否购买一份“" + title + "”？";
+    return "是否以" + offer->second.price + "购买一份“" + title + "”？";
+}
+
 void StoreClient::addPayment(const std::string& product)
 {
     StoreTransaction purchasing;
     purchasing.identifier = "pending";
     purchasing.productIdentifier = product;
     deliver({purchasing}, nullptr);
+    // Tags wrap within the positive range; one alert at a time waits in practice.
+    const int tag = m_nextConfirmation;
+    m_nextConfirmation = m_nextConfirmation == std::numeric_limits<int>::max() ? 1 : m_nextConfirmation + 1;
+    m_confirming[tag] = product;
+    client::AlertService::shared().show("确认购买", confirmationText(product), {"取消", "购买"}, tag, this);
+}
+
+void StoreClient::alertClicked(int tag, int buttonIndex)
+{
+    const auto found = m_confirming.find(tag);
+    if (found == m_confirming.end()) return;
+    const std::string product = found->second;
+    m_confirming.erase(found);
+    if (buttonIndex == 1) {
+        charge(product);
+        return;
+    }
+    // The player cancelled: nothing is charged, nothing is left to finish.
+    StoreTransaction cancelled;
+    cancelled.state = StoreTransaction::Failed;
+    cancelled.errorCode = 2;
+    cancelled.productIdentifier = product;
+    deliver({cancelled}, nullptr);
+}
+
+void StoreClient::charge(const std::string& product)
+{
     Json::Value body(Json::objectValue);
     body["product"] = product;
     std::weak_ptr<int> generation = m_generation;
@@ -168,5 +213,7 @@ void StoreClient::deliver(const std::vector<StoreTransaction>& transactions, Sto
 void StoreClient::resetForTests()
 {
     m_observers.clear();
+    m_offers.clear();
+    m_confirming.clear();
     m_generation = std::make_shared<int>(0);
 }

@@ -8,8 +8,14 @@
 // thread. The peer keeps the transactions: one left unfinished comes back to
 // the observer registered in the next run. Receipts are never logged.
 //
+// A payment is charged only once the player confirmed it in the store's own
+// purchase alert, which names the product and its price as the store's
+// answer to the product request gave them; a cancelled one ends as a failed
+// transaction with error 2.
+//
 // Peer exchanges (JSON objects, POST to base + path):
-//   "products"      {"products": [ids]}  -> {"products": [the ids that are products]}
+//   "products"      {"products": [ids]}  -> {"products": [the ids that are products],
+//                                            "offers": [{"id", "title", "price"}] (optional)}
 //   "payments"      {"product": id}      -> {"transaction": T}
 //   "transactions"  {}                   -> {"transactions": [T, ...]} (unfinished)
 //   "finish"        {"id": id}           -> {}
@@ -17,9 +23,12 @@
 // "receipt" (purchased), "error" (failed; 2 cancelled), "originalProduct"
 // (restored)}.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "AlertService.h"
 
 namespace Json {
 class Value;
@@ -54,7 +63,7 @@ public:
     virtual void productsRequestFailed(const std::string& description) = 0;
 };
 
-class StoreClient {
+class StoreClient : private client::AlertDelegate {
 public:
     static StoreClient& shared();
 
@@ -62,8 +71,13 @@ public:
     bool canMakePayments() const;
     /// Asks the store which of `ids` are products. The delegate must outlive the answer.
     void requestProducts(const std::vector<std::string>& ids, StoreProductsDelegate* delegate);
-    /// Buys one of `product`: observers hear "purchasing", then the outcome.
+    /// Buys one of `product`: observers hear "purchasing"; the store asks the
+    /// player to confirm (title "确认购买", buttons "取消" and "购买") and
+    /// charges only on "购买"; observers then hear the outcome.
     void addPayment(const std::string& product);
+    /// The store's confirmation text for `product`: its title and price when
+    /// a product answer named them.
+    std::string confirmationText(const std::string& product) const;
     /// Adds an observer (not owned; it must outlive the client's answers)
     /// and hands it the store's unfinished transactions.
     void addObserver(StoreTransactionObserver* observer);
@@ -80,8 +94,22 @@ public:
     void resetForTests();
 
 private:
+    struct Offer {
+        std::string title;
+        std::string price;
+    };
+
     StoreClient() = default;
     void deliver(const std::vector<StoreTransaction>& transactions, StoreTransactionObserver* only);
+    void alertClicked(int tag, int buttonIndex) override;
+    /// Charges the confirmed payment.
+    void charge(const std::string& product);
+
+    /// The title and price of the products the store named, by id.
+    std::map<std::string, Offer> m_offers;
+    /// Payments waiting for the player's answer, by their alert's tag.
+    std::map<int, std::string> m_confirming;
+    int m_nextConfirmation = 1;
 
     std::vector<StoreTransactionObserver*> m_observers;
     /// Raised by resetForTests; answers of an older generation are dropped.

@@ -59,6 +59,27 @@ CampaignService::RoleState& CampaignService::state(const AccountEntry& account) 
         for (uint8_t type : campaign.types)
             s.progress[type] = Progress{campaign.chapters.front().dungeons.front().id, campaign.chapters.front().id};
     }
+    // The dungeons the role won before: each keeps its stars and today's
+    // attempts, and its difficulty stands after it, in the next chapter when
+    // it ended one (the world checked that they come in the campaign's order).
+    if (!account.account.role) return s;
+    for (const CampaignClear& clear : account.account.role->campaign) {
+        const CampaignDungeon* dungeon = nullptr;
+        const CampaignChapter* chapter = findDungeon(clear.dungeon, &dungeon);
+        Progress* progress = findProgress(&s, clear.type);
+        if (chapter == nullptr || progress == nullptr) continue;
+        DungeonState& d = dungeonState(s, clear.type, *chapter, *dungeon);
+        d.best = clear.stars;
+        if (clear.left) d.rest = std::min(*clear.left, dungeon->maxTimes);
+        progress->dungeon = static_cast<uint16_t>(clear.dungeon + 1);
+        if (chapter->dungeons.back().id != clear.dungeon) continue;
+        auto next = std::find_if(campaign.chapters.begin(), campaign.chapters.end(),
+                                 [chapter](const CampaignChapter& c) { return &c == chapter; });
+        if (next != campaign.chapters.end() && ++next != campaign.chapters.end()) {
+            progress->chapter = next->id;
+            if (!next->dungeons.empty()) progress->dungeon = next->dungeons.front().id;
+        }
+    }
     return s;
 }
 

@@ -302,10 +302,13 @@ GameService::GameService(WorldState& state, LogSink log)
                 },
                 [this](AccountEntry& account, const SdkPayItem* package, uint32_t diamonds) {
                     // A store purchase, as a payment through the publisher:
-                    // the package's extras, then the recharge activities.
+                    // the package's extras, then the recharge activities. The
+                    // mask carries the result as well, so the client knows the
+                    // new total paid when it redraws its top-up page for the
+                    // mask (the reply, which says it again, comes after).
                     std::vector<Broadcast> pushes =
                             creditPackage(*account.account.role, package, diamonds, m_state.world().sdk,
-                                          m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); }, false);
+                                          m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); }, true);
                     for (Broadcast& push : m_activities.rechargePushes(account)) pushes.push_back(std::move(push));
                     return pushes;
                 }),

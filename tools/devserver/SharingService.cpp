@@ -69,8 +69,20 @@ peernet::HttpReply SharingService::store(const std::string& what, const std::str
     if (what == "products") {
         if (!in["products"].isArray()) return badRequest("\"products\" must be a list");
         out["products"] = Json::Value(Json::arrayValue);
-        for (const Json::Value& id : in["products"])
-            if (id.isString() && product(id.asString()) != nullptr) out["products"].append(id.asString());
+        out["offers"] = Json::Value(Json::arrayValue);
+        for (const Json::Value& id : in["products"]) {
+            const StoreProduct* sold = id.isString() ? product(id.asString()) : nullptr;
+            if (sold == nullptr) continue;
+            out["products"].append(id.asString());
+            // What the store's purchase alert names: the diamonds and, for a
+            // top-up package of the client's table, its price in yuan.
+            Json::Value offer(Json::objectValue);
+            offer["id"] = sold->id;
+            offer["title"] = std::to_string(sold->diamonds) + "钻石";
+            for (const SdkPayItem& package : m_world.sdk.storePayItems)
+                if (std::to_string(package.id) == sold->id) offer["price"] = "￥" + std::to_string(package.price) + ".00";
+            out["offers"].append(offer);
+        }
         return jsonReply(out);
     }
     if (what == "payments") {

@@ -336,7 +336,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
                              "energy", "discovery", "pvp", "plunder", "shares", "title", "head", "lineup", "tasks",
-                             "explored"});
+                             "explored", "campaign"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }
@@ -394,6 +394,22 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
             c.field(e, "rank_expiry", "a worn item", item.rankExpiry);
             c.field(e, "exp", "a worn item", item.exp);
             role.worn.push_back(item);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "campaign", what, false)) {
+        const std::string clearWhat = "a won campaign dungeon";
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, clearWhat)) continue;
+            c.onlyKeys(e, clearWhat, {"type", "dungeon", "stars", "left"});
+            CampaignClear clear;
+            c.field(e, "type", clearWhat, clear.type, true);
+            c.field(e, "dungeon", clearWhat, clear.dungeon, true);
+            c.field(e, "stars", clearWhat, clear.stars, true);
+            if (clear.stars < 1 || clear.stars > 3) c.fault(e["stars"], "a won dungeon has 1 to 3 stars");
+            uint64_t left = 0;
+            if (c.number(e, "left", clearWhat, std::numeric_limits<uint16_t>::max(), left, false))
+                clear.left = static_cast<uint16_t>(left);
+            role.campaign.push_back(clear);
         }
     }
     if (const Json::Value* list = c.array(v, "item_use", what, false)) {
@@ -1189,6 +1205,41 @@ void readCampaign(Checker& c, const Json::Value& root, World& world) {
                 }
             }
             campaign.chapters.push_back(std::move(chapter));
+        }
+    }
+}
+
+/// The won dungeons of every account's role name dungeons of the campaign in
+/// a difficulty it has, each once, the campaign's first dungeons in order,
+/// with no more attempts left than a day has.
+void checkRoleCampaigns(Checker& c, const Json::Value& root, const World& world) {
+    const Json::Value& accounts = root["accounts"];
+    if (!accounts.isArray()) return;
+    std::vector<const CampaignDungeon*> order;
+    for (const CampaignChapter& chapter : world.campaign.chapters)
+        for (const CampaignDungeon& dungeon : chapter.dungeons) order.push_back(&dungeon);
+    for (const Json::Value& entry : accounts) {
+        if (!entry.isObject() || !entry["role"].isObject() || !entry["role"]["campaign"].isArray()) continue;
+        std::map<uint8_t, size_t> won;
+        for (const Json::Value& e : entry["role"]["campaign"]) {
+            if (!e.isObject() || !e["type"].isUInt() || !e["dungeon"].isUInt()) continue;
+            const unsigned type = e["type"].asUInt();
+            if (std::find(world.campaign.types.begin(), world.campaign.types.end(), type) ==
+                world.campaign.types.end()) {
+                c.fault(e["type"], "a won dungeon's difficulty is one the campaign has");
+                continue;
+            }
+            size_t& next = won[static_cast<uint8_t>(type)];
+            if (next >= order.size() || order[next]->id != e["dungeon"].asUInt()) {
+                c.fault(e["dungeon"], next < order.size()
+                                               ? "the won dungeons of a difficulty are the campaign's in order: dungeon " +
+                                                         std::to_string(order[next]->id) + " comes next"
+                                               : "the campaign has no dungeon after the ones won");
+                continue;
+            }
+            if (e["left"].isUInt() && e["left"].asUInt() > order[next]->maxTimes)
+                c.fault(e["left"], "a won dungeon has no more attempts left than its \"max_times\"");
+            ++next;
         }
     }
 }
@@ -3225,6 +3276,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readBroadcasts(c, root, world);
     readExploration(c, root, world);
     readCampaign(c, root, world);
+    checkRoleCampaigns(c, root, world);
     readShops(c, root, world);
     readDemoFight(c, root, world);
     readPurchases(c, root, world);

@@ -103,6 +103,16 @@ struct TaskState {
     std::vector<uint32_t> finishes;
 };
 
+/// A campaign dungeon a role had won before the server started: its best
+/// score (stars) and the attempts it has left today.
+struct CampaignClear {
+    uint8_t type = 1;
+    uint16_t dungeon = 0;
+    uint8_t stars = 3;
+    /// Attempts left today; unset, the dungeon's full day.
+    std::optional<uint16_t> left;
+};
+
 struct Role {
     std::string name;
     /// 1 male, 2 female.
@@ -144,6 +154,10 @@ struct Role {
     std::vector<ItemUse> itemUse;
     std::vector<DailyState> daily;
     std::vector<TaskState> tasks;
+    /// Campaign dungeons won before the server started, by difficulty the
+    /// campaign's first dungeons in order; the progress of each difficulty
+    /// stands after its last one.
+    std::vector<CampaignClear> campaign;
     /// Line-up: the general uid standing in positions 1-6, 0 for an empty
     /// one; the file's, then kept while the server runs.
     uint64_t lineup[6] = {};

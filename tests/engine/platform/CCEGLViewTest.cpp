@@ -1,9 +1,12 @@
 #include "platform/linux/CCEGLView.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -135,6 +138,100 @@ TEST_F(CCEGLViewTest, MouseInAWindowArrivesAsOneTouchInDesignUnits) {
         EXPECT_FLOAT_EQ(delegate.seen[1].x, 60);
         EXPECT_FLOAT_EQ(delegate.seen[1].y, 120);
 
+        view()->end();
+        view()->setTouchDelegate(nullptr);
+    }
+}
+
+/// The window events the view passed on, in order.
+void recordWindowEvent(engine::platform::WindowEvent event, void* user) {
+    static_cast<std::vector<engine::platform::WindowEvent>*>(user)->push_back(event);
+}
+
+/// X errors of the test's own connection (a focus given to a window not yet
+/// viewable) are not fatal; the waits below tell whether the focus moved.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+TEST_F(CCEGLViewTest, TheClickThatGivesTheWindowTheFocusIsATap) {
+    using engine::platform::WindowEvent;
+    if (!testsupport::XvfbDisplay::installed()) {
+        GTEST_SKIP() << "Xvfb is not installed; the windowed backend is not tested";
+    }
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    {
+        testsupport::XvfbDisplay xvfb;
+        ASSERT_TRUE(xvfb.start(800, 1200)) << xvfb.error();
+        view()->setSurface(engine::platform::createWindowedGLSurface(GLSurfaceOptions{}));
+        ASSERT_TRUE(view()->isOpenGLReady());
+        view()->setDesignResolutionSize(320, 480, engine::kResolutionFit);
+        OneTouchDelegate delegate;
+        view()->setTouchDelegate(&delegate);
+        std::vector<WindowEvent> events;
+        view()->setWindowEventHandler(&recordWindowEvent, &events);
+
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(window, nullptr);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        const Window game = info.info.x11.window;
+
+        // Another program's window on the same screen, as a second client.
+        XErrorHandler previous = XSetErrorHandler(&ignoreXError);
+        Display* other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        const Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 100, 100, 0, 0, 0);
+        XMapWindow(other, elsewhere);
+        XSync(other, False);
+        // Gives `target` the focus until the game's window has it or not.
+        auto focusUntil = [&](Window target, bool focused) {
+            const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+            auto has = [&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; };
+            while (has() != focused && std::chrono::steady_clock::now() < deadline) {
+                XSetInputFocus(other, target, RevertToParent, CurrentTime);
+                XSync(other, False);
+                view()->pollInputEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return has() == focused;
+        };
+        ASSERT_TRUE(focusUntil(game, true));
+        events.clear();
+        ASSERT_TRUE(focusUntil(elsewhere, false));
+        EXPECT_EQ(events, std::vector<WindowEvent>{WindowEvent::FocusLost}) << "the view hears the focus go";
+        EXPECT_TRUE(delegate.seen.empty());
+
+        // The player clicks the game's window: the click focuses it and arrives
+        // with the focus, in the same batch of events.
+        XSetInputFocus(other, game, RevertToParent, CurrentTime);
+        XEvent click{};
+        click.xbutton.type = ButtonPress;
+        click.xbutton.display = other;
+        click.xbutton.window = game;
+        click.xbutton.root = DefaultRootWindow(other);
+        click.xbutton.x = 100;
+        click.xbutton.y = 200;
+        click.xbutton.button = Button1;
+        click.xbutton.same_screen = True;
+        XSendEvent(other, game, True, ButtonPressMask, &click);
+        click.xbutton.type = ButtonRelease;
+        click.xbutton.state = Button1Mask;
+        XSendEvent(other, game, True, ButtonReleaseMask, &click);
+        XSync(other, False);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (delegate.seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            view()->pollInputEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(delegate.seen.size(), 2u) << "the focusing click is a tap";
+        EXPECT_EQ(delegate.seen[0].phase, "began");
+        EXPECT_EQ(delegate.seen[1].phase, "ended");
+
+        XDestroyWindow(other, elsewhere);
+        XCloseDisplay(other);
+        XSetErrorHandler(previous);
+        view()->setWindowEventHandler(nullptr, nullptr);
         view()->end();
         view()->setTouchDelegate(nullptr);
     }

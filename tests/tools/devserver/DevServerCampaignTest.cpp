@@ -232,6 +232,55 @@ TEST_F(DevServerCampaign, SweepsAreBoundByAttemptsEnergyAndStars) {
     EXPECT_EQ(2, fields(tired, {1})[0]);
 }
 
+/// A role whose data has won dungeons before starts where they leave it.
+class DevServerCampaignWonBefore : public DevServerCampaign {
+protected:
+    static std::string world(const std::string& won) {
+        std::string text = campaignWorld();
+        const std::string daily = R"("daily": [ { "type": 1, "value": 2, "got": 1 } ])";
+        const size_t at = text.find(daily);
+        EXPECT_NE(std::string::npos, at);
+        if (at != std::string::npos) text.insert(at + daily.size(), R"(, "campaign": [ )" + won + " ]");
+        return text;
+    }
+    explicit DevServerCampaignWonBefore(const std::string& won) : DevServerCampaign(world(won)) {}
+};
+
+class DevServerCampaignChapterWonBefore : public DevServerCampaignWonBefore {
+protected:
+    DevServerCampaignChapterWonBefore()
+        : DevServerCampaignWonBefore(R"({ "type": 1, "dungeon": 1, "stars": 3 },)"
+                                     R"({ "type": 1, "dungeon": 2, "stars": 2, "left": 4 })") {}
+};
+
+TEST_F(DevServerCampaignChapterWonBefore, TheWonChapterKeepsItsStarsAndTheNextOneIsOpen) {
+    // Normal difficulty stands at the next chapter's first dungeon; hard is untouched.
+    auto [records, perfect] = progress();
+    EXPECT_EQ((Records{{1, 3, 2, 2}, {2, 1, 1, 0}}), records);
+    EXPECT_TRUE(perfect.empty()) << "two stars in dungeon 2";
+    EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 2, 1, 5, 3, 2, 4, 2, 2}), battleInfo(1, 1));
+    EXPECT_EQ((std::vector<uint64_t>{2, 1, 0, 0, 2}), battleInfo(2, 1));
+    // Dungeon 3 is open (its fight is lost), dungeon 4 is not yet.
+    Reply open = fight(1, 3);
+    EXPECT_EQ(1u, fields(open, {1})[0]);
+    Reply closed = fight(1, 4);
+    EXPECT_EQ(4u, fields(closed, {1})[0]);
+    // A three-star dungeon won before can be swept.
+    std::vector<Reply> swept = exchange(10214, 10215, plain(1));
+    ASSERT_FALSE(swept.empty());
+    EXPECT_EQ(1u, fields(swept.back(), {1})[0]);
+}
+
+class DevServerCampaignDungeonWonBefore : public DevServerCampaignWonBefore {
+protected:
+    DevServerCampaignDungeonWonBefore() : DevServerCampaignWonBefore(R"({ "type": 2, "dungeon": 1, "stars": 1 })") {}
+};
+
+TEST_F(DevServerCampaignDungeonWonBefore, TheDifficultyGoesOnInTheSameChapter) {
+    EXPECT_EQ((Records{{1, 1, 1, 0}, {2, 2, 1, 1}}), progress().first);
+    EXPECT_EQ((std::vector<uint64_t>{2, 1, 0, 1, 1, 5, 1, 2}), battleInfo(2, 1));
+}
+
 /// A dungeon with a reward of its own plays the record's fight and pays, and
 /// announces, the dungeon's figures: the table row's promise, not the record's.
 class DevServerCampaignOwnReward : public DevServerCampaign {

@@ -154,8 +154,13 @@ TEST_F(DevServerStoreCredit, AStorePurchaseGivesItsPackagesExtraAndTheFirstTopUp
             } else if (f.id == 10109) {
                 EXPECT_EQ(u32(f), 55000u) << "the gift's coins";
             } else if (f.id == 10131) {
+                // The mask with the result: the top-up page the client redraws
+                // for the mask knows the new total paid (no first top-up panel).
                 EXPECT_EQ(u32(f), c.mask) << c.product;
-                EXPECT_EQ(0u, f.buffer.remaining()) << "the result goes in the reply alone";
+                EXPECT_EQ(1, u8(f)) << c.product;
+                EXPECT_EQ(c.paid, u32(f)) << c.product;
+                EXPECT_EQ(c.first, u8(f)) << c.product;
+                EXPECT_EQ(0u, f.buffer.remaining()) << c.product;
             }
         }
         Reply& reply = frames.back();
@@ -164,6 +169,22 @@ TEST_F(DevServerStoreCredit, AStorePurchaseGivesItsPackagesExtraAndTheFirstTopUp
         EXPECT_EQ(c.paid, u32(reply)) << c.product;
         EXPECT_EQ(c.first, u8(reply)) << c.product;
     }
+}
+
+TEST_F(DevServerStoreCredit, TheStoreNamesWhatItsPurchaseAlertAsksThePlayerToConfirm)
+{
+    // Each product asked for that the store sells: its diamonds and, from the
+    // client's package table, its price.
+    devtest::HttpResult answer =
+            devtest::post(server.httpPort(), "/store/products", R"({"products":["1002","99","1001"]})");
+    ASSERT_EQ(200, answer.status);
+    const Json::Value& offers = answer.json["offers"];
+    ASSERT_EQ(2u, offers.size());
+    EXPECT_EQ("1002", offers[0]["id"].asString());
+    EXPECT_EQ("300钻石", offers[0]["title"].asString());
+    EXPECT_EQ("￥30.00", offers[0]["price"].asString());
+    EXPECT_EQ("60钻石", offers[1]["title"].asString());
+    EXPECT_EQ("￥6.00", offers[1]["price"].asString());
 }
 
 TEST_F(DevServerSharing, SharesAreRewardedOncePerTypeAndTheBindingRewardIsMailed)

@@ -29,6 +29,16 @@ std::string minimal(const std::string& extra, const std::string& servers = R"([{
            "\"servers\": " + servers + extra + "}";
 }
 
+/// A minimal world with a two-dungeon campaign in normal difficulty and an
+/// account whose role has won the campaign dungeons `won`.
+std::string wonCampaign(const std::string& won) {
+    return minimal(",\n\"campaign\": {\"types\": [1], \"fights\": [{\"name\": \"f\", \"hex\": "
+                   "\"00 10 00 27 DF 01 00 00 00 00 00 00 00 00 00 00\"}],"
+                   " \"chapters\": [{\"id\": 1, \"dungeons\": [{\"id\": 1, \"max_times\": 5}, {\"id\": 2}]}]},"
+                   "\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
+                   " \"role\": {\"name\": \"r\", \"campaign\": [" + won + "]}}]");
+}
+
 class WorldDataBad : public ::testing::TestWithParam<BadWorld> {};
 
 TEST_P(WorldDataBad, IsRefusedNamingTheFilePlaceAndFault) {
@@ -61,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                  minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
                          " \"role\": {\"name\": \"r\", \"colour\": 1}}]"),
                  "w.json:4:92: unknown key \"colour\" in a role"},
+        BadWorld{"WonDungeonsSkipTheFirst", wonCampaign("{\"type\": 1, \"dungeon\": 2, \"stars\": 3}"),
+                 "w.json:5:118: the won dungeons of a difficulty are the campaign's in order: dungeon 1 comes next"},
+        BadWorld{"WonDungeonOfADifficultyTheCampaignLacks", wonCampaign("{\"type\": 2, \"dungeon\": 1, \"stars\": 3}"),
+                 "w.json:5:104: a won dungeon's difficulty is one the campaign has"},
+        BadWorld{"WonDungeonWithFourStars", wonCampaign("{\"type\": 1, \"dungeon\": 1, \"stars\": 4}"),
+                 "w.json:5:130: a won dungeon has 1 to 3 stars"},
+        BadWorld{"WonDungeonWithMoreAttemptsThanADay",
+                 wonCampaign("{\"type\": 1, \"dungeon\": 1, \"stars\": 3, \"left\": 6}"),
+                 "w.json:5:141: a won dungeon has no more attempts left than its \"max_times\""},
         BadWorld{"RoleCoinsOutOfRange",
                  minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
                          " \"role\": {\"name\": \"r\", \"coin\": 4294967296}}]"),
@@ -177,6 +196,39 @@ TEST(WorldData, TheSampleWorldsOpponentsFieldTeamsOfTheirOwn) {
             expectOwnTeam("dungeon stage " + std::to_string(stage), 65535, foes->second);
             for (const auto& foe : foes->second) EXPECT_EQ(0u, own.count(foe[0])) << "dungeon stage " << stage;
         }
+}
+
+TEST(WorldData, TheSampleVeteransCampaignIsTheOneItsTasksCount) {
+    // The level-40 veteran has won the first chapter (its main task is handed
+    // in), at least the dungeons its clears achievement counts, and used at
+    // least today's clears of its daily task of today's attempts.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    const auto veteran = std::find_if(world.accounts.begin(), world.accounts.end(),
+                                      [](const devserver::Account& a) { return a.name == "veteran" && a.role; });
+    ASSERT_NE(world.accounts.end(), veteran);
+    const devserver::Role& role = *veteran->role;
+    auto task = [&](uint32_t id) {
+        const auto found = std::find_if(role.tasks.begin(), role.tasks.end(), [id](const auto& t) { return t.id == id; });
+        EXPECT_NE(role.tasks.end(), found) << "task " << id;
+        return found != role.tasks.end() ? *found : devserver::TaskState{};
+    };
+    std::set<uint16_t> won;
+    uint32_t usedToday = 0;
+    for (const devserver::CampaignClear& clear : role.campaign) {
+        if (clear.type != 1) continue;
+        won.insert(clear.dungeon);
+        for (const devserver::CampaignChapter& chapter : world.campaign.chapters)
+            for (const devserver::CampaignDungeon& d : chapter.dungeons)
+                if (d.id == clear.dungeon) usedToday += d.maxTimes - clear.left.value_or(d.maxTimes);
+    }
+    ASSERT_FALSE(world.campaign.chapters.empty());
+    EXPECT_EQ(4u, task(1001).status) << "the first chapter's task is handed in";
+    for (const devserver::CampaignDungeon& d : world.campaign.chapters.front().dungeons)
+        EXPECT_EQ(1u, won.count(d.id)) << "dungeon " << d.id << " of the first chapter";
+    EXPECT_GE(won.size(), task(3001).value) << "the dungeons cleared";
+    EXPECT_GE(usedToday, task(2001).value) << "today's clears";
 }
 
 TEST(WorldData, TheSampleWorldsNewestServerIsOpenAndAnOlderOneIsInMaintenance) {

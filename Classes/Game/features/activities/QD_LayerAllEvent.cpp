@@ -24,6 +24,7 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "ui/frame/MainSceneNavigator.h"
 #include "ui/frame/JN_FunctionMainWnd.h"
+#include "ui/nav/CCFunctionInterface.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/detail/Request.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -536,15 +537,17 @@ void QD_LayerAllEvent::onResetWnd()
     moveTable();
 }
 
+engine::CallFuncOSelector QD_LayerAllEvent::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name || std::strcmp(name, "onCloseClicked") != 0) return nullptr;
+    return static_cast<engine::CallFuncOSelector>(&QD_LayerAllEvent::onCloseClicked);
+}
+
+void QD_LayerAllEvent::onCloseClicked(engine::CCObject*) { NSGameFunction::CCFunctionInterface::goFunctionHome(); }
+
 bool QD_LayerAllEvent::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {
     if (target != this) return false;
-    // The layout is shared with the activity hub, whose close goes home; the
-    // events screen is left by the command bar and shows no close of its own.
-    if (name && node && std::strcmp(name, "m_pBtnClose") == 0) {
-        node->setVisible(false);
-        return true;
-    }
     return bindMember(name, "m_pNodeNaveigation", node, m_pNodeNaveigation) ||
            bindMember(name, "m_pNodeShow", node, m_pNodeShow) ||
            bindMember(name, "m_pNodeScroller", node, m_pNodeScroller) || bindMember(name, "m_pCoin", node, m_pCoin) ||

@@ -63,7 +63,10 @@ public:
     void onResetWnd() override;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override { return nullptr; }
+    /// "onCloseClicked": the layout's close, which goes home as the activity
+    /// hub's (sharing the layout) and the worship panel's do.
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    void onCloseClicked(engine::CCObject* sender);
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
 
     engine::CCSize cellSizeForTable(engine::extension::CCTableView*) override { return m_btnSize; }

@@ -559,7 +559,14 @@ engine::CallFuncOSelector QD_LayerOnesFight::onResolveCCBCCMenuItemSelector(engi
         return static_cast<engine::CallFuncOSelector>(&QD_LayerOnesFight::onSkyClick);
     if (std::strcmp(name, "onEarthClick") == 0)
         return static_cast<engine::CallFuncOSelector>(&QD_LayerOnesFight::onEarthClick);
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerOnesFight::onCloseClick);
     return nullptr;
+}
+
+void QD_LayerOnesFight::onCloseClick(engine::CCObject* sender)
+{
+    onesui::leaveForWorldMenu(sender);
 }
 
 engine::ControlSelector QD_LayerOnesFight::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)

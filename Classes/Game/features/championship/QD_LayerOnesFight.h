@@ -68,6 +68,8 @@ public:
     void removeReport(QD_LayerOnesReport* report = nullptr);
 
     void onCloseLiveClick(engine::CCObject*) {}
+    /// Back to the world menu.
+    void onCloseClick(engine::CCObject* sender);
     void onSkyClick(engine::CCObject* sender);
     void onEarthClick(engine::CCObject* sender);
     void onDetailClick(engine::CCObject* sender, unsigned int event);

@@ -435,6 +435,20 @@ bool QD_LayerOnesJonin::onAssignCCBMemberVariable(engine::CCObject* target, cons
            || bindMember(name, "m_pNodeOver", node, m_pNodeOver);
 }
 
+engine::CallFuncOSelector QD_LayerOnesJonin::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                           const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerOnesJonin::onCloseClick);
+    return nullptr;
+}
+
+void QD_LayerOnesJonin::onCloseClick(engine::CCObject* sender)
+{
+    onesui::leaveForWorldMenu(sender);
+}
+
 engine::ControlSelector QD_LayerOnesJonin::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;

@@ -51,10 +51,7 @@ public:
     void onResetWnd() override;
     void onEnter() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
-    {
-        return nullptr;
-    }
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
     void tableCellTouched(engine::extension::CCTableView*, engine::extension::CCTableViewCell*) override {}
     engine::CCSize cellSizeForTable(engine::extension::CCTableView*) override { return m_rowSize; }
@@ -68,6 +65,8 @@ public:
     /// The countdown step (every 0.8 s).
     void timeTick(float dt);
 
+    /// Back to the world menu.
+    void onCloseClick(engine::CCObject* sender);
     void onJoinClick(engine::CCObject* sender, unsigned int event);
     void onLastSkyClick(engine::CCObject* sender, unsigned int event);
     void onLastEarthClick(engine::CCObject* sender, unsigned int event);

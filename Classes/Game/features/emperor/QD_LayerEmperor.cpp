@@ -27,6 +27,7 @@
 #include "ui/frame/MemberBinding.h"
 #include "model/base/QD_Message.h"
 #include "ui/widgets/NodeText.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "model/player/detail/Request.h"
@@ -35,6 +36,9 @@
 int QD_LayerEmperor::LayerId = 0;
 
 namespace {
+
+/// The world menu, where the PVP pages are opened from.
+constexpr int kWorldMenuFunction = 402;
 
 using EmperorManager = QD_EmperorDataManager;
 
@@ -515,7 +519,16 @@ engine::CallFuncOSelector QD_LayerEmperor::onResolveCCBCCMenuItemSelector(engine
     if (target != this || !name) return nullptr;
     if (std::strcmp(name, "onCloseLiveClick") == 0)
         return static_cast<engine::CallFuncOSelector>(&QD_LayerEmperor::onCloseLiveClick);
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerEmperor::onCloseClick);
     return nullptr;
+}
+
+void QD_LayerEmperor::onCloseClick(engine::CCObject* sender)
+{
+    // The hub has no close of its own: the page's close leaves the PVP pages
+    // for the world menu, as the other pages' do.
+    JN_FunctionManager::getInstance()->goFunction(kWorldMenuFunction, sender);
 }
 
 engine::ControlSelector QD_LayerEmperor::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)

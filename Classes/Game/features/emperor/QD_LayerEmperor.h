@@ -75,6 +75,8 @@ public:
     /// Closes the live panel and asks for the state.
     void onLiveOver();
     void onCloseLiveClick(engine::CCObject* sender);
+    /// Back to the world menu.
+    void onCloseClick(engine::CCObject* sender);
     void onDetailClick(engine::CCObject* sender, unsigned int event);
     void onBetResultClick(engine::CCObject* sender, unsigned int event);
     /// The replay list of position P.

@@ -376,10 +376,19 @@ bool JN_TaskSystemInterface::deleteAchievementTaskDataById(unsigned int id)
 void JN_TaskSystemInterface::playAchievementMsg()
 {
     if (m_bIdle) return;
-    if (m_pAchievements->msgCount() > 0)
-        m_pAchievements->popFront();
-    else
+    if (m_pAchievements->msgCount() == 0) {
         m_bIdle = true;
+        return;
+    }
+    // A toast never covers a window opened over the main scene's page (a
+    // reward window, a confirmation): it waits, and is tried again every
+    // toast delay until the window has gone.
+    if (JN_GlobelAchievementMsgQueue::windowOverPage()) {
+        m_bIdle = true;
+        delayPlay();
+        return;
+    }
+    m_pAchievements->popFront();
 }
 
 void JN_TaskSystemInterface::delayPlay()
@@ -392,11 +401,13 @@ void JN_TaskSystemInterface::delayPlay()
 
 void JN_TaskSystemInterface::onDelayPlay(float)
 {
+    // The timer fires once per arming; disarmed first, a toast that has to
+    // wait can arm it again.
+    engine::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        static_cast<engine::ScheduleSelector>(&JN_TaskSystemInterface::onDelayPlay), this);
+    m_bTimerArmed = false;
     if (m_bIdle) {
         m_bIdle = false;
         playAchievementMsg();
     }
-    engine::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        static_cast<engine::ScheduleSelector>(&JN_TaskSystemInterface::onDelayPlay), this);
-    m_bTimerArmed = false;
 }

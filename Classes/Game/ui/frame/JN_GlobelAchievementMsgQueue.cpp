@@ -1,9 +1,13 @@
 #include "ui/frame/JN_GlobelAchievementMsgQueue.h"
 
+#include <vector>
+
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
 #include "cocoa/CCArray.h"
 #include "ui/frame/QD_LayerWindow.h"
+#include "ui/frame/QD_MessageBox2.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "model/base/QD_Audio.h"
 #include "ui/frame/MainSceneNavigator.h"
 
@@ -17,6 +21,17 @@ engine::CCPoint windowCentre()
         return engine::CCPoint(size.width / 2, size.height / 2);
     }();
     return centre;
+}
+
+/// Whether `window` holds a shown touch shield of its own.
+bool shieldsTouches(QD_LayerWindow* window)
+{
+    engine::CCArray* children = window->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if (child->isVisible() && dynamic_cast<QD_MessageBox3*>(child)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -60,6 +75,37 @@ QD_LayerWindow* JN_GlobelAchievementMsgQueue::front() const
 }
 
 void JN_GlobelAchievementMsgQueue::removeFront() { m_pQueue->removeObjectAtIndex(0); }
+
+bool JN_GlobelAchievementMsgQueue::windowOverPage()
+{
+    MainSceneNavigator* main = MainSceneNavigator::running();
+    if (!main) return false;
+    QD_LayerWindow* scene = main->mainSceneWindow();
+    // A message box over the scene (a reward's or a result's): a toast would
+    // play unseen beneath it.
+    if (engine::CCNode* running = scene->getParent()) {
+        engine::CCArray* children = running->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+            if (child->isVisible() && dynamic_cast<QD_MessageBox2*>(child)) return true;
+        }
+    }
+    // A window some page (or a part of one) pushed over itself that holds
+    // the touches below it: a reward window, a confirmation.
+    std::vector<engine::CCNode*> open{scene};
+    while (!open.empty()) {
+        engine::CCNode* node = open.back();
+        open.pop_back();
+        if (!node->isVisible()) continue;
+        auto* window = dynamic_cast<QD_LayerWindow*>(node);
+        auto* below = window ? dynamic_cast<QD_LayerWindow*>(window->getParent()) : nullptr;
+        if (below && below != scene && below->getSubLayer() == window && shieldsTouches(window)) return true;
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                open.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    }
+    return false;
+}
 
 void JN_GlobelAchievementMsgQueue::popFront()
 {

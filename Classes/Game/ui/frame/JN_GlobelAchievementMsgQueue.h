@@ -37,6 +37,12 @@ public:
     /// Shows the front window and drops it from the queue; nothing when the
     /// queue is empty or there is no main scene (the window stays in front).
     virtual void popFront();
+    /// Whether a window stands open over a page of the running main scene: a
+    /// window a page (or a panel of one) pushed over itself that shields the
+    /// touches below it (a reward list, a confirmation), which a toast shown
+    /// now would cover, or a message box over the scene, under which it would
+    /// play unseen.
+    static bool windowOverPage();
 
 protected:
     /// The front window, or null when empty.

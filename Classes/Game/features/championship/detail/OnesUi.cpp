@@ -3,8 +3,16 @@
 #include "model/base/QD_Message.h"
 #include "model/login/QD_ServerList.h"
 #include "ui/frame/MainSceneNavigator.h"
+#include "ui/nav/JN_FunctionManager.h"
 
 namespace onesui {
+
+namespace {
+
+/// The world menu.
+constexpr int kWorldMenuFunction = 402;
+
+}  // namespace
 
 const char* serverName(uint16_t id)
 {
@@ -42,6 +50,11 @@ bool rebuildHub()
     if (!main) return false;
     main->enterPvpHub(MainSceneNavigator::kChampionshipMode);
     return true;
+}
+
+void leaveForWorldMenu(engine::CCObject* sender)
+{
+    JN_FunctionManager::getInstance()->goFunction(kWorldMenuFunction, sender);
 }
 
 }  // namespace onesui

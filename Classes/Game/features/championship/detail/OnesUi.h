@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class CCObject;
+}  // namespace engine
+
 // What the championship's windows share: server names from the server list,
 // the pop-ups they show, and rebuilding the PVP hub on the championship tab.
 namespace onesui {
@@ -25,5 +29,9 @@ void removePopups();
 /// window fitting the status opens). False when no main scene runs (a
 /// replay's battle is pushed over it).
 bool rebuildHub();
+
+/// Leaves the championship's pages for the world menu, where they are
+/// opened from (the PVP hub has no close of its own).
+void leaveForWorldMenu(engine::CCObject* sender);
 
 }  // namespace onesui

@@ -175,7 +175,7 @@ TEST_F(EventsScreen, OpensInTheSubLayerSlotWithTheEnergyAndCoinPagesFirst)
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
 }
 
-TEST_F(EventsScreen, TheScreenHasNoDeadCloseOfItsOwn)
+TEST_F(EventsScreen, ItsCloseSaysSoAndGoesHome)
 {
     QD_LayerAllEvent* s = open();
     ASSERT_NE(s, nullptr);
@@ -188,9 +188,14 @@ TEST_F(EventsScreen, TheScreenHasNoDeadCloseOfItsOwn)
             for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
     };
     walk(s);
-    ASSERT_FALSE(own.empty()) << "the shared layout's close";
-    for (engine::CCMenuItem* item : own)
-        EXPECT_FALSE(item->isVisible()) << "a close with no action: the screen is left by the command bar";
+    ASSERT_EQ(1u, own.size()) << "the layout's close";
+    EXPECT_TRUE(own[0]->isVisible());
+    EXPECT_TRUE(own[0]->isEnabled());
+    // A tap on it leaves the screen for the home, with the role header back.
+    own[0]->activate();
+    frame();
+    EXPECT_EQ(nullptr, screen());
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
 }
 
 TEST_F(EventsScreen, OptionalPanelsComeFirstAndTheCoinPageKeepsItsIndex)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -24,6 +25,8 @@
 #include "features/championship/QD_LayerOnesReport.h"
 #include "features/championship/QD_LayerOnesSupport.h"
 #include "features/arena/QD_LayerPVP.h"
+#include "features/campaign/JN_LayerWorld.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "features/championship/QD_NodeOnesBet.h"
 #include "features/championship/QD_NodeOnesEight.h"
 #include "features/championship/QD_NodeOnesRplayUnit.h"
@@ -142,6 +145,52 @@ protected:
         return f ? f->roleA->name + "-" + f->roleB->name : "";
     }
 };
+
+
+/// The shown menu item under `root` standing on the point `at` (world
+/// space), outside the windows pushed over it; null when none does.
+inline engine::CCMenuItem* shownItemAt(engine::CCNode* root, const engine::CCPoint& at)
+{
+    std::function<engine::CCMenuItem*(engine::CCNode*)> walk = [&](engine::CCNode* node) -> engine::CCMenuItem* {
+        if (!node || !node->isVisible()) return nullptr;
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
+            const engine::CCPoint p = item->getParent()->convertToWorldSpace(item->getPosition());
+            if (std::abs(p.x - at.x) < 4 && std::abs(p.y - at.y) < 4) return item;
+        }
+        engine::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (engine::CCMenuItem* hit = walk(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return hit;
+        return nullptr;
+    };
+    return walk(root);
+}
+
+TEST_F(OnesWindows, BothPagesCloseBackToTheWorldMenu)
+{
+    // The sign-up page and the finals page, each with "关闭" in its top left
+    // corner (the PVP hub has no close of its own).
+    struct Case {
+        uint8_t status;
+        float closeY;
+    };
+    for (const Case& c : {Case{1, 890}, Case{5, 910}}) {
+        State s;
+        s.status = c.status;
+        QD_LayerPVP* hub = openHub(s);
+        ASSERT_NE(nullptr, hub) << int(c.status);
+        engine::CCNode* page = hub->getSubLayer();
+        ASSERT_TRUE(c.status == 5 ? dynamic_cast<QD_LayerOnesFight*>(page) != nullptr
+                                  : dynamic_cast<QD_LayerOnesJonin*>(page) != nullptr)
+                << int(c.status);
+        engine::CCMenuItem* close = shownItemAt(page, engine::CCPoint(48, c.closeY));
+        ASSERT_NE(nullptr, close) << int(c.status);
+        close->activate();
+        frame();
+        QD_SceneMain* main = QD_SceneMain::runningMainScene();
+        ASSERT_NE(nullptr, main);
+        EXPECT_NE(nullptr, dynamic_cast<JN_LayerWorld*>(main->getMainLayer())) << int(c.status);
+    }
+}
 
 // ---- sign-up window -------------------------------------------------------
 

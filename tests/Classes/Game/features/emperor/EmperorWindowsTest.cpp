@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "EmperorKit.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -20,7 +22,9 @@
 #include "features/emperor/QD_NodeEmperorRpUnit.h"
 #include "cocoa/CCString.h"
 #include "features/arena/QD_PvpTable.h"
+#include "features/campaign/JN_LayerWorld.h"
 #include "ui/frame/RichBox.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -28,6 +32,39 @@
 namespace emperortest::emperorwindowstest {
 
 class EmperorWindows : public EmperorTest {};
+
+/// The shown menu item under `root` standing on the point `at` (world
+/// space), outside the windows pushed over it; null when none does.
+inline engine::CCMenuItem* shownItemAt(engine::CCNode* root, const engine::CCPoint& at)
+{
+    std::function<engine::CCMenuItem*(engine::CCNode*)> walk = [&](engine::CCNode* node) -> engine::CCMenuItem* {
+        if (!node || !node->isVisible()) return nullptr;
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
+            const engine::CCPoint p = item->getParent()->convertToWorldSpace(item->getPosition());
+            if (std::abs(p.x - at.x) < 4 && std::abs(p.y - at.y) < 4) return item;
+        }
+        engine::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (engine::CCMenuItem* hit = walk(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return hit;
+        return nullptr;
+    };
+    return walk(root);
+}
+
+TEST_F(EmperorWindows, ThePagesCloseGoesBackToTheWorldMenu)
+{
+    QD_LayerEmperor* page = openPage();
+    ASSERT_NE(nullptr, page);
+    // "关闭" in the page's top right corner (the PVP hub has no close of its own).
+    engine::CCMenuItem* close = shownItemAt(page, engine::CCPoint(596, 916));
+    ASSERT_NE(nullptr, close);
+    EXPECT_TRUE(close->isEnabled());
+    close->activate();
+    frame();
+    QD_SceneMain* main = QD_SceneMain::runningMainScene();
+    ASSERT_NE(nullptr, main);
+    EXPECT_NE(nullptr, dynamic_cast<JN_LayerWorld*>(main->getMainLayer())) << "function 402, the world window";
+}
 
 TEST_F(EmperorWindows, TitleAndReplayButtonsFollowTheStageAndTheCountdown)
 {

@@ -9,6 +9,8 @@
 #include "TaskKit.h"
 #include "cocoa/CCArray.h"
 #include "ui/frame/JN_GlobelAchievementMsgQueue.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "support/LogCapture.h"
 #include "features/tasks/JN_AchievementComplate.h"
 
@@ -165,6 +167,43 @@ TEST_F(TaskInterface, AToastWhoseTurnComesWithoutTheMainSceneWaitsForItsNextEntr
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(shownId(main), 31u);
     EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 1);
+}
+
+TEST_F(TaskInterface, AToastWaitsForTheWindowOpenOverThePageToClose)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    // A page in the slot showing a panel of its own (a window without a
+    // shield: the toast may pass over it), and a reward window the panel
+    // opened over itself, which holds the touches below it.
+    QD_LayerWindow* page = QD_LayerWindow::create();
+    main->replaceSubLayer(page);
+    QD_LayerWindow* panel = QD_LayerWindow::create();
+    page->pushLayer(panel, false);
+    EXPECT_FALSE(JN_GlobelAchievementMsgQueue::windowOverPage()) << "a page's own panel";
+    QD_LayerWindow* reward = QD_LayerWindow::create();
+    reward->addChild(NSGameHelper::createDisableTouchLayer());
+    panel->pushLayer(reward, false);
+    ASSERT_TRUE(JN_GlobelAchievementMsgQueue::windowOverPage());
+    reply(20104, infoBody({}, {}, {{31, 2, 0}}));
+    reply(20108, changeBody(3, {{31, 3, 10}}, {}));
+    frames(4.5, 0.1);
+    EXPECT_TRUE(shownToasts(main).empty()) << "nothing over the reward window";
+    EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 1);
+    EXPECT_TRUE(tasks()->isToastTimerArmed()) << "tried again later";
+    // Once the window has gone, the toast comes at the next try.
+    reward->popLayer(false);
+    EXPECT_FALSE(JN_GlobelAchievementMsgQueue::windowOverPage());
+    frames(2.2, 0.1);
+    EXPECT_EQ(shownId(main), 31u);
+    EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 0);
+
+    // A message box over the scene (a reward's) holds the next one as well.
+    QD_Message::sharedQD_Message()->showMessage("赐福", "获得金币x2000", "确定");
+    EXPECT_TRUE(JN_GlobelAchievementMsgQueue::windowOverPage());
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    frame();
+    EXPECT_FALSE(JN_GlobelAchievementMsgQueue::windowOverPage());
 }
 
 TEST_F(TaskInterface, AToastKeepsItsAchievementAfterThePushDeletesIt)

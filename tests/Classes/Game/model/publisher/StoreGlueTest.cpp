@@ -339,21 +339,61 @@ TEST_F(StoreGlue, PurchaseEntryAsksTheStoreAndReportsThePurchase)
     EXPECT_EQ(0u, requestsTo("/store/payments"));
     client::AlertService::shared().press(0);
 
-    // A sold product: the payment goes through and the receipt is reported.
+    // A sold product: once the player confirms it, the payment goes through
+    // and the receipt is reported.
     peer.route("/store/products", reply(R"({"products":["7", 7, "x"]})"));
     peer.route("/store/payments", reply(R"({"transaction":)" + purchased("p1", "R-PAID") + "}"));
     controller->setPayment("7");
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().alerts().size() == 3; }));
+    EXPECT_EQ("确认购买", lastAlert()->title);
+    ASSERT_TRUE(client::AlertService::shared().press(1));
     ASSERT_TRUE(runUntil([&] { return reports().size() == 1; }));
     EXPECT_EQ("R-PAID", reports()[0].receipt);
     EXPECT_EQ(1u, pending());
-    EXPECT_EQ(2u, client::AlertService::shared().alerts().size());
+    EXPECT_EQ(3u, client::AlertService::shared().alerts().size());
 
     // The store unreachable: an alert with the store's reason, no tag.
     client::ClientSettings::shared().storeServer = "http://127.0.0.1:1/store/";
     controller->setPayment("7");
-    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().alerts().size() == 3; }));
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().alerts().size() == 4; }));
     EXPECT_EQ("Alert", lastAlert()->title);
     EXPECT_EQ(0, lastAlert()->tag);
+}
+
+TEST_F(StoreGlue, ThePlayerConfirmsAPaymentKnowingWhatItBuysAndForHowMuch)
+{
+    // The store's answer names the product and its price; its purchase alert
+    // asks about them, and nothing is charged until the player buys.
+    peer.route("/store/products",
+               reply(R"({"products":["7"],"offers":[{"id":"7","title":"60钻石","price":"￥6.00"},)"
+                     R"({"id":"9","title":"not asked for","price":"￥1.00"}]})"));
+    peer.route("/store/payments", reply(R"({"transaction":)" + purchased("p3", "R-CONFIRMED") + "}"));
+    PaymentViewController* controller = PayMentViewBridge::sharedPayMentView()->paymentController();
+    QD_Message::sharedQD_Message()->showMessage("", "waiting", "确定");
+    controller->setPayment("7");
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().waiting() != nullptr; }));
+    const client::Alert* asked = client::AlertService::shared().waiting();
+    EXPECT_EQ("确认购买", asked->title);
+    EXPECT_EQ("是否以￥6.00购买一份“60钻石”？", asked->message);
+    EXPECT_EQ((std::vector<std::string>{"取消", "购买"}), asked->buttons);
+    EXPECT_EQ("是否购买一份“9”？", StoreClient::shared().confirmationText("9")) << "only what was asked for is kept";
+
+    // "取消": no payment, no report, no alert; the game's pop-ups go.
+    ASSERT_TRUE(client::AlertService::shared().press(0));
+    frame();
+    EXPECT_EQ(0u, requestsTo("/store/payments"));
+    EXPECT_EQ(nullptr, client::AlertService::shared().waiting());
+    EXPECT_EQ(1u, client::AlertService::shared().alerts().size());
+    EXPECT_EQ(nullptr, box());
+    EXPECT_TRUE(reports().empty());
+
+    // "购买": the payment goes through and its receipt is reported.
+    controller->setPayment("7");
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().waiting() != nullptr; }));
+    ASSERT_TRUE(client::AlertService::shared().press(1));
+    ASSERT_TRUE(runUntil([&] { return reports().size() == 1; }));
+    EXPECT_EQ("R-CONFIRMED", reports()[0].receipt);
+    EXPECT_EQ(1u, requestsTo("/store/payments"));
 }
 
 TEST_F(StoreGlue, TheTopUpPagesBuyPaysThroughTheStoreInABuildOnTheGamesOwnAccounts)
@@ -365,6 +405,9 @@ TEST_F(StoreGlue, TheTopUpPagesBuyPaysThroughTheStoreInABuildOnTheGamesOwnAccoun
     QD_VKManager* bridge = QD_VKManager::getInstance();
     bridge->clearForTests();
     bridge->setPay("7");
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().waiting() != nullptr; }));
+    EXPECT_EQ(0u, requestsTo("/store/payments")) << "nothing is charged before the player confirms";
+    ASSERT_TRUE(client::AlertService::shared().press(1));
     ASSERT_TRUE(runUntil([&] { return reports().size() == 1; }));
     EXPECT_EQ("R-TOPUP", reports()[0].receipt);
     EXPECT_EQ(1u, requestsTo("/store/payments"));
@@ -392,7 +435,9 @@ TEST_F(StoreGlue, MalformedStoreAnswersAreDroppedWithoutReportsOrSecrets)
     peer.route("/store/products", reply(R"({"products":["7"]})"));
     peer.route("/store/payments", reply("not json"));
     PayMentViewBridge::sharedPayMentView()->paymentController()->setPayment("7");
-    ASSERT_TRUE(runUntil([&] { return !client::AlertService::shared().alerts().empty(); }));
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().waiting() != nullptr; }));
+    ASSERT_TRUE(client::AlertService::shared().press(1));
+    ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().alerts().size() == 2; }));
     EXPECT_EQ(kFailure, lastAlert()->message);
     EXPECT_EQ(1u, reports().size());
 }

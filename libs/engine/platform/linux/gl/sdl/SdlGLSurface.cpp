@@ -148,6 +148,9 @@ bool SdlGLSurface::startVideo(bool forceEgl) {
     // SDL's X11 driver reads the hint when the video subsystem starts (a
     // subsystem already started by another user keeps its choice).
     sdl_->SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, forceEgl ? "1" : "0");
+    // The click that gives the window the focus is the player's first tap:
+    // SDL would otherwise drop a press that comes with the focus.
+    sdl_->SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         CCLog("GL surface: SDL cannot open a display: %s", sdl_->GetError());
         // With nothing else of SDL running, SDL_Quit also frees the
