@@ -73,6 +73,10 @@ constexpr double kPlayingSeconds = 180.0;
 /// rest for good (a settle is kSettleFrames frames: some four seconds of
 /// the game's clock in all, past a fight's pause before its result).
 constexpr int kRestingLooks = 16;
+/// Wall seconds an input's settle is drawn out while a window of the screen
+/// plays an animation that holds its buttons (ExplorerProbes::animationPlaying):
+/// a safety only, the wait ends with the animation.
+constexpr double kAnimationSeconds = 20.0;
 /// The command bar's home entrance, design points.
 constexpr float kHomeX = 53;
 constexpr float kHomeY = 70;
@@ -396,6 +400,7 @@ void GameExplorer::step() {
         return;
     }
     if (m_awaiting) {
+        if (holdWhileAnimating()) return;
         m_awaiting = false;
         afterAction();
         return;
@@ -508,9 +513,10 @@ void GameExplorer::decide() {
             m_watching = m_watchLooked = false;
             m_watchRests = 0;
             m_backTried.clear();
+            m_backScreens.clear();
             m_replaying = true;
             m_replayAt = 0;
-        } else if (m_backRounds++ < kBackRounds && goBackOnce()) {
+        } else if (backRoundLeft(current) && goBackOnce()) {
             return;
         } else if (watchPlaying()) {
             return;
@@ -577,6 +583,7 @@ void GameExplorer::decide() {
     }
     m_backRounds = 0;
     m_backTried.clear();
+    m_backScreens.clear();
     std::vector<Control> found = controls();
     order(found, target.id);
     for (const Control& control : found) {
@@ -609,6 +616,39 @@ void GameExplorer::decide() {
     m_local.clear();
     m_goingHome = m_current < m_queue.size() && m_queue[m_current] != current;
     m_backRounds = 0;
+}
+
+bool GameExplorer::backRoundLeft(const std::string& current) {
+    // Each screen first met on this way home has rounds of its own: a way
+    // home through many screens (a fight's spots, its result, the raid, the
+    // world window behind it) goes on while each step leads somewhere new.
+    if (m_backScreens.insert(current).second) m_backRounds = 0;
+    return m_backRounds++ < kBackRounds;
+}
+
+bool GameExplorer::holdWhileAnimating() {
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    const auto clock = std::chrono::steady_clock::now();
+    const bool playing = scene && !dynamic_cast<engine::CCTransitionScene*>(scene) && m_probes.animationPlaying &&
+                         m_probes.animationPlaying(scene);
+    if (!playing) {
+        m_animating = false;
+        return false;
+    }
+    if (!m_animating) {
+        m_animating = true;
+        m_animationStart = clock;
+    }
+    // A player sees it play and waits for its end before the next tap.
+    if (std::chrono::duration<double>(clock - m_animationStart).count() > kAnimationSeconds) {
+        m_animating = false;
+        return false;
+    }
+    WalkStep settle;
+    settle.kind = WalkStep::Kind::Shot;
+    settle.source = "settle";
+    m_driver->appendSteps({settle});
+    return true;
 }
 
 bool GameExplorer::watchPlaying() {

@@ -6,7 +6,8 @@
 // (enabled menu items and controls, table cells, and drags a list to its
 // end), goes back by the screen's own close controls (or the command bar's
 // home), and after every tap, once the walk's settling says the screen has
-// settled and the game server has answered, checks:
+// settled, no window plays an animation that holds its buttons (a probe of
+// the game's: a player waits for it) and the game server has answered, checks:
 // - every request sent was answered within the walk's quiet period;
 // - the settled screen passes the screen check (ScreenCheck.h);
 // - no window of a screen left behind is drawn over the new one: a window
@@ -86,6 +87,9 @@ struct ExplorerProbes {
     /// The words a control's picture carries (a close button's picture that
     /// says 关闭), for a control without a text of its own; empty for none.
     std::function<std::string(engine::CCNode*)> pictureText;
+    /// True while a window of the scene plays an animation that holds its
+    /// buttons (the compose table's): an input's settle lasts until it ends.
+    std::function<bool(engine::CCNode* scene)> animationPlaying;
 };
 
 struct ExplorerOptions {
@@ -310,6 +314,12 @@ private:
     /// it has rested through several settles in a row, or it has played on
     /// past the watch's bound.
     bool watchPlaying();
+    /// Going home: whether a round of going back is left on screen
+    /// `current` (each screen first met on the way home has kBackRounds).
+    bool backRoundLeft(const std::string& current);
+    /// After an input's settle: true (another settle queued) while a window
+    /// plays an animation that holds its buttons, within a bound.
+    bool holdWhileAnimating();
 
     ExplorerOptions m_options;
     ScreenRoles m_roles;
@@ -364,8 +374,13 @@ private:
     Action m_entry;
     /// Going back: the screens and controls tried.
     std::set<std::string> m_backTried;
-    /// Going back to the target: the rounds tried.
+    /// Going back to the target: the rounds tried (on the screen shown, going home).
     int m_backRounds = 0;
+    /// Going home: the screens met on the way.
+    std::set<std::string> m_backScreens;
+    /// An input's settle drawn out while an animation plays: since when.
+    bool m_animating = false;
+    std::chrono::steady_clock::time_point m_animationStart;
     bool m_goingHome = false;
     /// Watching a screen that plays on (watchPlaying): since when, and its
     /// signature before the settle under way (m_watchLooked).

@@ -8,6 +8,8 @@
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "features/compose/JN_LayerComposePlatform.h"
+#include "features/growth/QD_LayerItemUpdate.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
 #include "model/player/QD_RoleData.h"
@@ -161,6 +163,13 @@ client::ExplorerProbes gameExplorerProbes() {
         if (!picture || !picture->getTexture()) return "";
         const engine::CCTexture2D* close = engine::CCTextureCache::sharedTextureCache()->textureForKey(kClosePicture);
         return picture->getTexture() == close ? "关闭" : "";
+    };
+    // The compose table and the item upgrade hold their buttons while their
+    // animation plays.
+    probes.animationPlaying = [](engine::CCNode* scene) {
+        auto* compose = shownOfType<JN_LayerComposePlatform>(scene);
+        auto* upgrade = shownOfType<QD_LayerItemUpdate>(scene);
+        return (compose && compose->isBusy()) || (upgrade && upgrade->isAnimating());
     };
     probes.awaitedReplies = [] {
         if (!SocketClient::isAlive()) return std::vector<std::uint16_t>{};

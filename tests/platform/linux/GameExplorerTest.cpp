@@ -203,7 +203,47 @@ Kind* windowOfKind(float x, float y, float width, float height)
     window->addChild(engine::CCLayerColor::create({40, 90, 40, 255}, width, height), -1);
     return window;
 }
+/// A compose table: its compose plays an animation for a second and a half,
+/// nothing changing on the screen meanwhile, and every button of the table
+/// is ignored until it has ended.
+class TestComposer : public TestWindow {
+public:
+    static TestComposer* create(bool* playing)
+    {
+        auto* composer = new TestComposer();
+        composer->init();
+        composer->autorelease();
+        composer->m_playing = playing;
+        composer->setContentSize(engine::CCSize(640, 960));
+        composer->addChild(engine::CCLayerColor::create({40, 60, 90, 255}, 640, 960), -1);
+        composer->m_state = engine::CCLabelTTF::create("待合成", "", 24);
+        composer->m_state->setPosition(engine::CCPoint(320, 300));
+        composer->addChild(composer->m_state);
+        return composer;
+    }
+    void compose()
+    {
+        if (*m_playing) return;
+        *m_playing = true;
+        m_state->setString("合成中");
+        schedule(static_cast<engine::ScheduleSelector>(&TestComposer::composed), 0, 0, 1.5f);
+    }
+    void composed(float)
+    {
+        *m_playing = false;
+        m_state->setString("已合成");
+    }
+    bool playing() const { return *m_playing; }
+
+private:
+    bool* m_playing = nullptr;
+    engine::CCLabelTTF* m_state = nullptr;
+};
 class TestList : public TestWindow {};
+/// The screens of a chain, a class each: the Depth-th opens the next.
+template <int Depth>
+class TestDeep : public TestWindow {};
+constexpr int kDeepScreens = 12;
 class TestPage : public TestWindow {};
 
 /// Records the button an alert was answered with.
@@ -212,6 +252,24 @@ public:
     void alertClicked(int, int button) override { answers.push_back(button); }
     std::vector<int> answers;
 };
+
+/// Opens the chain's screens from Depth to the last, a scene each, one over
+/// the other: each has a close back to the one below it.
+template <int Depth>
+void openDeep()
+{
+    auto* window = windowOfKind<TestDeep<Depth>>(0, 0, 640, 960);
+    engine::CCMenu* menu = engine::CCMenu::create();
+    menu->setPosition(engine::CCPoint(0, 0));
+    TestItem* close = TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); });
+    close->setPosition(engine::CCPoint(320, 800));
+    menu->addChild(close);
+    window->addChild(menu);
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(window);
+    engine::CCDirector::sharedDirector()->pushScene(scene);
+    if constexpr (Depth < kDeepScreens) openDeep<Depth + 1>();
+}
 
 class GameExplorerTest : public testsupport::DirectorStageTest {
 protected:
@@ -273,6 +331,7 @@ protected:
     {
         client::ExplorerProbes probes;
         probes.isTutorial = [](engine::CCNode* node) { return dynamic_cast<TestTutorial*>(node) != nullptr; };
+        probes.animationPlaying = [this](engine::CCNode*) { return composing; };
         probes.tutorialTap = [this](engine::CCNode*, engine::CCPoint& where) {
             if (!tutorialGoOn || !tutorialGoOn->getParent()) return false;
             where = tutorialGoOn->convertToWorldSpace(engine::CCPoint(80, 30));
@@ -323,6 +382,8 @@ protected:
     engine::CCScene* scene = nullptr;
     TestWindow* home = nullptr;
     engine::CCMenuItem* tutorialGoOn = nullptr;
+    /// A compose table's animation plays (the probe's answer).
+    bool composing = false;
     uikit::UIKitOverlay* overlay = nullptr;
     testsupport::TempDir report;
 };
@@ -730,6 +791,56 @@ TEST_F(GameExplorerTest, AScreenThatPlaysOnWithoutAWayBackIsWatchedUntilItOffers
     EXPECT_EQ(kinds(explorer), std::vector<std::string>{}) << reportText();
     EXPECT_GE(fights, 1);
     EXPECT_NE(reportText().find("  CCScene/TestFight "), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AWayHomeThroughManyScreensGoesOnWhileEachStepLeadsToANewOne)
+{
+    // One tap opens a chain of screens, one over the other: going home from
+    // the last takes a close on each. Their closes are no test of their own
+    // here (skipped): they are only the way home.
+    int opened = 0;
+    menuIn(home, {TestItem::create("打开", "onOpenClicked", [&opened] {
+        ++opened;
+        openDeep<1>();
+    })});
+    client::ExplorerOptions chain = options();
+    for (int depth = 1; depth <= kDeepScreens; ++depth) {
+        const std::string screen = "CCScene/TestDeep<" + std::to_string(depth) + ">";
+        chain.skip.insert(screen + " | " + screen + "/CCMenu/TestItem");
+    }
+    GameExplorer* explorer = explore(chain);
+
+    EXPECT_EQ(kinds(explorer), std::vector<std::string>{}) << reportText();
+    EXPECT_GE(opened, 1);
+    EXPECT_NE(reportText().find("ended: every screen reached was explored"), std::string::npos) << reportText();
+    EXPECT_NE(reportText().find("  CCScene/TestDeep<1> "), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AnInputSettlesOnlyOnceTheAnimationThatHoldsTheWindowsButtonsHasEnded)
+{
+    // The table's compose plays on with nothing moving on the screen; its
+    // close, a way back, is ignored until the animation has ended.
+    int closed = 0;
+    menuIn(home, {TestItem::create("合成", "onComposeEntryClicked", [this, &closed] {
+        TestComposer* composer = TestComposer::create(&composing);
+        menuIn(composer,
+               {TestItem::create("关闭", "onCloseClicked",
+                                 [composer, &closed] {
+                                     if (composer->playing()) return;
+                                     ++closed;
+                                     engine::CCDirector::sharedDirector()->popScene();
+                                 }),
+                TestItem::create("合成", "onComposeClicked", [composer] { composer->compose(); })},
+               800);
+        engine::CCScene* table = engine::CCScene::create();
+        table->addChild(composer);
+        director()->pushScene(table);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(kinds(explorer), std::vector<std::string>{}) << reportText();
+    EXPECT_GE(closed, 1);
+    EXPECT_FALSE(composing);
 }
 
 TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)
