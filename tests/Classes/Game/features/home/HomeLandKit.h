@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -231,6 +232,21 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         return undrawn([&] {
             while (!done() && std::chrono::steady_clock::now() < deadline) frame();
+            return done();
+        });
+    }
+    /// Frames that take no game time until `done` holds; false only on a
+    /// hang. For waits on a reply while a timer of the game (the waiting
+    /// indicator's) must not run out however long the network takes.
+    template <typename Done>
+    bool pumpStillUntil(Done done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        return undrawn([&] {
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                frame(0.0);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
             return done();
         });
     }

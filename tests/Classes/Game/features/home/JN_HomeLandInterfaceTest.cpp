@@ -199,7 +199,9 @@ TEST_F(HomeLandInterfaceTest, ARefusedVisitClosesTheIndicatorAndSaysWhyAtOnce)
         const std::vector<uint16_t> asked = SocketClient::getInstance()->awaitedReplyIds();
         ASSERT_EQ(1, std::count(asked.begin(), asked.end(), 20208));
         ASSERT_TRUE(server.push(20204, {code}));
-        ASSERT_TRUE(pumpUntil([&] { return !waiting(); })) << int(code);
+        // No game time passes while the refusal travels: only the refusal
+        // can close the indicator (its own time-out cannot).
+        ASSERT_TRUE(pumpStillUntil([&] { return !waiting(); })) << int(code);
         EXPECT_EQ(getHomeSteadError(code), toastText());
         const std::vector<uint16_t> awaited = SocketClient::getInstance()->awaitedReplyIds();
         EXPECT_EQ(0, std::count(awaited.begin(), awaited.end(), 20208)) << "the refusal answers the visit";
