@@ -98,7 +98,7 @@ ExplorationService::RoleState& ExplorationService::state(const AccountEntry* acc
     RoleState& s = m_roles[account ? account->account.accid : 0];
     if (s.started) return s;
     s.started = true;
-    if (account && account->account.role) s.nextOpen = account->account.role->explored;
+    if (account && account->account.role) s.nextOpen = s.explores = account->account.role->explored;
     for (const ExploreShop& data : m_world.exploration.shops) {
         Shop shop;
         shop.data = &data;
@@ -219,6 +219,10 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     const uint8_t before = role->discovery;
     --role->discovery;
     ++m_explores;
+    ++s.explores;
+    // Now and then an explore is critical and pays its multiple.
+    const bool critical = data.critEvery > 0 && data.crit > 1 && s.explores % data.critEvery == 0;
+    const uint32_t times = critical ? data.crit : 1;
     std::vector<const Encounter*> opened;
     if (!data.opens.empty()) {
         const uint16_t id = data.opens[s.nextOpen % data.opens.size()];
@@ -238,12 +242,12 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     BodyWriter out;
     out.u8(1).u16(opened.size());
     for (const Encounter* e : opened) out.u16(e->chapter).u32(e->closeTime).u32(e->collectTime).u8(e->collected);
-    out.u32(data.roleExp).u32(data.gerExp).u32(data.coin).u8(data.crit);
+    out.u32(data.roleExp * times).u32(data.gerExp * times).u32(data.coin * times).u8(critical ? data.crit : 1);
     const uint32_t next = nextRecovery(role->discovery, m_world.discoveryMax, now, kDiscoveryRecoverySeconds);
     (void)before;
     replier.send(10115, BodyWriter().u8(role->discovery).u32(next).bytes());
     // The header shows the trainer's experience and coins from these pushes; the reply only tells the reward.
-    gainExpAndCoins(*role, data.roleExp, data.coin, m_world.campaign.levels, replier);
+    gainExpAndCoins(*role, data.roleExp * times, data.coin * times, m_world.campaign.levels, replier);
     return out.bytes();
 }
 

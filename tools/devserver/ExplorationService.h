@@ -67,6 +67,8 @@ private:
         std::vector<Encounter> active;
         std::vector<Shop> shops;
         size_t nextOpen = 0;
+        /// Explores the role has made, the ones before the server started included.
+        size_t explores = 0;
     };
 
     RoleState& state(const AccountEntry* account);

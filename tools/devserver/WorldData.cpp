@@ -671,7 +671,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
     const Json::Value& v = root["exploration"];
     const std::string what = "\"exploration\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"auto_vip_limit", "active_limit", "role_exp", "general_exp", "coin", "crit", "chapters",
+    c.onlyKeys(v, what, {"auto_vip_limit", "active_limit", "role_exp", "general_exp", "coin", "crit", "crit_every", "chapters",
                          "opens", "open_at_start", "shops", "fight"});
     Exploration& e = world.exploration;
     c.field(v, "auto_vip_limit", what, e.autoVipLimit);
@@ -680,6 +680,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
     c.field(v, "general_exp", what, e.gerExp);
     c.field(v, "coin", what, e.coin);
     c.field(v, "crit", what, e.crit);
+    c.field(v, "crit_every", what, e.critEvery);
     if (const Json::Value* chapters = c.array(v, "chapters", what, false)) {
         for (const Json::Value& entry : *chapters) {
             const std::string chapterWhat = "an explored chapter";

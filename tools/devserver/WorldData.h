@@ -301,7 +301,10 @@ struct Exploration {
     uint32_t roleExp = 0;
     uint32_t gerExp = 0;
     uint32_t coin = 0;
+    /// The multiplier of a critical explore, which pays it times the above.
     uint8_t crit = 1;
+    /// Every how many explores of a role one is critical; 0 never.
+    uint32_t critEvery = 0;
     std::vector<ExploreChapter> chapters;
     /// Chapters successive explores open, round and round; 0 opens nothing.
     std::vector<uint16_t> opens;

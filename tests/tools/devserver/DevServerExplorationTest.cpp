@@ -19,7 +19,7 @@ using devtest::Reply;
 /// the general shop and a levy in turn; the item shop is open from the start.
 std::string explorationWorld() {
     return devtest::worldWith(R"(  "exploration": {
-    "auto_vip_limit": 3, "active_limit": 3, "role_exp": 30, "general_exp": 20, "coin": 300, "crit": 2,
+    "auto_vip_limit": 3, "active_limit": 3, "role_exp": 30, "general_exp": 20, "coin": 300, "crit": 2, "crit_every": 2,
     "chapters": [
       { "id": 1001, "type": 1, "give_up": true, "dungeons": [ 11, 12, 13 ], "coin": 1000 },
       { "id": 4001, "type": 4, "coin": 2000, "collect_after": 3600, "cost": [ 1, 50, 20 ] },
@@ -103,11 +103,16 @@ TEST_F(DevServerExploration, ExploringSpendsATimeOpensTheScriptedChaptersAndPays
     EXPECT_EQ(30u, u32(first));
     EXPECT_EQ(20u, u32(first));
     EXPECT_EQ(300u, u32(first));
-    EXPECT_EQ(2, u8(first));
-    // Second: nothing opens. Third: the general shop, by its push. Fourth: the levy.
+    EXPECT_EQ(1, u8(first)) << "no crit";
+    // Second: nothing opens, and every second explore is a double crit that pays twice.
+    // Third: the general shop, by its push. Fourth: the levy.
     Reply second = call(10501, 10502);
     EXPECT_EQ(1, u8(second));
     EXPECT_EQ(0, u16(second));
+    EXPECT_EQ(60u, u32(second));
+    EXPECT_EQ(40u, u32(second));
+    EXPECT_EQ(600u, u32(second));
+    EXPECT_EQ(2, u8(second));
     frames = exchange(10501, 10502);
     ASSERT_EQ(5u, frames.size());
     EXPECT_EQ(10713, frames[0].id);
@@ -115,7 +120,7 @@ TEST_F(DevServerExploration, ExploringSpendsATimeOpensTheScriptedChaptersAndPays
     u32(frames[0]);
     EXPECT_EQ(2, u16(frames[0]));
     ASSERT_EQ(10109, frames[3].id);
-    EXPECT_EQ(5900u, u32(frames[3])) << "three explores paid 300 each";
+    EXPECT_EQ(6200u, u32(frames[3])) << "three explores paid 300, 600 and 300";
     EXPECT_EQ(1, u8(frames[4]));
     EXPECT_EQ(0, u16(frames[4])) << "the shop is no entry of the reply";
     Reply fourth = call(10501, 10502);

@@ -24,6 +24,8 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 #include "Common/DescriptionCommonUnit.h"
 #include "model/player/ItemData.h"
@@ -51,6 +53,19 @@ bool boardShown(int subType)
 }
 
 const char* const kItemUnitGroups[] = {"normal1", "normal2", "change", "sale", "choose", "choose2", "open", "use"};
+
+/// Tints every button under a group: grey when the tap can only be refused
+/// (it still answers with its refusal), white otherwise.
+void tintButtons(engine::CCNode* group, bool dimmed)
+{
+    if (group == nullptr || group->getChildren() == nullptr) return;
+    for (engine::CCObject* object : *group->getChildren()) {
+        auto* child = static_cast<engine::CCNode*>(object);
+        if (auto* button = dynamic_cast<engine::CCMenuItem*>(child))
+            button->setColor(dimmed ? engine::ccGRAY : engine::ccWHITE);
+        tintButtons(child, dimmed);
+    }
+}
 
 }  // namespace
 
@@ -191,6 +206,7 @@ void QD_NodeItemUnit::onResetWnd()
         const int left = items->getUseItemLastTimesByTID(owned->getItemID());
         nodetext::setText(m_pLastTimes, left < 0 ? std::string() : std::to_string(left));
         nodetext::show(m_pUse, true);
+        tintButtons(m_pUse, left == 0);
     }
     if (m_nSubType >= 4 && m_nSubType <= 7) nodetext::show(m_pChange, true);
     if (m_nSubType == 8 || m_nSubType == 9) {

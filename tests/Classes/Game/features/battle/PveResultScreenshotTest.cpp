@@ -72,19 +72,19 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     // title, the two drops' icons in the first two of five 90-point drop
     // places centred from (100, 535) every 110 points (the three places
     // without a drop draw nothing), three star glyphs centred at 860 every
-    // 105 points, and one back button at the body's top right (40 points at
-    // scale 1.5); the layout's second back button, bound but unused, is
-    // hidden.
+    // 105 points, and one wide back button (140 x 60) centred under the body,
+    // clear of the loss tips; the layout's second back button, bound but
+    // unused, is hidden.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
     testsupport::layoutframe::paint(expected, Box{320, 480, 600, 640}, 0, kBody);
     const Box stars[] = {{215, 860, 100, 100}, {320, 860, 100, 100}, {425, 860, 100, 100}};
     for (const Box& b : stars) EXPECT_TRUE(hasInk(actual, b, kBackground)) << "star drawn at " << b.cx;
-    const Rgba8 blue = overTexture(kBody, {0x3a, 0x78, 0xd0, 0xff});
-    const Box backButton{560, 760, 60, 60};
+    const Rgba8 blue = overTexture(kBackground, {0x3a, 0x78, 0xd0, 0xff});
+    const Box backButton{320, 80, 140, 60};
     testsupport::layoutframe::paint(expected, backButton, 0, blue);
 
     // The title, then each amount with its caption left of it.
-    const Box labels[] = {{320, 765, 200, 36}, {320, 720, 240, 32}, {320, 680, 240, 32}, {320, 640, 240, 32}};
+    const Box labels[] = {{320, 765, 200, 36}, {320, 720, 280, 38}, {320, 680, 280, 38}, {320, 640, 280, 38}};
     const Box names[] = {{100, 465, 108, 28}, {210, 465, 108, 28}};
     const Box icons[] = {{100, 535, 108, 108}, {210, 535, 108, 108}};
     for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBody)) << "text drawn at " << b.cx << "," << b.cy;
@@ -94,13 +94,13 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     }
     for (const Box& b : names) EXPECT_TRUE(hasInk(actual, b, kBody)) << "drop name drawn at " << b.cx;
     for (const Box& b : icons) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 60, 60}, kBody)) << "icon drawn at " << b.cx;
-    EXPECT_TRUE(hasInk(actual, Box{backButton.cx, backButton.cy, 48, 30}, blue)) << "back label";
+    EXPECT_TRUE(hasInk(actual, Box{backButton.cx, backButton.cy, 60, 34}, blue)) << "back label";
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : labels) testsupport::layoutframe::paint(*f, b, 0, kMask);
         for (const Box& b : names) testsupport::layoutframe::paint(*f, b, 0, kMask);
         for (const Box& b : icons) testsupport::layoutframe::paint(*f, b, 0, kMask);
         testsupport::layoutframe::maskEdges(*f, backButton, 18, kMask);
-        testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 48, 30}, 0, kMask);  // its label
+        testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 60, 34}, 0, kMask);  // its label
         testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
         for (const Box& b : stars) testsupport::layoutframe::paint(*f, b, 0, kMask);
     }

@@ -300,8 +300,11 @@ TEST_F(EncounterList, TheExplorationRewardRowHidesEmptyLinesAndOpensItsButtonOnc
     EXPECT_TRUE(row->getNodeReputation()->isVisible());
     EXPECT_EQ(row->getRewordText()->getString(), std::string("30"));
     EXPECT_FALSE(row->getRewardButton()->isEnabled());
+    EXPECT_EQ(row->getRewardButton()->getCurrentTitle()->getCString(), std::string("不可领取"));
     dungeonAt(dungeons, 2)->setBestScore(1);
-    EXPECT_TRUE(QD_NodeReword::create(record, 7)->getRewardButton()->isEnabled());
+    QD_NodeReword* won = QD_NodeReword::create(record, 7);
+    EXPECT_TRUE(won->getRewardButton()->isEnabled());
+    EXPECT_EQ(won->getRewardButton()->getCurrentTitle()->getCString(), std::string("领取"));
 }
 
 TEST_F(EncounterList, TheCampaignRewardRowOpensOnAPerfectPassAndReadsTakenOnceRewarded)
@@ -312,7 +315,7 @@ TEST_F(EncounterList, TheCampaignRewardRowOpensOnAPerfectPassAndReadsTakenOnceRe
     struct Case {
         bool perfect, rewarded, enabled;
         std::string title;
-    } cases[] = {{false, false, false, "领取"}, {true, false, true, "领取"}, {true, true, false, "已领取"}};
+    } cases[] = {{false, false, false, "不可领取"}, {true, false, true, "领取"}, {true, true, false, "已领取"}};
     for (const Case& c : cases) {
         chapter->setIsPerfectPass(c.perfect);
         chapter->setPerfectRewarded(c.rewarded);
@@ -320,7 +323,7 @@ TEST_F(EncounterList, TheCampaignRewardRowOpensOnAPerfectPassAndReadsTakenOnceRe
             QD_NodeReword* row = QD_NodeReword::create(chapter, type);
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->getRewardButton()->isEnabled(), c.enabled) << c.perfect << c.rewarded;
-            EXPECT_EQ(row->getRewardButton()->getTitleForState(4)->getCString(), c.title);
+            EXPECT_EQ(row->getRewardButton()->getCurrentTitle()->getCString(), c.title) << c.perfect << c.rewarded;
             EXPECT_EQ(row->getRewordNum1()->getString(), std::string("10"));
         }
     }

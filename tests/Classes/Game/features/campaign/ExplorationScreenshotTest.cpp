@@ -48,7 +48,8 @@ protected:
     }
     /// The window's rectangles as its layout places them: the back (640 x
     /// 700 from y 130), the field (600 x 440 from 20, 360), the two shop
-    /// backs, the auto-explore switch (off) and the find button.
+    /// backs, the auto-explore switch (off: steel blue, not the grey of a
+    /// control that cannot be used) and the find button.
     struct Sprite {
         Box box;
         Rgba8 colour;
@@ -59,7 +60,7 @@ protected:
     static constexpr Box kSwitchTitle{530, 326, 72, 24};
     const Sprite sprites[4] = {{{140, 740, 120, 80}, {0x2c, 0x56, 0x49, 255}},
                                {{500, 740, 120, 80}, {0x2c, 0x56, 0x49, 255}},
-                               {{530, 326, 80, 44}, {0x60, 0x60, 0x60, 255}},
+                               {{530, 326, 80, 44}, {0x3a, 0x5a, 0x80, 255}},
                                {{320, 200, 200, 80}, {0xe0, 0xa0, 0x20, 255}}};
     testsupport::Frame windowFrame() const
     {

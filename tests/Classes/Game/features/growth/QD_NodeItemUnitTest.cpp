@@ -25,6 +25,8 @@
 #include "features/player/JN_LayerItemDetail.h"
 #include "features/player/JN_LayerItemList.h"
 #include "model/shop/QD_ShopManager.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {
@@ -40,6 +42,15 @@ public:
 
 class ItemCell : public equipgrowthtest::GrowthTest {
 protected:
+    static engine::CCMenuItem* findButton(engine::CCNode* node)
+    {
+        if (node == nullptr) return nullptr;
+        if (auto* button = dynamic_cast<engine::CCMenuItem*>(node)) return button;
+        if (node->getChildren() == nullptr) return nullptr;
+        for (engine::CCObject* child : *node->getChildren())
+            if (engine::CCMenuItem* button = findButton(static_cast<engine::CCNode*>(child))) return button;
+        return nullptr;
+    }
     /// Sword 11, ring 12, box 21, potions 31-34, stone 41, orbs 51 (rank 3,
     /// experience 40), 52 (rank 0, experience 5), 53 (rank 9), gem 54 (rank 2),
     /// eye 55; general 1 wears the sword 61.
@@ -120,6 +131,34 @@ TEST_F(ItemCell, UsesLeftTodayOfARefillItem)
         QD_NodeItemUnit* unit = cell(2, uid);
         EXPECT_EQ(left, text(unit->getLastTimes())) << uid;
         EXPECT_TRUE(visible(unit->getGroup("use"))) << uid;
+    }
+}
+
+TEST_F(ItemCell, TheChangeButtonOfAnEmptyOrAFilledSlotSaysItPutsTheItemOn)
+{
+    // The change list's rows put the item on, into an empty slot as into a filled one.
+    QD_NodeItemUnit* unit = cell(4, 11);
+    std::vector<std::string> captions;
+    std::function<void(engine::CCNode*)> collect = [&](engine::CCNode* node) {
+        if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node)) captions.push_back(label->getString());
+        if (node->getChildren() == nullptr) return;
+        for (engine::CCObject* child : *node->getChildren()) collect(static_cast<engine::CCNode*>(child));
+    };
+    collect(unit->getGroup("change"));
+    EXPECT_EQ((std::vector<std::string>{"装备", "详情"}), captions) << "the change button, then the detail button";
+}
+
+TEST_F(ItemCell, AUseButtonWithNoUsesLeftTodayIsDrawnGreyYetStillAnswers)
+{
+    // 5 left, none left, no limit row: only the spent one looks spent.
+    const std::pair<uint64_t, bool> cases[] = {{31, false}, {32, true}, {34, false}};
+    for (const auto& [uid, grey] : cases) {
+        QD_NodeItemUnit* unit = cell(2, uid);
+        engine::CCMenuItem* button = findButton(unit->getGroup("use"));
+        ASSERT_NE(nullptr, button) << uid;
+        EXPECT_TRUE(button->isEnabled()) << uid;
+        EXPECT_EQ(grey ? engine::ccGRAY.r : engine::ccWHITE.r, button->getColor().r) << uid;
+        unit->removeFromParentAndCleanup(true);
     }
 }
 
