@@ -16,6 +16,9 @@
 #include "features/boss/QD_NodeHulaoDamage.h"
 #include "ui/frame/ModalDimming.h"
 #include "ui/nav/JN_FunctionManager.h"
+#include "ui/widgets/JN_LayerFunctionRule.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ImageCompare.h"
@@ -130,19 +133,29 @@ TEST_F(RaidScreenshot, TheRuleWindowHoldsItsTextInsideItsPanel)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
     testsupport::saveFrameForInspection(actual, ".boss-rule.png");
+    JN_LayerFunctionRule* rule = nullptr;
+    for (unsigned int i = 0; i < window->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<JN_LayerFunctionRule*>(window->getChildren()->objectAtIndex(i))) rule = found;
+    ASSERT_NE(rule, nullptr);
     // gui_function_rule: the panel spans 40 to 600 by 160 to 800, the text
     // area 60 to 580 by 260 to 720, read from its top left corner, above the
     // close (140 x 60 round 320, 210), which says 关闭 as the other rule
-    // windows' closes do.
-    const Rgba8 panel = actual.at(50, kHeight - 1 - 180);
-    EXPECT_TRUE(hasInk(actual, Box{200, 700, 260, 36}, panel)) << "the text's first line at the area's top left";
+    // windows' closes do. The one-line rule gets a panel its size: the title
+    // comes down and the close up by half the height saved each.
+    const int shift = 770 - static_cast<int>(rule->getTitle()->getPositionY());
+    EXPECT_GT(shift, 100) << "a one-line rule leaves no large empty panel";
+    const int textTop = static_cast<int>(rule->getRuleNode()->getPositionY() + rule->getRuleNode()->getContentSize().height);
+    EXPECT_EQ(textTop, 720 - shift) << "the text keeps its place under the title";
+    const int closeY = 210 + shift;
+    const Rgba8 panel = actual.at(50, kHeight - 1 - closeY);
+    EXPECT_TRUE(hasInk(actual, Box{200, textTop - 20, 260, 36}, panel)) << "the text's first line at the area's top left";
     EXPECT_FALSE(hasInk(actual, Box{20, 480, 30, 400}, actual.at(10, kHeight - 1 - 480)))
         << "nothing left of the panel";
     const Rgba8 blue{0x3a, 0x78, 0xd0, 0xff};
     for (const int x : {262, 378})
-        EXPECT_TRUE(testsupport::pixelIs(actual, x, kHeight - 1 - 210, blue, 4)) << "the close's face at x " << x;
-    EXPECT_TRUE(hasInk(actual, Box{320, 210, 56, 28}, blue)) << "the close's words";
-    EXPECT_FALSE(hasInk(actual, Box{560, 770, 40, 40}, panel)) << "no unlabelled button by the title";
+        EXPECT_TRUE(testsupport::pixelIs(actual, x, kHeight - 1 - closeY, blue, 4)) << "the close's face at x " << x;
+    EXPECT_TRUE(hasInk(actual, Box{320, closeY, 56, 28}, blue)) << "the close's words";
+    EXPECT_FALSE(hasInk(actual, Box{560, 770 - shift, 40, 40}, panel)) << "no unlabelled button by the title";
 }
 
 TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfItsButtons)
