@@ -253,6 +253,7 @@ void SocketClient::Send(SocketRequest* request) {
             // The running thread either sends it or, if its connection ends
             // first, drops it with the rest of the queue.
             m_requests.push_back(request);
+            ++m_requestsQueued;
             if (awaited) awaitReply(request->getReplyId());
             m_wake.notify_all();
             return;
@@ -264,6 +265,7 @@ void SocketClient::Send(SocketRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_requests.push_back(request);
+        ++m_requestsQueued;
         if (awaited) awaitReply(request->getReplyId());
     }
     if (!lazyInitThreadSemphore()) {
@@ -392,6 +394,7 @@ SocketClient::Traffic SocketClient::getTraffic() {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         traffic.requests = m_requestsAwaitingReplies;
+        traffic.sent = m_requestsQueued;
         traffic.settled = m_requestsSettled;
         traffic.received = m_framesReceived;
     }

@@ -72,7 +72,10 @@ public:
         /// than 0, and other than their own id unless someone is registered
         /// for it (a request naming its own id that nobody hears is a notice).
         unsigned long long requests = 0;
-        /// Of those, the ones settled: their reply's id has arrived (each
+        /// Requests queued for sending, those that wait for nothing (a
+        /// notice, a request answered by a push) included.
+        unsigned long long sent = 0;
+        /// Of those waiting for a reply, the ones settled: their reply's id has arrived (each
         /// frame settles the oldest request waiting for that id), their
         /// connection was lost, or they were no longer waited for.
         unsigned long long settled = 0;
@@ -238,6 +241,7 @@ private:
     /// request lock.
     std::vector<uint16_t> m_awaitedReplies;
     unsigned long long m_requestsAwaitingReplies = 0;
+    unsigned long long m_requestsQueued = 0;
     unsigned long long m_requestsSettled = 0;
     unsigned long long m_framesReceived = 0;
 

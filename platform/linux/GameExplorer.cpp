@@ -460,6 +460,7 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     m_beforeSignature = signature();
     m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
     m_beforeRequests = m_lastTraffic.requests;
+    m_beforeSent = m_lastTraffic.sent;
     m_beforeGivenUp = m_driver->requestsGivenUp();
     m_beforeControls = controlsHash(found);
     m_beforeKeyboard = keyboardHolder();
@@ -879,8 +880,12 @@ void GameExplorer::afterAction() {
         // A field that takes the keyboard (a phone's slides in) waits for typing.
         const void* keyboard = keyboardHolder();
         const bool typing = keyboard != nullptr && keyboard != m_beforeKeyboard;
+        // A request that waits for no reply (its answer comes as a push, when
+        // the server has it) is something done, however late the answer.
+        const bool told = traffic.sent > m_beforeSent;
         // A list already at its end says why its drag moves nothing.
-        const bool didSomething = changed || asked || typing || after != m_beforeSignature || action.control.atEnd;
+        const bool didSomething =
+                changed || asked || told || typing || after != m_beforeSignature || action.control.atEnd;
         // A tab: the screen stays, shows other controls, and asks nothing.
         if (!changed && !asked && controlsHash(controls()) != m_beforeControls && m_phase == Phase::Explore)
             m_local.push_back(action);

@@ -361,6 +361,7 @@ private:
     std::string m_beforeScreen;
     std::uint64_t m_beforeSignature = 0;
     unsigned long long m_beforeRequests = 0;
+    unsigned long long m_beforeSent = 0;
     unsigned long long m_beforeGivenUp = 0;
     std::uint64_t m_beforeControls = 0;
     /// The text field holding the keyboard before the input (null: none).

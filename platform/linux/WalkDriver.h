@@ -79,6 +79,9 @@ struct WalkTraffic {
     /// Of all received, those handed to the game (or dropped unheard), in
     /// the order they came; only grows, also across connection clients.
     unsigned long long handled = 0;
+    /// Requests sent, those that wait for no reply included. A shot waits
+    /// on none of them by themselves, so equality leaves this count out.
+    unsigned long long sent = 0;
 
     bool operator==(const WalkTraffic& other) const
     {

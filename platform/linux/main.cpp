@@ -170,6 +170,7 @@ int main(int argc, char* argv[]) {
         if (!SocketClient::isAlive()) return traffic;
         const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
         traffic.requests += counts.requests;
+        traffic.sent = counts.sent;
         traffic.answered += counts.settled;
         traffic.received = counts.received;
         traffic.undelivered = counts.undelivered;

@@ -352,9 +352,9 @@ protected:
         return options;
     }
     /// Runs an explorer with `options` until it is done (at most 20000 frames).
-    GameExplorer* explore(client::ExplorerOptions options)
+    GameExplorer* explore(client::ExplorerOptions options, client::WalkTrafficProbe traffic = {})
     {
-        auto* explorer = new GameExplorer(std::move(options), input, roles(), {}, probes());
+        auto* explorer = new GameExplorer(std::move(options), input, roles(), std::move(traffic), probes());
         director()->setNotificationNode(explorer);
         explorer->release();
         for (int i = 0; i < 20000 && explorer->status() == GameExplorer::Status::Running; ++i) {
@@ -415,6 +415,22 @@ TEST_F(GameExplorerTest, AControlThatDoesNothingIsTheOnlyFindingAndItsWalkEndsWi
     rest << walk.rdbuf();
     const std::string text = rest.str();
     EXPECT_NE(text.find("# onDeadClicked \"无用\"\ntap 320 700\nshot finding\n"), std::string::npos) << text;
+}
+
+TEST_F(GameExplorerTest, AControlThatSendsARequestWaitingForNoReplyDidSomethingThoughNothingShowsYet)
+{
+    // A head picked: the request waits for no reply, and the server's push
+    // that shows the new head may come after the tap has settled.
+    unsigned long long sent = 0;
+    menuIn(home, {TestItem::create("换头像", "onHeadClicked", [&] { ++sent; })});
+    GameExplorer* explorer = explore(options(), [&] {
+        client::WalkTraffic traffic;
+        traffic.sent = sent;
+        return traffic;
+    });
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_GE(sent, 1u);
 }
 
 TEST_F(GameExplorerTest, AControlIsNamedByTheWordsOfItsOwnWindowNeverByTheWindowBelow)
