@@ -72,7 +72,8 @@ BodyWriter& BodyWriter::string(const std::string& s) {
 }
 
 uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t interval) {
-    return count < cap ? now + interval : 0;
+    if (count >= cap || interval == 0) return 0;
+    return (now / interval + 1) * interval;
 }
 
 uint32_t plunderDue(Role& role, uint32_t now) {

@@ -194,8 +194,10 @@ constexpr uint32_t kPlunderRecoverySeconds = 600;
 /// Ladder fights and plunders a role holds at most.
 constexpr uint8_t kLadderFightsMax = 15;
 constexpr uint8_t kPlundersMax = 15;
-/// The server second a counter below its cap grows by one: `now` plus the
-/// counter's interval; 0 (nothing due) for a full counter.
+/// The server second a counter below its cap grows by one: the next whole
+/// multiple of the counter's interval after `now`, so that every answer, in
+/// every launch, counts down to the same moment on the one server clock; 0
+/// (nothing due) for a full counter.
 uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t interval);
 /// The server second the role's next plunder comes back, as the role record
 /// and 10117 tell it: set once the count drops below the cap and kept until

@@ -74,6 +74,21 @@ TEST_F(DevServerGame, AFrameShorterThanItsHeaderEndsTheConnectionAndTheNextIsSer
     next.call(10013, 10014);
 }
 
+TEST(DevServerRecovery, ACounterCountsDownToOneMomentHoweverOftenItIsAsked) {
+    // Asked at the start of a launch, seconds later and in a later launch, a
+    // counter below its cap names one and the same moment; once that has
+    // passed, the next interval's end.
+    const uint32_t interval = devserver::kLadderRecoverySeconds;
+    const uint32_t start = 1700000000u + 7u;
+    const uint32_t due = devserver::nextRecovery(14, devserver::kLadderFightsMax, start, interval);
+    EXPECT_GT(due, start);
+    EXPECT_LE(due, start + interval);
+    for (uint32_t later : {start + 1, start + 8, due - 1})
+        EXPECT_EQ(due, devserver::nextRecovery(13, devserver::kLadderFightsMax, later, interval)) << later - start;
+    EXPECT_EQ(due + interval, devserver::nextRecovery(14, devserver::kLadderFightsMax, due, interval));
+    EXPECT_EQ(0u, devserver::nextRecovery(15, devserver::kLadderFightsMax, start, interval)) << "a full counter";
+}
+
 TEST_F(DevServerGame, HeartbeatCarriesTheServerTime) {
     // Read on the server's own clock: std::time reads the coarse clock, which
     // can still show the last second a few milliseconds into the next one.
@@ -252,8 +267,8 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
     // counts, shares, next ladder fight, next plunder, challenge fights,
     // bought ones, last share, head, pay information, campaign lost,
     // world-king fights, restore time.
-    // Every counter is below its cap, so each next-recovery second lies its
-    // interval from now; they are checked apart and compared as 0.
+    // Every counter is below its cap, so each next-recovery second lies
+    // within its interval from now; they are checked apart and compared as 0.
     ASSERT_EQ(40u, info.fields.size());
     const uint64_t now = static_cast<uint64_t>(std::time(nullptr));
     const struct {
@@ -264,7 +279,7 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
                     {30, devserver::kLadderRecoverySeconds},
                     {31, devserver::kPlunderRecoverySeconds}};
     for (const auto& next : nextOnes) {
-        EXPECT_GE(info.fields[next.field] + 5, now + next.interval) << next.field;
+        EXPECT_GT(info.fields[next.field] + 5, now) << next.field;
         EXPECT_LE(info.fields[next.field], now + next.interval + 5) << next.field;
         info.fields[next.field] = 0;
     }

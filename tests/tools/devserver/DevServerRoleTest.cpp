@@ -132,11 +132,14 @@ TEST_F(DevServerRole, EachCounterBelowItsCapCarriesTheSecondItGrowsNextAndAFullO
         return out;
     };
     auto near = [](int64_t got, int64_t want) { return got >= want - 5 && got <= want; };
+    // Energy, explore times and ladder fights count down to the end of the
+    // running interval of the one server clock: within one interval.
+    auto within = [](int64_t got, int64_t interval) { return got > -5 && got <= interval; };
     std::vector<int64_t> before = nextTimes();
     ASSERT_EQ(4u, before.size());
-    EXPECT_TRUE(near(before[0], 1800)) << "88 of 100 energy: " << before[0];
-    EXPECT_TRUE(near(before[1], 360)) << "9 of 20 explore times: " << before[1];
-    EXPECT_TRUE(near(before[2], 600)) << before[2];
+    EXPECT_TRUE(within(before[0], 1800)) << "88 of 100 energy: " << before[0];
+    EXPECT_TRUE(within(before[1], 360)) << "9 of 20 explore times: " << before[1];
+    EXPECT_TRUE(within(before[2], 600)) << before[2];
     EXPECT_TRUE(near(before[3], 600)) << before[3];
     ASSERT_EQ(1, buy(1).result);  // 148 energy: above the cap
     EXPECT_EQ(-1, nextTimes()[0]) << "a full counter grows no further";

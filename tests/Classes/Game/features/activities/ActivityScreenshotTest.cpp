@@ -206,6 +206,7 @@ TEST_F(ActivityScreenshot, ACumulativeRechargePageWithItsProgressLine)
     ASSERT_NE(button, nullptr);
     button->onEntranceClicked(nullptr);
     testsupport::Frame actual = shot();
+    testsupport::saveFrameForInspection(actual, ".activities-recharge.png");
 
     // Three strip buttons; the description row with "永久" and the progress
     // line at its bottom (y 560), then the one entry.

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <map>
+
 #include "EventsKit.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
@@ -285,6 +291,75 @@ TEST_F(EventPages, AnInfoReplyRedrawsRowsButAddsNone)
     auto* row = dynamic_cast<QD_GiftMoneyActivityUint*>(list->getChildByTag(1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ("可领取", text(row->getStatusLabel()));
+}
+
+/// A readable description under resources/ (a layout or an art sheet's).
+Json::Value readDescription(const std::string& path)
+{
+    std::ifstream in(std::string(CLIENT_SOURCE_RESOURCES) + "/" + path);
+    Json::Value value;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << path << ": " << errors;
+    return value;
+}
+
+/// The text drawn on each generated frame, by "plist|frame".
+std::map<std::string, std::string> frameTexts()
+{
+    std::map<std::string, std::string> out;
+    DIR* dir = opendir((std::string(CLIENT_SOURCE_RESOURCES) + "/images").c_str());
+    if (!dir) return out;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+        const Json::Value art = readDescription("images/" + name);
+        for (const Json::Value& sheet : art["sheets"])
+            for (const Json::Value& frame : sheet["frames"])
+                out[sheet["plist"].asString() + "|" + frame["name"].asString()] = frame["label"]["text"].asString();
+    }
+    closedir(dir);
+    return out;
+}
+
+/// The claim buttons (image items) of a layout tree, with their frames by state.
+void collectImageItems(const Json::Value& node, std::vector<std::map<std::string, std::string>>& out)
+{
+    if (node["class"].asString() == "CCMenuItemImage") {
+        std::map<std::string, std::string> frames;
+        for (const Json::Value& p : node["properties"])
+            if (p["type"].asString() == "SpriteFrame" && p["value"].isArray())
+                frames[p["name"].asString()] = p["value"][0].asString() + "|" + p["value"][1].asString();
+        frames["member"] = node["member"].asString();
+        out.push_back(frames);
+    }
+    for (const Json::Value& child : node["children"]) collectImageItems(child, out);
+}
+
+TEST(EventRowArt, AClaimButtonThatCannotBePressedDoesNotOfferTheClaim)
+{
+    // An entry's or a rebate's claim button is disabled while there is
+    // nothing to claim (not reached, or claimed already): greyed, it must not
+    // still read "领取" as the pressable one does.
+    const std::map<std::string, std::string> texts = frameTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const char* layout : {"obj_event_unit_2", "obj_event_unit_3", "obj_event_unit_4", "obj_event_unit_6",
+                               "obj_event_unit_7"}) {
+        std::vector<std::map<std::string, std::string>> items;
+        collectImageItems(readDescription(std::string("ccbfiles/") + layout + ".json")["root"], items);
+        bool claim = false;
+        for (auto& item : items) {
+            if (item["member"] != "m_pCollectBt" && item["member"] != "get_gift_btn") continue;
+            claim = true;
+            ASSERT_TRUE(texts.count(item["normalSpriteFrame"])) << layout << ": " << item["normalSpriteFrame"];
+            ASSERT_TRUE(texts.count(item["disabledSpriteFrame"])) << layout << ": " << item["disabledSpriteFrame"];
+            EXPECT_EQ("领取", texts.at(item["normalSpriteFrame"])) << layout;
+            const std::string off = texts.at(item["disabledSpriteFrame"]);
+            EXPECT_NE(texts.at(item["normalSpriteFrame"]), off) << layout;
+            EXPECT_FALSE(off.empty()) << layout << ": a grey button still says what it is";
+        }
+        EXPECT_TRUE(claim) << layout;
+    }
 }
 
 }  // namespace

@@ -281,6 +281,7 @@ TEST_F(EventsScreenshot, TheGiftMoneyPageWithRowsOpenReadyAndTaken)
     ASSERT_NE(dynamic_cast<QD_MainLayerGiftMoney*>(screen->getPage(page)), nullptr);
     screen->changeSubLayer(page);
     testsupport::Frame actual = shot();
+    testsupport::saveFrameForInspection(actual, ".events-gift.png");
 
     // The page's panel (600 x 550 from (20, 200)) and title plate (300 x 50
     // at 320, 715) painted; the event's text and the rows below it are

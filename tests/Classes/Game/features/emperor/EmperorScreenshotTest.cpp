@@ -110,9 +110,10 @@ TEST_F(EmperorScreenshot, TheBracketOfAFinishedTournament)
         paint(*f, Box{460, 624, 200, 40}, 0, kMask);    // champion's name
         paint(*f, Box{320, 606, 90, 124}, 0, kMask);    // champion's head
         for (int k = 1; k <= 8; ++k) paint(*f, Box{placeX(k), 286, 80, 124}, 0, kMask);  // heads
-        for (int j = 1; j <= 4; ++j) paint(*f, Box{pairX(j), 190, 150, 36}, 0, kMask);   // first-stage buttons
-        for (int h = 1; h <= 2; ++h) paint(*f, Box{halfX(h), 410, 150, 36}, 0, kMask);   // second-stage buttons
-        paint(*f, Box{320, 470, 150, 36}, 0, kMask);                                      // final's buttons
+        // Each match's replay button over its bet button, at the match's middle.
+        for (int j = 1; j <= 4; ++j) paint(*f, Box{pairX(j), 171, 76, 74}, 0, kMask);    // first-stage buttons
+        for (int h = 1; h <= 2; ++h) paint(*f, Box{halfX(h), 393, 76, 70}, 0, kMask);    // second-stage buttons
+        paint(*f, Box{320, 453, 76, 70}, 0, kMask);                                       // final's buttons
         maskEdges(*f, Box{320, 480, 640, 960}, 8, kMask);
         paint(*f, Box{320, 64, 640, 128}, 0, kMask);    // the main scene's command bar and its badges
         paint(*f, Box{600, 142, 100, 134}, 0, kMask);   // and its chat button
@@ -234,7 +235,7 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     shot(".walk-0-bracket.png");
 
     // 1. The bet window of position 1, and the guess.
-    tap(pairX(1) + 36, 190);
+    tap(pairX(1), 152);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorBet>() != nullptr; }));
     frames(5.0 / 60);
     shot(".walk-1-bet.png");
@@ -253,7 +254,7 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorGuess>() == nullptr; }));
 
     // 3. The replay list of position 1, and a replay.
-    tap(pairX(1) - 36, 190);
+    tap(pairX(1), 190);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorReplay>() != nullptr; }));
     frames(5.0 / 60);
     shot(".walk-3-replays.png");

@@ -94,6 +94,33 @@ TEST_F(EmperorWindows, TitleAndReplayButtonsFollowTheStageAndTheCountdown)
     }
 }
 
+TEST_F(EmperorWindows, EachReplayButtonStandsInTheMiddleOfItsMatch)
+{
+    // A match's replay button stands midway between the heads of the
+    // players it sets against each other (the four first-round pairs, the two
+    // semi-finals of four heads each and the final of all eight), whether or
+    // not the match's bet button shows: that one stands just below it.
+    QD_LayerEmperor* page = openPage();
+    ASSERT_NE(nullptr, page);
+    const struct {
+        int button, first, last;
+    } matches[] = {{1, 1, 2}, {2, 3, 4}, {3, 5, 6}, {4, 7, 8}, {5, 1, 4}, {6, 5, 8}, {7, 1, 8}};
+    auto screenX = [](engine::CCNode* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition()).x;
+    };
+    for (const auto& m : matches) {
+        ASSERT_NE(nullptr, page->getReplayButton(m.button));
+        const float middle = (screenX(page->getHolder(m.first)) + screenX(page->getHolder(m.last))) / 2;
+        EXPECT_NEAR(middle, screenX(page->getReplayButton(m.button)), 2.0f) << "replay button " << m.button;
+        ASSERT_NE(nullptr, page->getBetButton(m.button));
+        EXPECT_NEAR(middle, screenX(page->getBetButton(m.button)), 2.0f) << "bet button " << m.button;
+        EXPECT_FALSE(page->getBetButton(m.button)->boundingBox().intersectsRect(
+                page->getReplayButton(m.button)->boundingBox()))
+                << "match " << m.button;
+        EXPECT_LT(page->getBetButton(m.button)->getPositionY(), page->getReplayButton(m.button)->getPositionY());
+    }
+}
+
 TEST_F(EmperorWindows, TheCountdownReadsDaysOrAClock)
 {
     QD_LayerEmperor* page = openPage();

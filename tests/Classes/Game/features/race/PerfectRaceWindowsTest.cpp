@@ -27,7 +27,9 @@
 #include "features/battle/QD_SceneGame.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/RichBox.h"
+#include "cocoa/CCAffineTransform.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -263,21 +265,70 @@ void collectGroupButtons(engine::CCNode* node, std::map<int, engine::CCNode*>& o
 
 engine::CCPoint onScreen(engine::CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
-TEST_F(PerfectRaceWindows, EachGroupButtonSitsUnderTheHeadOfItsGroupsFinalist)
+TEST_F(PerfectRaceWindows, TheGroupButtonsReadInOrderEachUnderTheHeadOfItsGroupsSeat)
 {
-    // Group g's winner is the finalist of position g, so the button that
-    // names group g belongs under that position's head.
+    // The bracket sets position 9 (1 against 2) against 11 (5 against 6), so
+    // its positions read 1, 2, 5, 6, 3, 4, 7, 8 from left to right; the
+    // groups are seated on them in their order, groups 3 to 6 on positions
+    // 5, 6, 3, 4, and the buttons read 第1组 to 第8组 from left to right.
+    const int seatOf[] = {0, 1, 2, 5, 6, 3, 4, 7, 8};
     JN_LayerPerfectRaceMain* w = mainWindow(Info());
     ASSERT_NE(nullptr, w);
     std::map<int, engine::CCNode*> buttons;
     collectGroupButtons(w, buttons);
     ASSERT_EQ(8u, buttons.size());
+    float left = -1.0f;
     for (const auto& [group, button] : buttons) {
-        ASSERT_NE(nullptr, w->getHolder(group));
-        const engine::CCPoint head = onScreen(w->getHolder(group));
         const engine::CCPoint under = onScreen(button);
+        EXPECT_GT(under.x, left) << "group " << group << " right of the group before";
+        left = under.x;
+        ASSERT_NE(nullptr, w->getHolder(seatOf[group]));
+        const engine::CCPoint head = onScreen(w->getHolder(seatOf[group]));
         EXPECT_NEAR(head.x, under.x, button->getContentSize().width / 4) << "group " << group;
         EXPECT_LT(under.y, head.y) << "group " << group;
+        engine::CCLabelTTF* label = nullptr;
+        if (engine::CCArray* children = button->getChildren())
+            for (unsigned int i = 0; i < children->count() && !label; ++i)
+                label = dynamic_cast<engine::CCLabelTTF*>(children->objectAtIndex(i));
+        EXPECT_EQ("第" + std::to_string(group) + "组", text(label));
+    }
+}
+
+/// `node`'s bounds on the screen.
+engine::CCRect screenRect(engine::CCNode* node)
+{
+    const engine::CCSize size = node->getContentSize();
+    return engine::CCRectApplyAffineTransform(engine::CCRect(0, 0, size.width, size.height),
+                                              node->nodeToWorldTransform());
+}
+
+/// The drawn segments under `node` (its colour layers, at any depth).
+void collectSegments(engine::CCNode* node, std::vector<engine::CCRect>& out)
+{
+    if (dynamic_cast<engine::CCLayerColor*>(node)) out.push_back(screenRect(node));
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            collectSegments(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
+}
+
+TEST_F(PerfectRaceWindows, NoRecordButtonSitsOnTheBracketsLines)
+{
+    // A decided match's record button stands clear of every line of the
+    // bracket, so the lines that trace the winners stay readable.
+    JN_LayerPerfectRaceMain* w = mainWindow(Info());
+    ASSERT_NE(nullptr, w);
+    std::vector<engine::CCRect> segments;
+    for (int n = 1; n <= 14; ++n) {
+        ASSERT_NE(nullptr, w->getLine(n));
+        collectSegments(w->getLine(n), segments);
+    }
+    ASSERT_EQ(28u, segments.size()) << "two segments to a line";
+    for (int n = 1; n <= 7; ++n) {
+        ASSERT_NE(nullptr, w->getRecordButton(n));
+        const engine::CCRect button = screenRect(w->getRecordButton(n));
+        for (const engine::CCRect& segment : segments)
+            EXPECT_FALSE(button.intersectsRect(segment))
+                    << "record button " << n << " on the segment at " << segment.origin.x << ", " << segment.origin.y;
     }
 }
 
