@@ -13,6 +13,14 @@
 
 namespace {
 
+/// The sample world's veteran: the account with a level-40 role the walks
+/// log in with; null when the world has none.
+const devserver::Account* sampleVeteran(const devserver::World& world) {
+    const auto veteran = std::find_if(world.accounts.begin(), world.accounts.end(),
+                                      [](const devserver::Account& a) { return a.name == "veteran" && a.role; });
+    return veteran == world.accounts.end() ? nullptr : &*veteran;
+}
+
 struct BadWorld {
     const char* name;
     std::string text;
@@ -169,9 +177,8 @@ TEST(WorldData, TheSampleWorldsOpponentsFieldTeamsOfTheirOwn) {
     devserver::World world;
     std::vector<std::string> errors;
     ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
-    const auto veteran = std::find_if(world.accounts.begin(), world.accounts.end(),
-                                      [](const devserver::Account& a) { return a.name == "veteran" && a.role; });
-    ASSERT_NE(world.accounts.end(), veteran);
+    const devserver::Account* veteran = sampleVeteran(world);
+    ASSERT_NE(nullptr, veteran);
     std::multiset<uint16_t> own;
     for (uint64_t uid : veteran->role->lineup)
         for (const devserver::General& g : veteran->role->generals)
@@ -205,9 +212,8 @@ TEST(WorldData, TheSampleVeteransCampaignIsTheOneItsTasksCount) {
     devserver::World world;
     std::vector<std::string> errors;
     ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
-    const auto veteran = std::find_if(world.accounts.begin(), world.accounts.end(),
-                                      [](const devserver::Account& a) { return a.name == "veteran" && a.role; });
-    ASSERT_NE(world.accounts.end(), veteran);
+    const devserver::Account* veteran = sampleVeteran(world);
+    ASSERT_NE(nullptr, veteran);
     const devserver::Role& role = *veteran->role;
     auto task = [&](uint32_t id) {
         const auto found = std::find_if(role.tasks.begin(), role.tasks.end(), [id](const auto& t) { return t.id == id; });
