@@ -1102,6 +1102,17 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
         }
     }
     readWorldKingGuessAndRecords(c, v, what, k);
+    // The attempts spent and the own records belong to the roles signed up
+    // from the start: with none, a role that signs up has every attempt and
+    // no fight of its own, and the data may not say otherwise.
+    if (k.signedAccounts.empty()) {
+        if (v.isMember("attempts") && k.attempts != k.attemptsTotal)
+            c.fault(v["attempts"], "\"attempts\" of " + what + " below \"attempts_total\" are those of "
+                                   "\"signed\" accounts, and it names none");
+        if (!k.ownRecords.empty())
+            c.fault(v["own_records"], "\"own_records\" of " + what + " are those of \"signed\" accounts, and it "
+                                      "names none");
+    }
 }
 
 void readCampaign(Checker& c, const Json::Value& root, World& world) {

@@ -990,7 +990,9 @@ struct WorldKing {
     uint32_t guessEndsIn = 86400;
     uint32_t guessOdd = 3;
     uint32_t guessEven = 1;
-    /// Own records every account starts with, and the battlefield's global lines.
+    /// The attempts left and own records of the accounts signed up from the
+    /// start (a later sign-up has `attemptsTotal` and none), and the
+    /// battlefield's global lines.
     std::vector<WorldKingRecordLine> ownRecords;
     std::vector<WorldKingRecordLine> records;
 };
