@@ -679,6 +679,9 @@ struct DungeonEvent {
     uint32_t moralePerWin = 5;
     /// Courage by stage id, from the client's stage table ("table").
     std::map<uint16_t, uint32_t> stageMorale;
+    /// Coins by stage id, from the same table: a stage with its coins pays
+    /// them as the fight's reward (coin items) in place of the record's.
+    std::map<uint16_t, uint32_t> stageCoins;
     uint32_t buffCost = 10;
     uint16_t buffStep = 5;
     /// Rank rows {name, score} by star 1 to 4, today's and yesterday's.
@@ -692,6 +695,8 @@ struct DungeonEvent {
     /// and the reward's items (template, count), which the role gets.
     Bytes fight;
     std::vector<std::pair<uint16_t, uint32_t>> fightItems;
+    /// Bytes of the reward at the end of `fight`.
+    size_t fightRewardSize = 0;
     /// The monsters each stage id fields: type, level, rank and position 1-6
     /// (the stage table's boss position holds its pictured kind).
     std::map<uint16_t, std::vector<std::array<uint16_t, 4>>> foes;
