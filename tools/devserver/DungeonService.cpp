@@ -170,13 +170,27 @@ void DungeonService::fight(Run& r, Role& role, const Bytes& body, peernet::Frame
     // the record's fight (result, a skipped field, then the fight) as the
     // role's line-up plays it.
     // The chosen stage's own monsters stand on the other side.
-    grantItems(role, m_event.fightItems, m_world.itemGrowth, replier);
     const uint16_t stage = choicesOf(r.stage)[choice - 1u];
     const FightBuilder builder(m_world);
     const auto foes = m_event.foes.find(stage);
     const std::vector<FightSeat> against =
         foes != m_event.foes.end() ? builder.placed(foes->second) : std::vector<FightSeat>{};
-    replier.send(11332, builder.withLineup(m_event.fight, 3, role, &against));
+    Bytes reply = builder.withLineup(m_event.fight, 3, role, &against);
+    std::vector<std::pair<uint16_t, uint32_t>> items = m_event.fightItems;
+    // A stage of the stage table pays its own coins, as coin items, in place
+    // of the recorded fight's reward: present, coins, no role experience, no
+    // general entries, the reserved field, one item, no generals.
+    const auto coins = m_event.stageCoins.find(stage);
+    if (coins != m_event.stageCoins.end() && m_event.fightRewardSize <= reply.size()) {
+        const uint16_t count = static_cast<uint16_t>(std::min<uint32_t>(coins->second, 0xFFFF));
+        reply.resize(reply.size() - m_event.fightRewardSize);
+        BodyWriter w;
+        w.u16(1).u32(count).u32(0).u16(0).u32(0).u16(1).u16(kCoinItem).u8(0).u8(0).u16(count).u16(0);
+        reply.insert(reply.end(), w.bytes().begin(), w.bytes().end());
+        items = {{kCoinItem, count}};
+    }
+    grantItems(role, items, m_world.itemGrowth, replier);
+    replier.send(11332, reply);
     // The chosen stage pays the courage its card promises.
     const auto staged = m_event.stageMorale.find(stage);
     const uint32_t morale = staged != m_event.stageMorale.end() ? staged->second : m_event.moralePerWin;

@@ -1102,6 +1102,17 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
         }
     }
     readWorldKingGuessAndRecords(c, v, what, k);
+    // The attempts spent and the own records belong to the roles signed up
+    // from the start: with none, a role that signs up has every attempt and
+    // no fight of its own, and the data may not say otherwise.
+    if (k.signedAccounts.empty()) {
+        if (v.isMember("attempts") && k.attempts != k.attemptsTotal)
+            c.fault(v["attempts"], "\"attempts\" of " + what + " below \"attempts_total\" are those of "
+                                   "\"signed\" accounts, and it names none");
+        if (!k.ownRecords.empty())
+            c.fault(v["own_records"], "\"own_records\" of " + what + " are those of \"signed\" accounts, and it "
+                                      "names none");
+    }
 }
 
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
@@ -2392,7 +2403,7 @@ void readBag(Checker& c, const Json::Value& root, World& world) {
 }
 
 /// The endless dungeon's stage table (the client's own XML): the courage
-/// each <Dungeon ID=".." addMorale=".."> row pays. A table that does not
+/// and coins each <Dungeon ID=".." addMorale=".." coin=".."> row pays. A table that does not
 /// parse, or a row without its numbers, is a fault at `at`.
 /// What a row of the dungeon's stage table pictures: the kind on its card and
 /// the positions (1-6) its boss marks name.
@@ -2417,6 +2428,9 @@ void readDungeonTable(Checker& c, const Json::Value& at, const std::string& text
             continue;
         }
         d.stageMorale[static_cast<uint16_t>(id)] = morale;
+        unsigned int coins = 0;
+        if (e->QueryUnsignedAttribute("coin", &coins) == tinyxml2::XML_SUCCESS && coins > 0)
+            d.stageCoins[static_cast<uint16_t>(id)] = coins;
         StageLook& look = looks[static_cast<uint16_t>(id)];
         e->QueryUnsignedAttribute("dungeon_icon", &look.icon);
         if (const char* marks = e->Attribute("boss_postion")) look.bossMarks = marks;
@@ -2550,6 +2564,7 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
         fight.body.pop_back();  // the campaign's score byte
         d.fight = fight.body;
         d.fightItems = fight.items;
+        d.fightRewardSize = d.fight.size() - fight.rewardAt;
     }
     d.present = true;
 }

@@ -679,6 +679,9 @@ struct DungeonEvent {
     uint32_t moralePerWin = 5;
     /// Courage by stage id, from the client's stage table ("table").
     std::map<uint16_t, uint32_t> stageMorale;
+    /// Coins by stage id, from the same table: a stage with its coins pays
+    /// them as the fight's reward (coin items) in place of the record's.
+    std::map<uint16_t, uint32_t> stageCoins;
     uint32_t buffCost = 10;
     uint16_t buffStep = 5;
     /// Rank rows {name, score} by star 1 to 4, today's and yesterday's.
@@ -692,6 +695,8 @@ struct DungeonEvent {
     /// and the reward's items (template, count), which the role gets.
     Bytes fight;
     std::vector<std::pair<uint16_t, uint32_t>> fightItems;
+    /// Bytes of the reward at the end of `fight`.
+    size_t fightRewardSize = 0;
     /// The monsters each stage id fields: type, level, rank and position 1-6
     /// (the stage table's boss position holds its pictured kind).
     std::map<uint16_t, std::vector<std::array<uint16_t, 4>>> foes;
@@ -990,7 +995,9 @@ struct WorldKing {
     uint32_t guessEndsIn = 86400;
     uint32_t guessOdd = 3;
     uint32_t guessEven = 1;
-    /// Own records every account starts with, and the battlefield's global lines.
+    /// The attempts left and own records of the accounts signed up from the
+    /// start (a later sign-up has `attemptsTotal` and none), and the
+    /// battlefield's global lines.
     std::vector<WorldKingRecordLine> ownRecords;
     std::vector<WorldKingRecordLine> records;
 };

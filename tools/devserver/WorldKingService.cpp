@@ -88,11 +88,15 @@ WorldKingService::Entry& WorldKingService::entry(const AccountEntry& account) {
     const WorldKing& k = m_world.worldking;
     e.signedUp = std::find(k.signedAccounts.begin(), k.signedAccounts.end(), account.account.name) !=
                  k.signedAccounts.end();
-    e.attempts = k.attempts;
+    // The data's attempts and own records are those of the roles signed up
+    // from the start; a role that signs up later starts with every attempt
+    // and no fight of its own.
+    e.attempts = e.signedUp ? k.attempts : k.attemptsTotal;
     // The data's ladder, then the player at the foot of it.
     for (const WorldKingFighter& f : k.ladder) e.order.push_back(f.roleId);
     e.order.push_back(account.account.accid);
-    for (const WorldKingRecordLine& line : k.ownRecords) e.ownRecords.emplace_back(line, m_started - line.age);
+    if (e.signedUp)
+        for (const WorldKingRecordLine& line : k.ownRecords) e.ownRecords.emplace_back(line, m_started - line.age);
     return e;
 }
 

@@ -280,6 +280,39 @@ TEST_F(DevServerDungeonTable, AWonFightPaysTheCourageOfTheChosenStage) {
     EXPECT_EQ(16u, runOf(frames.back()).morale) << "then stage 2's first choice, 30004";
 }
 
+TEST_F(DevServerDungeonTable, AWonFightPaysTheCoinsOfTheChosenStageAsItsReward) {
+    // The table's 30002 pays 1500 coins and 30004 pays 2400, not the
+    // recorded fight's five.
+    call(11304, 11305);
+    const struct {
+        uint8_t choice;
+        uint16_t coins;
+        uint32_t held;
+    } cases[] = {{2, 1500, 6500}, {1, 2400, 8900}};
+    for (const auto& c : cases) {
+        std::vector<Reply> frames = exchange(11331, 11305, u8Body(c.choice));
+        ASSERT_EQ(3u, frames.size()) << int(c.choice);
+        EXPECT_EQ(10109, frames[0].id);
+        EXPECT_EQ(c.held, u32(frames[0])) << "the coins the reward shows reach the role";
+        Reply& fight = frames[1];
+        ASSERT_EQ(11332, fight.id);
+        EXPECT_EQ(1, u8(fight));
+        u16(fight);
+        devtest::readFightBody(fight);
+        EXPECT_EQ(1, u16(fight)) << "a reward";
+        u32(fight);                   // coins, which the client shows as the courage
+        EXPECT_EQ(0u, u32(fight));    // role experience
+        EXPECT_EQ(0, u16(fight));     // general entries
+        u32(fight);                   // reserved
+        ASSERT_EQ(1, u16(fight)) << "one item";
+        EXPECT_EQ(20007, u16(fight)) << "coins";
+        u16(fight);                   // level, rank
+        EXPECT_EQ(c.coins, u16(fight)) << int(c.choice);
+        EXPECT_EQ(0, u16(fight));     // generals
+        EXPECT_EQ(0u, fight.buffer.remaining());
+    }
+}
+
 /// The table's stages 30001 (boss kind 16 at 5) and 30002 (boss kind 15 at
 /// 2) field their own monsters; 30004 has none listed.
 constexpr const char* kFoes = R"("foes": {

@@ -29,7 +29,7 @@ std::string ownCardWorld() {
     "ladder": [ { "role_id": 901, "name": "Top", "level": 60, "power": 9000, "score": 900 } ],
     "reports": [] },
   "worldking": { "open": true, "ends_in": 7200, "group": 4, "sign_vip": 0, "sign_level": 1, "sign_ends_in": 3600,
-    "attempts": 3, "attempts_total": 10, "attempt_price": 12, "reset_price": 30,
+    "attempts_total": 10, "attempt_price": 12, "reset_price": 30,
     "ladder": [ { "role_id": 901, "name": "Kest", "level": 50, "power": 9000 } ] })");
     const std::string first = R"("power": 30, "exp": 40 } ])";
     text.replace(text.find(first), first.size(),

@@ -346,3 +346,39 @@ TEST_F(DevServerFriends, GiftsAreSentOnceTakenUpToTheDailyLimitAndDeletionNamesT
 }
 
 }  // namespace
+
+namespace {
+
+/// A chat speaker whom the friend lists or the offered players also list is
+/// the same person there: the same name, title and place, and online when
+/// the line was said.
+TEST(DevServerSocialData, TheShippedWorldsChatSpeakersMatchTheirFriendListRows) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors[0]);
+    const devserver::SocialWorld& social = world.social;
+    std::vector<const devserver::FriendEntry*> rows;
+    for (const devserver::FriendBook& book : social.friendBooks)
+        for (const devserver::FriendEntry& f : book.friends) rows.push_back(&f);
+    for (const devserver::FriendEntry& p : social.players) rows.push_back(&p);
+    int matched = 0;
+    for (const auto* lines : {&social.speaker, &social.recent}) {
+        for (const devserver::ChatLine& line : *lines) {
+            for (const devserver::FriendEntry* row : rows) {
+                if (row->role != line.role) continue;
+                ++matched;
+                SCOPED_TRACE(line.name + ": " + line.text);
+                EXPECT_EQ(row->name, line.name);
+                EXPECT_EQ(row->title, line.title);
+                EXPECT_EQ(row->location, line.location);
+                // A live line needs its speaker online; a recent one, online
+                // until after it was said.
+                if (lines == &social.speaker) EXPECT_EQ(0u, row->offlineFor);
+                else EXPECT_TRUE(row->offlineFor == 0 || row->offlineFor < line.ago) << row->offlineFor;
+            }
+        }
+    }
+    EXPECT_GT(matched, 0) << "the chat's speakers are people of the world";
+}
+
+}  // namespace

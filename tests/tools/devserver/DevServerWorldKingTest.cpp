@@ -15,11 +15,12 @@ using devtest::take;
 
 /// The test world with a World King event whose sign-up needs `level` and
 /// `vip` and stays open `signEndsIn` seconds; two fighters on its ladder.
-std::string worldKingWorld(int level, int vip, int signEndsIn) {
+std::string worldKingWorld(int level, int vip, int signEndsIn, bool ivoSigned = false) {
     return devtest::worldWith(R"(  "worldking": { "open": true, "ends_in": 7200, "group": 4, "sign_vip": )" +
                               std::to_string(vip) + R"(, "sign_level": )" + std::to_string(level) +
                               R"(, "sign_ends_in": )" + std::to_string(signEndsIn) + R"(,
-    "attempts": 3, "attempts_total": 10, "attempt_price": 12, "reset_price": 30,
+    "attempts_total": 10, "attempt_price": 12, "reset_price": 30,)" +
+                              (ivoSigned ? R"( "signed": [ "ivo" ], "attempts": 3,)" : "") + R"(
     "ladder": [ { "role_id": 901, "name": "Kest", "male": 1, "level": 50, "title": 2, "power": 9000, "head": 0,
                   "server": 2, "hp": 90, "generals": [ [10, 48, 6], [11, 47, 5] ] },
                 { "role_id": 902, "name": "Lune", "male": 0, "level": 45, "power": 7000 } ] })");
@@ -28,6 +29,13 @@ std::string worldKingWorld(int level, int vip, int signEndsIn) {
 class DevServerWorldKing : public devtest::LoggedInGame {
 protected:
     DevServerWorldKing() : LoggedInGame(worldKingWorld(10, 0, 3600)) {}
+};
+
+/// The same battlefield with the role signed up from the start, three of its
+/// ten attempts left.
+class DevServerWorldKingSigned : public devtest::LoggedInGame {
+protected:
+    DevServerWorldKingSigned() : LoggedInGame(worldKingWorld(10, 0, 3600, true)) {}
 };
 
 TEST_F(DevServerWorldKing, TheEventIsOpenAndTheEntranceAsksASignUpFirst) {
@@ -43,8 +51,7 @@ TEST_F(DevServerWorldKing, TheEventIsOpenAndTheEntranceAsksASignUpFirst) {
     EXPECT_EQ(0u, sign.buffer.remaining());
 }
 
-TEST_F(DevServerWorldKing, TheBattlefieldIsFollowedByTheNextFreeAttemptsTimeWhileAttemptsAreShort) {
-    call(13621, 13622);
+TEST_F(DevServerWorldKingSigned, TheBattlefieldIsFollowedByTheNextFreeAttemptsTimeWhileAttemptsAreShort) {
     uint32_t due = 0;
     for (int entry = 0; entry < 2; ++entry) {
         SCOPED_TRACE(entry);
@@ -74,7 +81,7 @@ TEST_F(DevServerWorldKing, SigningUpIsKeptAndTheNextEntryShowsTheBattlefield) {
     take<uint32_t>(r);               // end
     EXPECT_EQ(4, take<uint8_t>(r));  // group
     EXPECT_EQ(1, take<uint8_t>(r));  // signed
-    EXPECT_EQ(3, take<uint8_t>(r));  // attempts
+    EXPECT_EQ(10, take<uint8_t>(r)) << "a fresh sign-up has every attempt";
     ASSERT_EQ(3, take<uint16_t>(r));
     EXPECT_EQ(901u, take<uint32_t>(r));
     EXPECT_EQ(9000u, take<uint64_t>(r));
@@ -99,7 +106,34 @@ TEST_F(DevServerWorldKing, SigningUpIsKeptAndTheNextEntryShowsTheBattlefield) {
     EXPECT_EQ(0u, r.buffer.remaining());
 }
 
-TEST_F(DevServerWorldKing, AttemptsAreBoughtAndTeamsViewedButMalformedRequestsGoUnanswered) {
+/// A battlefield on which another account fought from the start: three
+/// attempts left and a record of its own.
+class DevServerWorldKingLateSignUp : public devtest::LoggedInGame {
+protected:
+    static std::string world() {
+        std::string text = worldKingWorld(10, 0, 3600);
+        const std::string ladder = R"("ladder": [)";
+        text.insert(text.find(ladder), R"("signed": [ "liora" ], "attempts": 3,
+    "own_records": [ { "attack": 1, "won": 0, "enemy": "Kest", "rank": 3, "replay_id": 51, "age": 600 } ],
+    )");
+        return text;
+    }
+    DevServerWorldKingLateSignUp() : LoggedInGame(world()) {}
+};
+
+TEST_F(DevServerWorldKingLateSignUp, ARoleSigningUpLaterHasEveryAttemptAndNoFightOfItsOwn) {
+    Reply signedUp = call(13621, 13622);
+    ASSERT_EQ(0, take<uint8_t>(signedUp));
+    Reply r = call(13601, 13602);
+    r.buffer.m_nReadPos += 1 + 4 + 1;
+    EXPECT_EQ(1, take<uint8_t>(r));  // signed
+    EXPECT_EQ(10, take<uint8_t>(r)) << "the signed accounts' three attempts are not this role's";
+    Reply own = call(13623, 13624, [](SerBuffer& b) { b.WriteUINT8(0); b.WriteUINT8(20); });
+    EXPECT_EQ(0, take<uint16_t>(own)) << "no fight from before the sign-up";
+    EXPECT_EQ(0u, own.buffer.remaining());
+}
+
+TEST_F(DevServerWorldKingSigned, AttemptsAreBoughtAndTeamsViewedButMalformedRequestsGoUnanswered) {
     client->send(13640, nullptr);                                       // no count
     client->send(13640, [](SerBuffer& b) { b.WriteUINT8(0); });         // no attempts
     client->send(13637, [](SerBuffer& b) { b.WriteUINT16(1); });        // a cut role id
@@ -174,6 +208,9 @@ TEST(DevServerWorldKingData, ItsDataIsCheckedKeyByKey) {
             R"("worldking": { "ladder": [ { "role_id": 1, "name": "a", "generals": [ [1, 2] ] } ] })",
             R"("worldking": { "ladder": [ { "name": "a" } ] })",
             R"("worldking": { "open": 1 })",
+            // Attempts spent and own fights with nobody signed up to have them.
+            R"("worldking": { "attempts": 5, "attempts_total": 10 })",
+            R"("worldking": { "own_records": [ { "attack": 1, "won": 0, "enemy": "a", "rank": 4, "replay_id": 1 } ] })",
     };
     for (const char* members : bad) {
         devserver::World w;
@@ -257,6 +294,7 @@ TEST_F(DevServerWorldKing, TopFiveRankPagesGuessAndResetAnswerFromTheLadder) {
 /// The battlefield with guess stakes, record lines and a recorded fight.
 std::string worldKingRecordsWorld() {
     return devtest::worldWith(R"(  "worldking": { "open": true, "sign_vip": 0, "sign_level": 1,
+    "signed": [ "ivo" ],
     "ladder": [ { "role_id": 901, "name": "Kest", "level": 50, "power": 9000 } ],
     "guess_stakes": [10, 20, 6000, 40, 50, 60], "guess_odd": 2, "guess_even": 5,
     "own_records": [ { "attack": 0, "won": 1, "enemy": "Kest", "rank": 2, "replay_id": 51, "age": 90000 } ],

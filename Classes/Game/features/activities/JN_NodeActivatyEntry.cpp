@@ -14,8 +14,20 @@ float g_activityEntryElapsed = 0;
 JN_NodeActivatyEntry* JN_NodeActivatyEntry::create()
 {
     JN_NodeActivatyEntry* entry = createWithInit<JN_NodeActivatyEntry>();
-    if (entry) entry->setType(JN_CommandActivaty::kType);
+    if (entry) {
+        entry->setType(JN_CommandActivaty::kType);
+        // A home built between two looks shows the mark as it stands, not
+        // the layout's hidden one until the shared second is full.
+        entry->showMark();
+    }
     return entry;
+}
+
+void JN_NodeActivatyEntry::showMark()
+{
+    if (!getNodeEvent()) return;
+    const long long now = SocketClient::getInstance()->getServerTime();
+    getNodeEvent()->setVisible(energywindows::claimWaiting(now) || energywindows::coinPurchasesLeft() >= 1);
 }
 
 void JN_NodeActivatyEntry::resetAccumulator() { g_activityEntryElapsed = 0; }
@@ -25,8 +37,6 @@ void JN_NodeActivatyEntry::tick(float dt)
     JN_NodeHoverEntry::tick(dt);
     g_activityEntryElapsed += dt;
     if (g_activityEntryElapsed < kInterval) return;
-    const long long now = SocketClient::getInstance()->getServerTime();
-    const bool mark = energywindows::claimWaiting(now) || energywindows::coinPurchasesLeft() >= 1;
-    if (getNodeEvent()) getNodeEvent()->setVisible(mark);
+    showMark();
     g_activityEntryElapsed = 0;
 }

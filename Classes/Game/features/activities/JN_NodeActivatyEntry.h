@@ -2,9 +2,9 @@
 
 #include "ui/nav/JN_NodeHoverEntry.h"
 
-// The activity hub's home entrance (function 305). Once a second (one
-// accumulator for every instance) it shows its event mark while an energy
-// claim waits or coin purchases are left.
+// The activity hub's home entrance (function 305). When it is built and then
+// once a second (one accumulator for every instance) it shows its event mark
+// while an energy claim waits or coin purchases are left.
 class JN_NodeActivatyEntry : public JN_NodeHoverEntry {
 public:
     /// Seconds between two looks at the records.
@@ -15,4 +15,7 @@ public:
     void tick(float dt) override;
     /// Restarts the shared accumulator (tests).
     static void resetAccumulator();
+
+private:
+    void showMark();
 };

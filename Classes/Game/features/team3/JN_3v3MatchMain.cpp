@@ -143,6 +143,12 @@ bool JN_3v3MatchMain::init()
     return true;
 }
 
+void JN_3v3MatchMain::onEnter()
+{
+    JN_FunctionMainWnd::onEnter();
+    if (m_bCountdownRunning) updateCountdown(0);
+}
+
 void JN_3v3MatchMain::onExit()
 {
     JN_FunctionMainWnd::onExit();
@@ -289,6 +295,7 @@ void JN_3v3MatchMain::restartCountdown()
 {
     unscheduleAllSelectors();
     schedule(static_cast<engine::ScheduleSelector>(&JN_3v3MatchMain::updateCountdown), kCountdownInterval);
+    m_bCountdownRunning = true;
     updateCountdown(0);
 }
 
@@ -303,6 +310,7 @@ void JN_3v3MatchMain::updateCountdown(float)
     // exact second does, instead of running on below zero.
     if (target <= now) {
         unscheduleAllSelectors();
+        m_bCountdownRunning = false;
         return;
     }
     engine::CCLabelTTF* label = open ? m_pTTFCloseTime : m_pTTFNextTime;

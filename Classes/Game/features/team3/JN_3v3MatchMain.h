@@ -42,6 +42,9 @@ public:
     ~JN_3v3MatchMain() override;
 
     bool init() override;
+    /// Back on stage (after the fight scene over it is popped) a running
+    /// countdown shows the time left at once, not the figure it was paused on.
+    void onEnter() override;
     void onExit() override;
     /// Only the 3v3 interface.
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
@@ -106,6 +109,8 @@ private:
     void showClosed();
     /// Stops every schedule and starts the countdown, running it once now.
     void restartCountdown();
+    /// The countdown is scheduled (from its start to its target second).
+    bool m_bCountdownRunning = false;
     void onOpenTimelineEnded();
     /// The page buttons 1 to 3: the stored list within 10 s of its request.
     void openListPage(E3v3Page page);

@@ -373,6 +373,29 @@ TEST_F(ActivityHub, TheHomeEntranceMarksAWaitingEnergyClaimOrCoinPurchasesLeftOn
     }
 }
 
+TEST_F(ActivityHub, ANewHomeEntranceShowsItsMarkAtOnceWhateverTheSharedSecondStands)
+{
+    runMainScene();
+    QD_RoleData* role = QD_RoleData::getInstance();
+    role->setVipLevel(7);
+    reply(11944, energyBody({{kNow - 100, kNow + 100, 30, 1}, {kNow + 1000, kNow + 2000, 30, 1}}));
+    serverNow() = kNow + 500;  // between the two windows
+    const struct {
+        uint16_t bought;
+        bool mark;
+    } cases[] = {{9, true}, {10, false}, {9, true}};
+    for (const auto& c : cases) {
+        role->setCoinBuyTimes(c.bought);
+        JN_NodeActivatyEntry* entry = JN_NodeActivatyEntry::create();
+        ASSERT_NE(entry, nullptr);
+        scene->addChild(entry);
+        EXPECT_EQ(entry->getNodeEvent()->isVisible(), c.mark) << "built with " << c.bought << " bought";
+        entry->tick(0.3f);
+        EXPECT_EQ(entry->getNodeEvent()->isVisible(), c.mark) << "within the second it stays";
+        entry->removeFromParent();
+    }
+}
+
 /// The first node of class T under `node`, depth first.
 template <typename T>
 T* findUnder(engine::CCNode* node)

@@ -156,6 +156,23 @@ TEST_F(TeamMatchWindowsTest, TheOpenViewShowsTheCellsPowersRefreshesAndTheCountd
     EXPECT_STREQ("1秒", window->getCloseTimeLabel()->getString()) << "no wrapped, negative duration";
 }
 
+TEST_F(TeamMatchWindowsTest, BackFromTheFightTheCountdownShowsTheTimeLeftAtOnce)
+{
+    JN_3v3MatchMain* window = openWindow();
+    ASSERT_NE(nullptr, window);
+    teammatchtest::Open open;
+    open.closeAt = serverNow() + 3661;
+    deliver(match(), 13502, teammatchtest::openBody(open));
+    deliver(window, 13502, teammatchtest::openBody(open));
+    ASSERT_STREQ("1小时1分钟1秒", window->getCloseTimeLabel()->getString());
+    // A fight scene goes over the window and is popped 13 seconds later:
+    // its paused second has not come round yet when it is back on stage.
+    window->onExit();
+    serverNow() += 13;
+    window->onEnter();
+    EXPECT_STREQ("1小时0分钟48秒", window->getCloseTimeLabel()->getString());
+}
+
 TEST_F(TeamMatchWindowsTest, TheClosedViewShowsAHeadPerMemberAndTheCountdownToTheNextOpening)
 {
     JN_3v3MatchMain* window = openWindow();
