@@ -605,20 +605,33 @@ void ScreenCheck::checkGuides(std::vector<ScreenFinding>& out) {
             if (node == strip.node || isDescendant(node, strip.node)) return true;
         return false;
     };
+    // Some part of `guide` is drawn over the panel, item `panel`.
+    auto drawnOver = [this](const CCNode* guide, std::size_t panel) {
+        for (std::size_t i = panel + 1; i < m_items.size(); ++i)
+            if ((m_items[i].node == guide || isDescendant(m_items[i].node, guide)) &&
+                overlap(m_items[i].rect, m_items[panel].rect))
+                return true;
+        return false;
+    };
     for (const auto& [guide, anchor] : m_guides) {
         const bool stripGuide = inStrip(anchor);
         for (std::size_t w = 0; w < m_windows.size(); ++w) {
             const Window& window = m_windows[w];
             // Not a pop-up over the flow, showing a panel of its own, not
             // holding what the guide points at.
+            const int panel = panelOf(static_cast<int>(w));
             if (window.node == guide || window.dimming || isDescendant(window.node, guide) ||
-                window.node == anchor || isDescendant(anchor, window.node) || panelOf(static_cast<int>(w)) < 0)
+                window.node == anchor || isDescendant(anchor, window.node) || panel < 0)
                 continue;
-            // Opened after the guide was made (serial numbers only grow); or,
-            // for a guide into a strip (the command bar's, made while any
-            // window shows, and the home's whenever the home was made), a
-            // window other than the home and the strips'.
-            const bool later = !stripGuide && window.node->uniqueId() > guide->uniqueId();
+            // Opened after the guide was made (serial numbers only grow), and
+            // drawn under it: a window of the guide's own screen opened
+            // beside what it points at (the home's small bag window) leaves
+            // it pointing at what still shows. Or, for a guide into a strip
+            // (the command bar's, made while any window shows, and the home's
+            // whenever the home was made), a window other than the home and
+            // the strips', wherever it lies: that guide belongs to the home.
+            const bool later = !stripGuide && window.node->uniqueId() > guide->uniqueId() &&
+                               drawnOver(guide, static_cast<std::size_t>(panel));
             const bool away = stripGuide && !(m_roles.isHome && m_roles.isHome(window.node)) && !inStrip(window.node);
             if (!later && !away) continue;
             add(out, ScreenFinding::Rule::GuideLeftOver, {guide, window.node},

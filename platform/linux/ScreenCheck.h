@@ -47,7 +47,10 @@
 //   of a strip: a strip's guide belongs to the home's flow, whenever it or
 //   the home was made (the tutorial's pointer and skip button over a shop);
 //   or, for any other guide, was opened after the guide (the guide was made
-//   for an earlier screen).
+//   for an earlier screen) and lies under a part of it (its pointer or its
+//   skip button over the window's panel): a small window opened beside the
+//   node pointed at (a panel the home drops down) leaves the guide on what
+//   it was made for.
 // - see-through: a window that is not modal (a toast, a floating panel)
 //   lies over text or controls of the screen below with a panel (its
 //   largest filler that paints, a quarter opaque or more) that lets them

@@ -583,6 +583,52 @@ const std::vector<Case>& cases() {
              box(guide, 10, 880, 100, 50);
          },
          {Rule::GuideLeftOver}},
+        // The home with an entrance the guide points at (its pointer on it,
+        // its skip button in the top corner), then a window opened after the
+        // guide: a feature window over the home, or the small panel the home
+        // drops down, beside the entrance or over it.
+        {"a guide left on a feature window opened over its home",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             box(home, 0, 100, 640, 760);
+             engine::CCMenuItem* target = button(home, 60, 650, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             TestWindow* feature = window(s);
+             box(feature, 20, 100, 600, 700);
+             label(feature, "feature", 60, 720);
+             s->addChild(guide, 10);
+             box(guide, 60, 650, 120, 52);
+             box(guide, 10, 880, 100, 50);
+         },
+         {Rule::GuideLeftOver}},
+        {"a guide over a panel its home dropped down on the entrance pointed at",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             box(home, 0, 100, 640, 760);
+             engine::CCMenuItem* target = button(home, 200, 350, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             TestWindow* bag = window(home);
+             box(bag, 170, 280, 440, 200);
+             button(bag, 420, 300, 120, 52);
+             s->addChild(guide, 10);
+             box(guide, 200, 350, 120, 52);
+             box(guide, 10, 880, 100, 50);
+         },
+         {Rule::GuideLeftOver}},
+        {"a guide beside a panel its home dropped down since",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             box(home, 0, 100, 640, 760);
+             engine::CCMenuItem* target = button(home, 60, 650, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             TestWindow* bag = window(home);
+             box(bag, 170, 280, 440, 200);
+             button(bag, 220, 300, 120, 52);
+             s->addChild(guide, 10);
+             box(guide, 60, 650, 120, 52);
+             box(guide, 10, 880, 100, 50);
+         },
+         {}},
         {"a strip's guide over the home",
          [](CCNode* s) {
              engine::CCMenuItem* target = nullptr;
