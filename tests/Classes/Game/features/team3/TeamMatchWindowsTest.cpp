@@ -170,7 +170,7 @@ TEST_F(TeamMatchWindowsTest, BackFromTheFightTheCountdownShowsTheTimeLeftAtOnce)
     window->onExit();
     serverNow() += 13;
     window->onEnter();
-    EXPECT_STREQ("1小时0分钟48秒", window->getCloseTimeLabel()->getString());
+    EXPECT_STREQ("1小时48秒", window->getCloseTimeLabel()->getString());  // no part for zero minutes
 }
 
 TEST_F(TeamMatchWindowsTest, TheClosedViewShowsAHeadPerMemberAndTheCountdownToTheNextOpening)
