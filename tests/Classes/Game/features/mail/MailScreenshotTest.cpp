@@ -94,7 +94,7 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     // the close button (64 x 56) at (582, 790), the write button (110 x 56)
     // at (552, 728), badges (34 x 34 discs) at (170 | 320, 752), the union's
     // hidden. Rows (576 x 124 inside 580 x 130) fill "PositionSign" (30, 170,
-    // 580 x 530) from its top: centres (320, 635 - 130 i). Each row's buttons
+    // 580 x 522) from its top: centres (320, 627 - 130 i). Each row's buttons
     // (84 x 46) stand at (+150 | +240, -28) from its centre: reply and delete
     // for the letters, refuse and agree for the friend request.
     using namespace mailtest::palette;
@@ -219,14 +219,14 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
     // The mailbox (gui_main_maillist) on its system tab: the frame, the tabs
     // with the system one lit, the close and write buttons as on the
     // personal tab. System rows (obj_mail_unit: 572 x 122 grounds inside 580
-    // x 130) fill "PositionSign" from its top: centres (320, 635 - 130 i),
+    // x 130) fill "PositionSign" from its top: centres (320, 627 - 130 i),
     // the "系统" icon (64 x 64) at (-240, 0) and the take button (100 x 50)
     // at (+228, -28) from the centre; the title, the sender and the date are
     // texts.
     using namespace mailtest::palette;
     const Rgba8 selected = kLit, rowFill = kRow, mask = kMask;
     const Rgba8 rowEdge{0x1e, 0x2e, 0x44, 0xff}, icon{0xc0, 0x8a, 0x30, 0xff};
-    auto rowY = [](int i) { return 635 - 130 * i; };
+    auto rowY = [](int i) { return 627 - 130 * i; };
     testsupport::Frame expected = mailboxFrame(0);
     for (int i = 0; i < 2; ++i) {
         paint(expected, Box{320, rowY(i), 572, 122}, 0, rowEdge);
