@@ -25,17 +25,17 @@ using namespace testsupport::layoutframe;
 class MailScreenshot : public mailtest::MailTest {
 protected:
     /// The mailbox (gui_main_maillist) without its rows: the frame (320, 475,
-    /// 620 x 700), the tabs (140 x 56) at (110 | 260 | 410, 740) with tab
-    /// `lit` selected, the close button (64 x 56) at (574, 800) and the write
-    /// button (110 x 56) at (552, 740).
+    /// 620 x 700), the tabs (140 x 56) at (110 | 260 | 410, 728) with tab
+    /// `lit` selected, the close button (64 x 56) at (582, 790) and the write
+    /// button (110 x 56) at (552, 728).
     static testsupport::Frame mailboxFrame(int lit)
     {
         using namespace mailtest::palette;
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBackground);
         paint(expected, Box{320, 475, 620, 700}, 0, kPanel);
-        for (int i = 0; i < 3; ++i) paint(expected, Box{110 + 150 * i, 740, 140, 56}, 0, i == lit ? kLit : kTab);
-        paint(expected, Box{574, 800, 64, 56}, 0, kClose);
-        paint(expected, Box{552, 740, 110, 56}, 0, kOrange);
+        for (int i = 0; i < 3; ++i) paint(expected, Box{110 + 150 * i, 728, 140, 56}, 0, i == lit ? kLit : kTab);
+        paint(expected, Box{582, 790, 64, 56}, 0, kClose);
+        paint(expected, Box{552, 728, 110, 56}, 0, kOrange);
         return expected;
     }
     /// Masks the mailbox's rounded edges, its tabs' and buttons' names, its
@@ -45,16 +45,16 @@ protected:
         const Rgba8 mask = mailtest::palette::kMask;
         maskEdges(frame, Box{320, 475, 620, 700}, 10, mask);
         for (int x : {110, 260, 410}) {
-            maskEdges(frame, Box{x, 740, 140, 56}, 8, mask);
-            paint(frame, Box{x, 740, 60, 30}, 0, mask);  // its name
+            maskEdges(frame, Box{x, 728, 140, 56}, 8, mask);
+            paint(frame, Box{x, 728, 60, 30}, 0, mask);  // its name
         }
-        maskEdges(frame, Box{574, 800, 64, 56}, 8, mask);
-        paint(frame, Box{574, 800, 50, 26}, 0, mask);
-        maskEdges(frame, Box{552, 740, 110, 56}, 8, mask);
-        paint(frame, Box{552, 740, 60, 30}, 0, mask);
+        maskEdges(frame, Box{582, 790, 64, 56}, 8, mask);
+        paint(frame, Box{582, 790, 50, 26}, 0, mask);
+        maskEdges(frame, Box{552, 728, 110, 56}, 8, mask);
+        paint(frame, Box{552, 728, 60, 30}, 0, mask);
         paint(frame, Box{320, 800, 80, 40}, 0, mask);  // the title
-        paint(frame, Box{170, 764, 40, 40}, 0, mask);  // the badges
-        paint(frame, Box{320, 764, 40, 40}, 0, mask);
+        paint(frame, Box{170, 752, 40, 40}, 0, mask);  // the badges
+        paint(frame, Box{320, 752, 40, 40}, 0, mask);
     }
 };
 
@@ -90,17 +90,17 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
     // The mailbox (gui_main_maillist): the frame (320, 475, 620 x 700), the
-    // tabs (140 x 56) at (110 | 260 | 410, 740), the personal one selected,
-    // the close button (64 x 56) at (574, 800), the write button (110 x 56)
-    // at (552, 740), badges (34 x 34 discs) at (170 | 320, 764), the union's
+    // tabs (140 x 56) at (110 | 260 | 410, 728), the personal one selected,
+    // the close button (64 x 56) at (582, 790), the write button (110 x 56)
+    // at (552, 728), badges (34 x 34 discs) at (170 | 320, 752), the union's
     // hidden. Rows (576 x 124 inside 580 x 130) fill "PositionSign" (30, 170,
-    // 580 x 530) from its top: centres (320, 635 - 130 i). Each row's buttons
+    // 580 x 522) from its top: centres (320, 627 - 130 i). Each row's buttons
     // (84 x 46) stand at (+150 | +240, -28) from its centre: reply and delete
     // for the letters, refuse and agree for the friend request.
     using namespace mailtest::palette;
     const Rgba8 panel = kPanel, selected = kLit, badge = kBadge, rowFill = kRow;
     const Rgba8 blue = kBlue, red = kRed, green = kGreen, mask = kMask;
-    auto rowY = [](int i) { return 635 - 130 * i; };
+    auto rowY = [](int i) { return 627 - 130 * i; };
     const Rgba8 buttons[3][2] = {{blue, red}, {blue, red}, {red, green}};
 
     testsupport::Frame expected = mailboxFrame(1);
@@ -122,10 +122,10 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
         }
     };
     EXPECT_TRUE(hasInk(shot, Box{320, 800, 60, 30}, panel)) << "the title";
-    EXPECT_TRUE(hasInk(shot, Box{260, 740, 50, 26}, selected)) << "the personal tab's name";
-    EXPECT_TRUE(hasInk(shot, Box{170, 764, 14, 20}, badge)) << "the system badge's count";
-    EXPECT_TRUE(hasInk(shot, Box{320, 764, 14, 20}, badge)) << "the personal badge's count";
-    EXPECT_FALSE(hasInk(shot, Box{470, 764, 20, 20}, panel)) << "no union badge";
+    EXPECT_TRUE(hasInk(shot, Box{260, 728, 50, 26}, selected)) << "the personal tab's name";
+    EXPECT_TRUE(hasInk(shot, Box{170, 752, 14, 20}, badge)) << "the system badge's count";
+    EXPECT_TRUE(hasInk(shot, Box{320, 752, 14, 20}, badge)) << "the personal badge's count";
+    EXPECT_FALSE(hasInk(shot, Box{470, 752, 20, 20}, panel)) << "no union badge";
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(hasInk(shot, Box{150, rowY(i) + 40, 160, 30}, rowFill)) << "text of row " << i;
         EXPECT_TRUE(hasInk(shot, Box{560, rowY(i) + 45, 60, 20}, rowFill)) << "age of row " << i;
@@ -147,9 +147,9 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
     // The writing window (gui_mail_edit): the frame (320, 475, 620 x 700),
-    // the two tabs (140 x 56) at (110 | 260, 740), the personal one lit and
+    // the two tabs (140 x 56) at (110 | 260, 728), the personal one lit and
     // the other inert (the writing window's tabs switch nothing), the
-    // close button at (574, 800), the recipient box (300 x 40) at (330, 660),
+    // close button at (582, 790), the recipient box (300 x 40) at (330, 660),
     // the friend button (84 x 46) at (540, 660), the body area (560 x 320) at
     // (320, 430) and the send button (200 x 64) at (320, 200).
     using namespace mailtest::palette;
@@ -157,9 +157,9 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     const Rgba8 input = kInput, blue = kBlue, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, Box{320, 475, 620, 700}, 0, panel);
-    paint(expected, Box{110, 740, 140, 56}, 0, lit);
-    paint(expected, Box{260, 740, 140, 56}, 0, kInertTab);
-    paint(expected, Box{574, 800, 64, 56}, 0, close);
+    paint(expected, Box{110, 728, 140, 56}, 0, lit);
+    paint(expected, Box{260, 728, 140, 56}, 0, kInertTab);
+    paint(expected, Box{582, 790, 64, 56}, 0, close);
     paint(expected, Box{330, 660, 300, 40}, 0, input);
     paint(expected, Box{540, 660, 84, 46}, 0, blue);
     paint(expected, Box{320, 430, 560, 320}, 0, input);
@@ -167,11 +167,11 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     auto maskBoth = [&](testsupport::Frame& frame) {
         maskEdges(frame, Box{320, 475, 620, 700}, 10, mask);
         for (int x : {110, 260}) {
-            maskEdges(frame, Box{x, 740, 140, 56}, 8, mask);
-            paint(frame, Box{x, 740, 60, 30}, 0, mask);
+            maskEdges(frame, Box{x, 728, 140, 56}, 8, mask);
+            paint(frame, Box{x, 728, 60, 30}, 0, mask);
         }
-        maskEdges(frame, Box{574, 800, 64, 56}, 8, mask);
-        paint(frame, Box{574, 800, 50, 26}, 0, mask);
+        maskEdges(frame, Box{582, 790, 64, 56}, 8, mask);
+        paint(frame, Box{582, 790, 50, 26}, 0, mask);
         paint(frame, Box{320, 800, 80, 40}, 0, mask);      // the title
         paint(frame, Box{100, 660, 90, 30}, 0, mask);      // "收件人："
         maskEdges(frame, Box{330, 660, 300, 40}, 8, mask);
@@ -219,14 +219,14 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
     // The mailbox (gui_main_maillist) on its system tab: the frame, the tabs
     // with the system one lit, the close and write buttons as on the
     // personal tab. System rows (obj_mail_unit: 572 x 122 grounds inside 580
-    // x 130) fill "PositionSign" from its top: centres (320, 635 - 130 i),
+    // x 130) fill "PositionSign" from its top: centres (320, 627 - 130 i),
     // the "系统" icon (64 x 64) at (-240, 0) and the take button (100 x 50)
     // at (+228, -28) from the centre; the title, the sender and the date are
     // texts.
     using namespace mailtest::palette;
     const Rgba8 selected = kLit, rowFill = kRow, mask = kMask;
     const Rgba8 rowEdge{0x1e, 0x2e, 0x44, 0xff}, icon{0xc0, 0x8a, 0x30, 0xff};
-    auto rowY = [](int i) { return 635 - 130 * i; };
+    auto rowY = [](int i) { return 627 - 130 * i; };
     testsupport::Frame expected = mailboxFrame(0);
     for (int i = 0; i < 2; ++i) {
         paint(expected, Box{320, rowY(i), 572, 122}, 0, rowEdge);
@@ -239,7 +239,7 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
         EXPECT_TRUE(hasInk(shot, Box{530, rowY(i) + 40, 80, 26}, rowFill)) << "the date of row " << i;
         EXPECT_TRUE(hasInk(shot, Box{80, rowY(i), 40, 26}, icon)) << "the icon's name in row " << i;
     }
-    EXPECT_TRUE(hasInk(shot, Box{110, 740, 50, 26}, selected)) << "the system tab's name";
+    EXPECT_TRUE(hasInk(shot, Box{110, 728, 50, 26}, selected)) << "the system tab's name";
     auto maskBoth = [&](testsupport::Frame& frame) {
         maskMailbox(frame);
         for (int i = 0; i < 2; ++i) {

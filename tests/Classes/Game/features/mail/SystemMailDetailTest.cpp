@@ -163,7 +163,7 @@ TEST_F(SystemMailDetail, ScreenshotOfASystemRewardWithItsGrid)
 
     // The detail (gui_mail_rp): a half-dark veil over the screen, the
     // background (560 x 560, top at 760) centred at (320, 480), the close
-    // button (64 x 56) at (560, 730), the commit button (200 x 64) at
+    // button (64 x 56) at (552, 720), the commit button (200 x 64) at
     // (320, 240); the title (320, 715, 520 x 50), the text (320, 565,
     // 520 x 230) and the reward grid (320, 370, 520 x 140) are masked and
     // checked for ink.
@@ -173,12 +173,12 @@ TEST_F(SystemMailDetail, ScreenshotOfASystemRewardWithItsGrid)
     const Rgba8 close = kClose, commit = kLit, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veil);
     paint(expected, Box{320, 480, 560, 560}, 0, panel);
-    paint(expected, Box{560, 730, 64, 56}, 0, close);
+    paint(expected, Box{552, 720, 64, 56}, 0, close);
     paint(expected, Box{320, 240, 200, 64}, 0, commit);
     auto maskBoth = [&](testsupport::Frame& frame) {
         maskEdges(frame, Box{320, 480, 560, 560}, 10, mask);
-        maskEdges(frame, Box{560, 730, 64, 56}, 8, mask);
-        paint(frame, Box{560, 730, 50, 26}, 0, mask);
+        maskEdges(frame, Box{552, 720, 64, 56}, 8, mask);
+        paint(frame, Box{552, 720, 50, 26}, 0, mask);
         maskEdges(frame, Box{320, 240, 200, 64}, 10, mask);
         paint(frame, Box{320, 240, 60, 32}, 0, mask);
         paint(frame, Box{320, 715, 520, 50}, 0, mask);

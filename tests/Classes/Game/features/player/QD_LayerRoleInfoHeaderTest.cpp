@@ -302,8 +302,8 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     // two plus buttons (36 x 36).
     const Rgba8 band{0x1c, 0x2a, 0x48, 255};
     const Rgba8 back{0x10, 0x14, 0x18, 255};
-    const Rgba8 exp{0x40, 0xc0, 0x60, 255};
-    const Rgba8 energy{0xf0, 0xa0, 0x20, 255};
+    const Rgba8 exp{0x23, 0x75, 0x3a, 255};
+    const Rgba8 energy{0xa8, 0x60, 0x0e, 255};
     const Rgba8 portrait{0x3a, 0x6a, 0xd0, 255};
     const Rgba8 plus{0xe0, 0xa9, 0x3a, 255};
     const Box bandBox{320, 895, 640, 130};
@@ -313,7 +313,7 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     const Box energyBar{335, 870, 200, 14};
     const Box face{65, 908, 72, 96};
     const Box plusEnergy{462, 876, 36, 36};
-    const Box plusCharge{612, 942, 36, 36};
+    const Box plusCharge{612, 936, 36, 36};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
     paint(expected, bandBox, 0, band);
@@ -341,7 +341,7 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     const Box captions[] = {{146, 915, 32, 22}, {212, 894, 32, 18}, {212, 870, 32, 18}};
     for (const Box& c : captions) EXPECT_TRUE(hasInk(actual, c, band)) << "caption at " << c.cx << ", " << c.cy;
     // The plus buttons' "+" labels.
-    const Box plusSigns[] = {{462, 876, 24, 24}, {612, 942, 24, 24}};
+    const Box plusSigns[] = {{462, 876, 24, 24}, {612, 936, 24, 24}};
     for (const Box& b : plusSigns) EXPECT_TRUE(hasInk(actual, b, plus)) << "plus at " << b.cx << ", " << b.cy;
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : plusSigns) paint(*f, b, 0, mask);

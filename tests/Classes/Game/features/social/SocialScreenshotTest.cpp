@@ -209,7 +209,7 @@ TEST_F(SocialScreenshot, TheSpeakerBoardWithItsNameAndFourButtons)
     testsupport::Frame shot = shoot();
 
     // gui_chat_functionlist: the frame (320, 500, 420 x 480, a gold border
-    // of 3), the name (320, 690), the close button (72 x 52) at (490, 700),
+    // of 3), the name (320, 690), the close button (72 x 52) at (478, 700),
     // and the buttons (240 x 60) at (320, 600 | 520 | 440 | 360): write,
     // befriend and compare in blue, mute in yellow.
     const Rgba8 border{0xd9, 0xb2, 0x5c, 0xff};
@@ -221,7 +221,7 @@ TEST_F(SocialScreenshot, TheSpeakerBoardWithItsNameAndFourButtons)
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 500, 420, 480}, 0, border);
     paint(expected, Box{320, 500, 420, 480}, 3, panel);
-    paint(expected, Box{490, 700, 72, 52}, 0, close);
+    paint(expected, Box{478, 700, 72, 52}, 0, close);
     for (int y : rows) {
         paint(expected, Box{320, y, 240, 60}, 0, y == 360 ? yellowEdge : blueEdge);
         paint(expected, Box{320, y, 240, 60}, 3, y == 360 ? yellow : blue);
@@ -231,8 +231,8 @@ TEST_F(SocialScreenshot, TheSpeakerBoardWithItsNameAndFourButtons)
     auto maskBoth = [&](testsupport::Frame& frame) {
         maskEdges(frame, Box{320, 500, 420, 480}, 14, kMask);
         paint(frame, Box{320, 690, 200, 40}, 0, kMask);  // the name
-        maskEdges(frame, Box{490, 700, 72, 52}, 10, kMask);
-        paint(frame, Box{490, 700, 56, 32}, 0, kMask);  // "关闭"
+        maskEdges(frame, Box{478, 700, 72, 52}, 10, kMask);
+        paint(frame, Box{478, 700, 56, 32}, 0, kMask);  // "关闭"
         for (int y : rows) {
             maskEdges(frame, Box{320, y, 240, 60}, 15, kMask);
             paint(frame, Box{320, y, 200, 40}, 0, kMask);  // the title
