@@ -13,9 +13,8 @@ namespace {
 
 /// Above everything the button draws.
 constexpr int kLabelZOrder = 9999;
-/// Points between the box's left edge and its text: clear of the box's
-/// drawn border, so typed text never sits against it.
-constexpr float kLabelInset = 10.0f;
+/// Points between the box's left edge and its text.
+constexpr float kLabelInset = 5.0f;
 /// Shown for each byte of secure text while the box is not edited.
 constexpr const char* kBoxSecureDot = "\xE2\x97\x8F";
 const ccColor3B kPlaceholderColor = {166, 166, 166};
