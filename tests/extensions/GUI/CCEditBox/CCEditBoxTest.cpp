@@ -215,13 +215,13 @@ TEST_F(EditBoxTest, PasswordBoxShowsOneDotPerUtf8ByteWhileInactive)
     box->getImpl()->closeKeyboard();
 }
 
-TEST_F(EditBoxTest, InactiveTextWiderThanTheBoxIsCutToItsWidthLessTwenty)
+TEST_F(EditBoxTest, InactiveTextWiderThanTheBoxIsCutToItsWidthLessTen)
 {
     CCEditBox* box = addBox(1, CCPoint(320, 500), CCSize(80, 40));
     box->setText("a rather long name that cannot fit");
-    EXPECT_FLOAT_EQ(60, impl(box)->getTextLabel()->getContentSize().width);
+    EXPECT_FLOAT_EQ(70, impl(box)->getTextLabel()->getContentSize().width);
     box->setText("ab");
-    EXPECT_LT(impl(box)->getTextLabel()->getContentSize().width, 60);
+    EXPECT_LT(impl(box)->getTextLabel()->getContentSize().width, 70);
 }
 
 TEST_F(EditBoxTest, KeyboardSlidesTheViewForTheEditedBoxOnly)
