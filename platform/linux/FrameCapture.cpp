@@ -48,8 +48,13 @@ bool saveFramePng(const std::string& path, int width, int height,
         engine::CCLog("Frame capture: %zu bytes are no %dx%d frame", rgba.size(), width, height);
         return false;
     }
+    // The screen shows the colours alone: the alpha a translucent layer
+    // (a dimming, a strip's backdrop) leaves in the frame buffer is nothing
+    // a player sees, so the picture is written opaque.
+    std::vector<std::uint8_t> opaque(rgba);
+    for (std::size_t alpha = 3; alpha < opaque.size(); alpha += 4) opaque[alpha] = 255;
     std::vector<std::uint8_t> png;
-    if (!engine::platform::encodePng(rgba.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4,
+    if (!engine::platform::encodePng(opaque.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4,
                                      png, engine::platform::PngRows::Quick))
         return false;
     std::string error;

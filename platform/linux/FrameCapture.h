@@ -50,8 +50,9 @@ private:
     int m_nHeight = 0;
 };
 
-/// Saves width x height RGBA8 pixels (rows top first) as a PNG at path: the
-/// PNG is written to a new file beside it and renamed over it, so a file
+/// Saves width x height RGBA8 pixels (rows top first) as an opaque PNG at
+/// path (the colours as the screen shows them; the frame buffer's alpha is
+/// dropped): the PNG is written to a new file beside it and renamed over it, so a file
 /// already at path is replaced whole (keeping its mode) or, when anything
 /// fails, left as it was. Only a regular file or nothing may be at path.
 /// False, with a log line, on failure (no temporary file is left behind).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -30,6 +31,12 @@ constexpr uint8_t kSweepNoEnergy = 2;
 constexpr uint8_t kSweepNoAttempts = 3;
 constexpr uint8_t kSweepNotThreeStars = 4;
 constexpr uint8_t kSweepClosed = 5;
+
+/// A reward's item list: u16 count x {u16 template, u8 level, u8 rank, u16 count}.
+void writeDrops(BodyWriter& w, const std::vector<std::pair<uint16_t, uint32_t>>& drops) {
+    w.u16(drops.size());
+    for (const auto& [item, count] : drops) w.u16(item).u8(0).u8(0).u16(count);
+}
 
 }  // namespace
 
@@ -224,10 +231,11 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
         return played;
     }
     gainAndPush(*role, dungeon->roleExp, dungeon->coin, replier);
+    grantItems(*role, dungeon->drops, m_world.itemGrowth, replier);
     // The fight with the dungeon's own reward: present, coins, role
     // experience, an entry with the dungeon's general experience for each
     // general of the line-up (the record's entries without one), the
-    // reserved field, no items, no generals; then the score.
+    // reserved field, the dungeon's drops, no generals; then the score.
     const size_t rewardAt = played.size() - (fight.body.size() - fight.rewardAt);
     Bytes reply(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(rewardAt));
     std::vector<std::pair<uint8_t, uint8_t>> entries;
@@ -237,7 +245,9 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     BodyWriter w;
     w.u16(1).u32(dungeon->coin).u32(dungeon->roleExp).u16(entries.size());
     for (const auto& [index, levelUp] : entries) w.u8(index).u32(dungeon->gerExp).u8(levelUp);
-    w.u32(0).u16(0).u16(0).u8(fight.score);
+    w.u32(0);
+    writeDrops(w, dungeon->drops);
+    w.u16(0).u8(fight.score);
     reply.insert(reply.end(), w.bytes().begin(), w.bytes().end());
     return reply;
 }
@@ -262,7 +272,8 @@ Bytes CampaignService::perfectReward(RoleState* s, const Bytes& body) {
 
 Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
     // 1, u8 sweeps done, u16 count x {u32 coin, u32 role exp, u16 0 general
-    // entries, u32 reserved, u16 0 items, u16 0 generals}.
+    // entries, u32 reserved, the drops (with the dungeon's own reward; none
+    // else), u16 0 generals}.
     uint16_t dungeonId = 0;
     const CampaignDungeon* dungeon = nullptr;
     const CampaignChapter* chapter = BodyReader(body).u16(dungeonId) ? findDungeon(dungeonId, &dungeon) : nullptr;
@@ -284,9 +295,18 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
     m_wins += sweeps;
     role->energy = static_cast<uint16_t>(role->energy - sweeps * dungeon->cost);
     gainAndPush(*role, static_cast<uint64_t>(roleExp) * sweeps, static_cast<uint64_t>(coin) * sweeps, replier);
+    const std::vector<std::pair<uint16_t, uint32_t>> none;
+    const std::vector<std::pair<uint16_t, uint32_t>>& drops = dungeon->ownReward ? dungeon->drops : none;
+    std::vector<std::pair<uint16_t, uint32_t>> dropped;
+    for (uint16_t i = 0; i < sweeps; ++i) dropped.insert(dropped.end(), drops.begin(), drops.end());
+    grantItems(*role, dropped, m_world.itemGrowth, replier);
     BodyWriter w;
     w.u8(kSweepDone).u8(sweeps).u16(sweeps);
-    for (uint16_t i = 0; i < sweeps; ++i) w.u32(coin).u32(roleExp).u16(0).u32(0).u16(0).u16(0);
+    for (uint16_t i = 0; i < sweeps; ++i) {
+        w.u32(coin).u32(roleExp).u16(0).u32(0);
+        writeDrops(w, drops);
+        w.u16(0);
+    }
     return w.bytes();
 }
 

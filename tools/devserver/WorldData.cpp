@@ -1194,10 +1194,15 @@ void readCampaign(Checker& c, const Json::Value& root, World& world) {
                         const Json::Value& reward = d["reward"];
                         const std::string rewardWhat = "a campaign dungeon's reward";
                         if (c.isObject(reward, rewardWhat)) {
-                            c.onlyKeys(reward, rewardWhat, {"coin", "role_exp", "ger_exp"});
+                            c.onlyKeys(reward, rewardWhat, {"coin", "role_exp", "ger_exp", "drops"});
                             c.field(reward, "coin", rewardWhat, dungeon.coin);
                             c.field(reward, "role_exp", rewardWhat, dungeon.roleExp);
                             c.field(reward, "ger_exp", rewardWhat, dungeon.gerExp);
+                            readAttachments(c, reward, "drops", rewardWhat, dungeon.drops);
+                            for (const auto& [item, count] : dungeon.drops)
+                                if (count == 0 || count > kU16)
+                                    c.fault(reward["drops"], "a drop of " + rewardWhat + " counts 1 to 65535 of item " +
+                                                                 std::to_string(item));
                             dungeon.ownReward = true;
                         }
                     }

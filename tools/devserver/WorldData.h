@@ -328,11 +328,14 @@ struct CampaignDungeon {
     /// The dungeon's own reward, as the client's dungeon table promises it:
     /// when set, a won fight and each sweep pay these coins and role
     /// experience, and the fight reply carries them (and the general
-    /// experience, without the record's drops) instead of the record's reward.
+    /// experience, and the dungeon's own drops) instead of the record's reward.
     bool ownReward = false;
     uint32_t coin = 0;
     uint32_t roleExp = 0;
     uint32_t gerExp = 0;
+    /// With the dungeon's own reward: the items (template, count) a won
+    /// fight and each sweep drop, listed in the reply and put in the bag.
+    std::vector<std::pair<uint16_t, uint32_t>> drops;
 };
 
 /// One campaign chapter: its dungeons in fighting order (ids rise by one).

@@ -934,6 +934,15 @@ TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysE
     expectPreparedLaunch("veteran", {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png",
                                      "energy-buy-box.png", "energy-bought.png", "energy-after.png"},
                          {"tcp 10001\n", "tcp 10101\n", "tcp 10105\n"});
+    // A picture is the screen as shown: opaque also where a translucent layer
+    // (the purchase box's dimming, the broadcast strip) lay over the rest.
+    for (const char* name : {"energy-buy-box.png", "broadcast-strip.png"}) {
+        testsupport::Frame frame;
+        ASSERT_TRUE(readPng(shots() + "/" + name, frame)) << name;
+        std::size_t seeThrough = 0;
+        for (std::size_t alpha = 3; alpha < frame.pixels.size(); alpha += 4) seeThrough += frame.pixels[alpha] != 255;
+        EXPECT_EQ(seeThrough, 0u) << name;
+    }
 }
 
 TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)

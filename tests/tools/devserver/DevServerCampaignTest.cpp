@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -295,7 +296,8 @@ protected:
     "types": [ 1 ],
     "fights": [ { "name": "win", "hex": ")") + kWinWithDrop + R"(" } ],
     "chapters": [ { "id": 1, "dungeons": [
-      { "id": 1, "cost": 6, "max_times": 5, "reward": { "coin": 100, "role_exp": 10, "ger_exp": 20 } },
+      { "id": 1, "cost": 6, "max_times": 5,
+        "reward": { "coin": 100, "role_exp": 10, "ger_exp": 20, "drops": [ [ 1002, 1 ], [ 20001, 2 ] ] } },
       { "id": 2, "cost": 6, "max_times": 5 } ] } ],
     "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ]
   })");
@@ -304,27 +306,60 @@ protected:
 };
 
 TEST_F(DevServerCampaignOwnReward, TheFightPaysAndAnnouncesTheDungeonsOwnReward) {
+    /// The template and count of each item a bag push (10613) adds.
+    auto added = [this](Reply& push) {
+        std::vector<std::pair<uint64_t, uint64_t>> items;
+        EXPECT_EQ(10613, push.id);
+        const uint64_t count = fields(push, {2})[0];
+        for (uint64_t i = 0; i < count; ++i) {
+            const std::vector<uint64_t> f = fields(push, {8, 2, 1, 1, 2, 4, 2});
+            items.emplace_back(f[1], f[4]);
+        }
+        return items;
+    };
+    using Items = std::vector<std::pair<uint64_t, uint64_t>>;
     std::vector<Reply> frames = exchange(10206, 10207, typed(1, 1));
-    ASSERT_EQ(4u, frames.size());
+    ASSERT_EQ(5u, frames.size());
     EXPECT_EQ(3410u, fields(frames[1], {8})[0]) << "the dungeon's role experience";
     EXPECT_EQ(5000u + 100, fields(frames[2], {4})[0]) << "the dungeon's coins";
-    Reply& reply = frames[3];
+    EXPECT_EQ((Items{{1002, 1}, {20001, 2}}), added(frames[3])) << "the drops go to the bag before the reply";
+    Reply& reply = frames[4];
     // Result, the skipped field, the record's (empty) fight, then the reward:
     // present, coins, role experience, the general entry with the dungeon's
-    // experience, reserved, no items, no generals; the record's score.
-    EXPECT_EQ((std::vector<uint64_t>{1, 0, 0, 0, 1, 1, 100, 10, 1, 0, 20, 0, 0, 0, 0, 3}),
-              fields(reply, {1, 2, 2, 2, 1, 2, 4, 4, 2, 1, 4, 1, 4, 2, 2, 1}));
+    // experience, reserved, the dungeon's two drops {template, level, rank,
+    // count}, no generals; the record's score.
+    EXPECT_EQ((std::vector<uint64_t>{1, 0, 0, 0, 1, 1, 100, 10, 1, 0, 20, 0, 0, 2, 1002, 0, 0, 1, 20001, 0, 0, 2, 0, 3}),
+              fields(reply, {1, 2, 2, 2, 1, 2, 4, 4, 2, 1, 4, 1, 4, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2, 1}));
     EXPECT_EQ(0u, reply.buffer.remaining());
 
-    // A sweep pays the dungeon's figures too (four sweeps' 40 experience
-    // reach level 13, whose push comes before the reply).
+    // A sweep pays the dungeon's figures and drops too (four sweeps' 40
+    // experience reach level 13, whose push comes before the reply).
     frames = exchange(10214, 10215, plain(1));
-    ASSERT_EQ(5u, frames.size());
+    ASSERT_EQ(6u, frames.size());
     EXPECT_EQ(3410u + 4 * 10, fields(frames[1], {8})[0]);
     EXPECT_EQ(5100u + 4 * 100, fields(frames[2], {4})[0]);
-    Reply& sweep = frames[4];
+    const Items four = added(frames[4]);
+    EXPECT_EQ(4, std::count(four.begin(), four.end(), std::make_pair(uint64_t{1002}, uint64_t{1})))
+            << "a helmet a sweep";
+    Reply& sweep = frames[5];
     EXPECT_EQ((std::vector<uint64_t>{1, 4, 4}), fields(sweep, {1, 1, 2}));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ((std::vector<uint64_t>{100, 10, 0, 0, 0, 0}), fields(sweep, {4, 4, 2, 4, 2, 2}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((std::vector<uint64_t>{100, 10, 0, 0, 2, 1002, 0, 0, 1, 20001, 0, 0, 2, 0}),
+                  fields(sweep, {4, 4, 2, 4, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}));
+    EXPECT_EQ(0u, sweep.buffer.remaining());
+
+    // The bag holds what the replies announced: five helmets, and the
+    // potions of five drops beside the role's own five.
+    Reply bag = call(10601, 10602);
+    uint64_t helmets = 0;
+    uint64_t potions = 0;
+    for (uint64_t i = 0, n = fields(bag, {2})[0]; i < n; ++i) {
+        const std::vector<uint64_t> f = fields(bag, {8, 2, 1, 1, 2, 4, 2});
+        if (f[1] == 1002) helmets += f[4];
+        if (f[1] == 20001) potions += f[4];
+    }
+    EXPECT_EQ(5u, helmets);
+    EXPECT_EQ(5u + 5 * 2, potions);
 
     // A dungeon without one pays the record's, drop included.
     frames = exchange(10206, 10207, typed(1, 2));
@@ -425,6 +460,9 @@ TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
                                                     R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1 }, { "id": 3 } ] } ] })",
              "rise by one"},
             {"a difficulty of 4", R"({ "types": [ 4 ] })", "1, 2 or 3"},
+            {"a drop of none", "{ \"fights\": [ " + win +
+                                       R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1, "reward": { "drops": [ [ 1002, 0 ] ] } } ] } ] })",
+             "counts 1 to 65535 of item 1002"},
             {"a reward with an unknown key", "{ \"fights\": [ " + win +
                                                      R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1, "reward": { "gold": 5 } } ] } ] })",
              "unknown key \"gold\""},

@@ -381,6 +381,9 @@ void QD_LayerFirstLogin::onHttpMsgRecv(engine::CCNode*, void* data) {
         return;
     }
     m_bLoggedIn = true;
+    // The account line names the account the login button now goes on with:
+    // after the guest button, the new guest's.
+    if (m_pLabelAccount && !m_sSdkAccount.empty()) m_pLabelAccount->setString(m_sSdkAccount.c_str());
     if (m_pNodeServerList) m_pNodeServerList->setVisible(true);
     showRoot(true);
 }

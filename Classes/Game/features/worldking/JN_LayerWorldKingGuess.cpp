@@ -94,13 +94,6 @@ bool JN_LayerWorldKingGuess::init(JN_WorldKingGuessInfo* info)
     return true;
 }
 
-void JN_LayerWorldKingGuess::onEnter()
-{
-    JN_FunctionMainWnd::onEnter();
-    auto* page = dynamic_cast<QD_LayerWindow*>(getParent());
-    if (m_pHeader) m_pHeader->setVisible(!page || page->getShowRoleInfoPanel());
-}
-
 engine::CCProgressTimer* JN_LayerWorldKingGuess::barOver(engine::CCSprite* sprite)
 {
     if (!sprite || !sprite->getParent()) return nullptr;

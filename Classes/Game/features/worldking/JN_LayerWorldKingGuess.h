@@ -20,9 +20,9 @@ class JN_WorldKingInterface;
 // none placed every stake is offered while the event is open, after it only
 // the placed stake's button stays enabled (and says it is placed). The coins
 // are checked before the guess goes out (13615); the answer (13616) counts the
-// guess in without asking for the counts again. Its role header goes under the
-// window's dimming with the page below, and shows only where that page shows
-// the main scene's header: a page with a title row of its own keeps it in view.
+// guess in without asking for the counts again. Its own role header stands
+// above its dimming, over the page below (the battlefield's title row
+// included), so the coins to stake are in view.
 class JN_LayerWorldKingGuess : public JN_FunctionMainWnd {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_worldking_guess.ccbi";
@@ -43,9 +43,6 @@ public:
     /// The touch shield, the layout, the role header and the two bars; false
     /// without guess information or a readable layout.
     virtual bool init(JN_WorldKingGuessInfo* info);
-    /// The role header shows when the window stands on a page that shows the
-    /// main scene's header, or on no window.
-    void onEnter() override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
 

@@ -74,16 +74,21 @@ bool isDimming(CCNode* node, const engine::CCSize& size)
 /// draws the strips that go under it. Draws nothing itself.
 class DimmingTurn : public CCNode {
 public:
-    static DimmingTurn* create()
+    /// `window` lays the dimming; it holds the turn, so it outlives it.
+    static DimmingTurn* create(CCNode* window)
     {
         auto* turn = new DimmingTurn();
+        turn->m_window = window;
         turn->autorelease();
         return turn;
     }
     void visit() override
     {
-        if (isVisible()) ModalDimming::drawStripsUnder(getParent());
+        if (isVisible()) ModalDimming::drawStripsUnder(getParent(), m_window);
     }
+
+private:
+    CCNode* m_window = nullptr;  // an ancestor
 };
 
 /// Below any child a layout gives a colour layer.
@@ -124,7 +129,7 @@ ModalDimming::Turn ModalDimming::takeTurn(CCNode* strip)
     return Turn::Own;
 }
 
-void ModalDimming::drawStripsUnder(CCNode* dimming)
+void ModalDimming::drawStripsUnder(CCNode* dimming, CCNode* window)
 {
     if (!dimming || strips().empty()) return;
     bool flushed = false;
@@ -133,6 +138,8 @@ void ModalDimming::drawStripsUnder(CCNode* dimming)
         Strip& s = strips()[i];
         CCNode* parent = s.node->getParent();
         if (s.drawnEarly || s.drawingNow || !parent || !drawnAfter(s.node, dimming)) continue;
+        // A strip of the modal window's own (its role header) is part of it.
+        if (window && holds(window, s.node)) continue;
         if (!flushed) {
             engine::ccSpriteQuadQueueFlushIfAny();
             flushed = true;
@@ -162,7 +169,7 @@ void ModalDimming::markDimming(CCNode* window)
 {
     CCNode* dimming = findDimming(window);
     if (!dimming || dimming->getChildByTag(kTurnTag)) return;
-    if (DimmingTurn* turn = DimmingTurn::create()) dimming->addChild(turn, kTurnZOrder, kTurnTag);
+    if (DimmingTurn* turn = DimmingTurn::create(window)) dimming->addChild(turn, kTurnZOrder, kTurnTag);
 }
 
 CCNode* ModalDimming::findDimming(CCNode* window)

@@ -12,8 +12,9 @@ class CCNode;
 // the scene that would otherwise be drawn after the dimming. That strip then
 // skips its own turn in the same pass. So the dimming covers the strips
 // exactly as it covers the windows below, while a modal window above the
-// strips in the scene (or no modal window at all) leaves them as they are.
-// Touches are not changed. Main thread only.
+// strips in the scene (or no modal window at all) leaves them as they are,
+// and a strip the modal window holds itself (its own role header) stays
+// above its dimming as part of it. Touches are not changed. Main thread only.
 class ModalDimming {
 public:
     /// Tag of the turn-taker among the dimming's children.
@@ -41,8 +42,10 @@ public:
     static engine::CCNode* findDimming(engine::CCNode* window);
     /// Draws, under the current drawing state (the transform of `dimming`
     /// applied), each registered strip drawn after `dimming` in the same
-    /// tree that has not been drawn in this pass. The turn-taker calls it.
-    static void drawStripsUnder(engine::CCNode* dimming);
+    /// tree that has not been drawn in this pass and that `window` (the
+    /// window laying the dimming, or null) does not hold. The turn-taker
+    /// calls it.
+    static void drawStripsUnder(engine::CCNode* dimming, engine::CCNode* window = nullptr);
     /// How many strips are registered.
     static int stripCount();
 };

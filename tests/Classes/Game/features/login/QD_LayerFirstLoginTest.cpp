@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -348,6 +349,49 @@ TEST_F(FirstLogin, AGuestAccountLogsInWithItsOwnPasswordAndIsNotRemembered)
     EXPECT_EQ(QD_ServerList::getInstance()->getPassword(), "gp");
     EXPECT_TRUE(QD_ServerList::getInstance()->getIsGuest());
     EXPECT_FALSE(QD_LocalAccountFile::exists());
+}
+
+TEST_F(FirstLogin, TheGuestButtonShowsTheNewGuestOnTheAccountLineAndTheLoginGoesOnWithIt)
+{
+    struct Case {
+        const char* name;
+        /// The remembered account, or none.
+        const char* remembered;
+        const char* labelBefore;
+    } const cases[] = {{"no remembered account", "", "游客体验"}, {"a remembered account", "alice", "alice"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.route("/server_list", reply("{\"result\":0,\"server_list\":\"2,First,3,127.0.0.1,9000\"}"));
+        http.route("/guest", reply("{\"result\":1,\"account\":\"g1\",\"password\":\"gp\"}"));
+        http.route("/baseinfo/", reply(loginBody()));
+        if (*c.remembered) {
+            ASSERT_TRUE(QD_LocalAccountFile::save(c.remembered, "pw", false));
+        }
+        const size_t before = http.requests().size();
+        const int versionsBefore = versionRequests();
+        QD_LayerFirstLogin* panel = enter(0);
+        ASSERT_TRUE(requestsReach(before + 1));
+        ASSERT_TRUE(handled());
+        EXPECT_STREQ(panel->getAccountLabel()->getString(), c.labelBefore);
+
+        panel->onGusetLoginClicked(nullptr, 0);
+        EXPECT_FALSE(panel->getLayoutRoot()->isVisible()) << "the panel waits for the guest";
+        ASSERT_TRUE(requestsReach(before + 3));
+        ASSERT_TRUE(handled());
+        // The panel is back, logged in with the guest: its account line says
+        // so, the server line shows, and the login goes on with that account.
+        EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
+        EXPECT_TRUE(panel->isLoggedIn());
+        EXPECT_STREQ(panel->getAccountLabel()->getString(), "g1");
+        EXPECT_TRUE(panel->getServerNode()->isVisible());
+        EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "g1");
+        EXPECT_EQ(versionRequests(), versionsBefore) << "the login waits for the button";
+        panel->onLoginClicked(nullptr, 0);
+        ASSERT_TRUE(pumpUntil([&] { return versionRequests() == versionsBefore + 1; }));
+
+        panel->removeFromParentAndCleanup(true);
+        std::remove(QD_LocalAccountFile::filePath().c_str());
+    }
 }
 
 TEST_F(FirstLogin, ARefusedGuestShowsItsTextAndThePanelAgain)

@@ -24,17 +24,17 @@ using namespace testsupport::layoutframe;
 
 class MailScreenshot : public mailtest::MailTest {
 protected:
-    /// The mailbox (gui_main_maillist) without its rows: the frame (320, 475,
-    /// 620 x 700), the tabs (140 x 56) at (110 | 260 | 410, 728) with tab
-    /// `lit` selected, the close button (64 x 56) at (582, 790) and the write
+    /// The mailbox (gui_main_maillist) without its rows: the frame (320, 473,
+    /// 620 x 698), the tabs (140 x 56) at (110 | 260 | 410, 728) with tab
+    /// `lit` selected, the close button (64 x 56) at (582, 786) and the write
     /// button (110 x 56) at (552, 728).
     static testsupport::Frame mailboxFrame(int lit)
     {
         using namespace mailtest::palette;
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBackground);
-        paint(expected, Box{320, 475, 620, 700}, 0, kPanel);
+        paint(expected, Box{320, 473, 620, 698}, 0, kPanel);
         for (int i = 0; i < 3; ++i) paint(expected, Box{110 + 150 * i, 728, 140, 56}, 0, i == lit ? kLit : kTab);
-        paint(expected, Box{582, 790, 64, 56}, 0, kClose);
+        paint(expected, Box{582, 786, 64, 56}, 0, kClose);
         paint(expected, Box{552, 728, 110, 56}, 0, kOrange);
         return expected;
     }
@@ -43,16 +43,16 @@ protected:
     static void maskMailbox(testsupport::Frame& frame)
     {
         const Rgba8 mask = mailtest::palette::kMask;
-        maskEdges(frame, Box{320, 475, 620, 700}, 10, mask);
+        maskEdges(frame, Box{320, 473, 620, 698}, 10, mask);
         for (int x : {110, 260, 410}) {
             maskEdges(frame, Box{x, 728, 140, 56}, 8, mask);
             paint(frame, Box{x, 728, 60, 30}, 0, mask);  // its name
         }
-        maskEdges(frame, Box{582, 790, 64, 56}, 8, mask);
-        paint(frame, Box{582, 790, 50, 26}, 0, mask);
+        maskEdges(frame, Box{582, 786, 64, 56}, 8, mask);
+        paint(frame, Box{582, 786, 50, 26}, 0, mask);
         maskEdges(frame, Box{552, 728, 110, 56}, 8, mask);
         paint(frame, Box{552, 728, 60, 30}, 0, mask);
-        paint(frame, Box{320, 800, 80, 40}, 0, mask);  // the title
+        paint(frame, Box{320, 794, 80, 40}, 0, mask);  // the title
         paint(frame, Box{170, 752, 40, 40}, 0, mask);  // the badges
         paint(frame, Box{320, 752, 40, 40}, 0, mask);
     }
@@ -89,9 +89,9 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // The mailbox (gui_main_maillist): the frame (320, 475, 620 x 700), the
+    // The mailbox (gui_main_maillist): the frame (320, 473, 620 x 698), the
     // tabs (140 x 56) at (110 | 260 | 410, 728), the personal one selected,
-    // the close button (64 x 56) at (582, 790), the write button (110 x 56)
+    // the close button (64 x 56) at (582, 786), the write button (110 x 56)
     // at (552, 728), badges (34 x 34 discs) at (170 | 320, 752), the union's
     // hidden. Rows (576 x 124 inside 580 x 130) fill "PositionSign" (30, 170,
     // 580 x 522) from its top: centres (320, 627 - 130 i). Each row's buttons
@@ -121,7 +121,7 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
             }
         }
     };
-    EXPECT_TRUE(hasInk(shot, Box{320, 800, 60, 30}, panel)) << "the title";
+    EXPECT_TRUE(hasInk(shot, Box{320, 794, 60, 30}, panel)) << "the title";
     EXPECT_TRUE(hasInk(shot, Box{260, 728, 50, 26}, selected)) << "the personal tab's name";
     EXPECT_TRUE(hasInk(shot, Box{170, 752, 14, 20}, badge)) << "the system badge's count";
     EXPECT_TRUE(hasInk(shot, Box{320, 752, 14, 20}, badge)) << "the personal badge's count";
@@ -146,33 +146,33 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // The writing window (gui_mail_edit): the frame (320, 475, 620 x 700),
+    // The writing window (gui_mail_edit): the frame (320, 473, 620 x 698),
     // the two tabs (140 x 56) at (110 | 260, 728), the personal one lit and
     // the other inert (the writing window's tabs switch nothing), the
-    // close button at (582, 790), the recipient box (300 x 40) at (330, 660),
+    // close button at (582, 786), the recipient box (300 x 40) at (330, 660),
     // the friend button (84 x 46) at (540, 660), the body area (560 x 320) at
     // (320, 430) and the send button (200 x 64) at (320, 200).
     using namespace mailtest::palette;
     const Rgba8 background = kBackground, panel = kPanel, lit = kLit, close = kClose;
     const Rgba8 input = kInput, blue = kBlue, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
-    paint(expected, Box{320, 475, 620, 700}, 0, panel);
+    paint(expected, Box{320, 473, 620, 698}, 0, panel);
     paint(expected, Box{110, 728, 140, 56}, 0, lit);
     paint(expected, Box{260, 728, 140, 56}, 0, kInertTab);
-    paint(expected, Box{582, 790, 64, 56}, 0, close);
+    paint(expected, Box{582, 786, 64, 56}, 0, close);
     paint(expected, Box{330, 660, 300, 40}, 0, input);
     paint(expected, Box{540, 660, 84, 46}, 0, blue);
     paint(expected, Box{320, 430, 560, 320}, 0, input);
     paint(expected, Box{320, 200, 200, 64}, 0, lit);
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 475, 620, 700}, 10, mask);
+        maskEdges(frame, Box{320, 473, 620, 698}, 10, mask);
         for (int x : {110, 260}) {
             maskEdges(frame, Box{x, 728, 140, 56}, 8, mask);
             paint(frame, Box{x, 728, 60, 30}, 0, mask);
         }
-        maskEdges(frame, Box{582, 790, 64, 56}, 8, mask);
-        paint(frame, Box{582, 790, 50, 26}, 0, mask);
-        paint(frame, Box{320, 800, 80, 40}, 0, mask);      // the title
+        maskEdges(frame, Box{582, 786, 64, 56}, 8, mask);
+        paint(frame, Box{582, 786, 50, 26}, 0, mask);
+        paint(frame, Box{320, 794, 80, 40}, 0, mask);      // the title
         paint(frame, Box{100, 660, 90, 30}, 0, mask);      // "收件人："
         maskEdges(frame, Box{330, 660, 300, 40}, 8, mask);
         paint(frame, Box{330, 660, 290, 34}, 0, mask);     // the recipient

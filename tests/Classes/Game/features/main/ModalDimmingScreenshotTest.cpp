@@ -1,7 +1,10 @@
-// The command bar, the floating chat button and the role header go under a
-// modal window's dimming like the rest of the screen, wherever the modal
-// window stands: in the main scene's slot (below all three) or on the scene
-// above them; and they come back bright once it closes.
+// The command bar, the floating chat button and the role header with the
+// broadcast crossing its strip go under a modal window's dimming like the
+// rest of the screen, wherever the modal window stands: in the main scene's
+// slot (below all three) or on the scene above them; and they come back
+// bright once it closes.
+
+#include <algorithm>
 
 #include "MainSceneKit.h"
 #include "cocoa/CCArray.h"
@@ -27,17 +30,31 @@ double brightness(const testsupport::Frame& frame, int x, int y, int w, int h)
     return sum / (w * h);
 }
 
+/// The brightest pixel's mean channel over a layout rectangle: the ink of
+/// a text that moves across it.
+double brightest(const testsupport::Frame& frame, int x, int y, int w, int h)
+{
+    double top = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col) {
+            const testsupport::Rgba8 p = frame.at(col, frame.height - 1 - row);
+            top = std::max(top, (p.r + p.g + p.b) / 3.0);
+        }
+    return top;
+}
+
 struct Areas {
     double home = 0;  // the home's band between the bar and the entrances
     double bar = 0;   // the command bar, left of the chat button
     double chat = 0;  // the chat button's middle
     double header = 0;  // the role header's band
+    double broadcast = 0;  // the broadcast crossing the strip, left of its close
 };
 
 Areas measure(const testsupport::Frame& frame)
 {
     return {brightness(frame, 20, 170, 520, 25), brightness(frame, 0, 0, 540, 118), brightness(frame, 588, 147, 24, 24),
-            brightness(frame, 0, 832, 640, 126)};
+            brightness(frame, 0, 832, 640, 126), brightest(frame, 16, 832, 560, 24)};
 }
 
 struct Place {
@@ -53,12 +70,16 @@ TEST_P(ModalDimmingScreenshot, TheCommandBarTheChatButtonAndTheHeaderDimLikeTheH
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(ModalDimming::stripCount(), 3) << "the command bar, the chat button and the role header";
-    frames(0.5, 0.1);
+    // A broadcast long enough to cross the whole strip while measured.
+    deliver(main->getWarningHeader(), 10301,
+            Body().str("欢迎来到精灵世界，祝你游戏愉快！今天的精灵大赛即将开始，请各位训练师做好准备。").bytes);
+    frames(3.0, 0.25);
     testsupport::Frame before;
     ASSERT_TRUE(testsupport::readFrame(surface(), before));
     const Areas bright = measure(before);
     ASSERT_GT(bright.bar, 30.0) << "the command bar is drawn";
     ASSERT_GT(bright.chat, 30.0) << "the chat button is drawn";
+    ASSERT_GT(bright.broadcast, 200.0) << "the broadcast's white text is drawn";
 
     // A tutorial layer of the command bar (its tutorial host) over where the
     // pop-up's panel comes: it stays above a pop-up of the main scene, as
@@ -87,6 +108,7 @@ TEST_P(ModalDimmingScreenshot, TheCommandBarTheChatButtonAndTheHeaderDimLikeTheH
     EXPECT_NEAR(dark.bar / bright.bar, home, 0.03) << "the command bar is dimmed like the home";
     EXPECT_NEAR(dark.chat / bright.chat, home, 0.03) << "the chat button is dimmed like the home";
     EXPECT_NEAR(dark.header / bright.header, home, 0.03) << "the role header is dimmed like the home";
+    EXPECT_NEAR(dark.broadcast / bright.broadcast, home, 0.03) << "the broadcast is dimmed like the home";
     if (GetParam().inSlot) {
         EXPECT_EQ(dimmed.at(320, 960 - 1 - 410), (testsupport::Rgba8{255, 0, 0, 255}))
             << "the tutorial's layer stays above a pop-up of the main scene";
@@ -104,6 +126,7 @@ TEST_P(ModalDimmingScreenshot, TheCommandBarTheChatButtonAndTheHeaderDimLikeTheH
     EXPECT_NEAR(again.bar, bright.bar, 2.0) << "the command bar is bright again";
     EXPECT_NEAR(again.chat, bright.chat, 2.0) << "the chat button is bright again";
     EXPECT_NEAR(again.header, bright.header, 2.0) << "the role header is bright again";
+    EXPECT_NEAR(again.broadcast, bright.broadcast, 2.0) << "the broadcast is bright again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ModalDimmingScreenshot,

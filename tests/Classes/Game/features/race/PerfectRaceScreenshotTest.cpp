@@ -66,7 +66,7 @@ TEST_F(PerfectRaceScreenshot, TheSignUpWindowWithTheLastChampion)
 
     // The panel ends above the place of the toasts (y 159-219), which the
     // sign-up raises.
-    const Box box{320, 535, 600, 590};
+    const Box box{320, 531, 600, 582};
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     struct Button {
         Box box;
@@ -226,7 +226,7 @@ TEST_F(PerfectRaceScreenshot, TheChosenCoinKeepsTheSizeOfTheOthers)
 /// titles masked) and the close button.
 void paintHistoryWindow(testsupport::Frame& actual, testsupport::Frame& expected)
 {
-    const Box box{320, 475, 620, 710};
+    const Box box{320, 471, 620, 702};
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     const Rgba8 blue = overTexture(boxFill, kBlue);
     const std::vector<Box> buttons = {{120, 224, 150, 44}, {320, 224, 150, 44}, {520, 224, 150, 44}};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "Common/QD_DescriptionCommonTable.h"
@@ -178,6 +179,17 @@ TEST_F(WorldKingPagesScreenshot, TheGuessWindowOverTheLadder)
     auto* guess = dynamic_cast<JN_LayerWorldKingGuess*>(window->getSubLayer());
     ASSERT_NE(nullptr, guess);
     EXPECT_NE(nullptr, ModalDimming::findDimming(guess)) << "the battlefield and its tab badges lie dimmed under it";
+    // The window's own role header stands above the dimming, over the
+    // battlefield's title row: its band (640 x 130 from y 830) in its full
+    // colour, the coins to stake in view.
+    ASSERT_NE(nullptr, guess->getRoleHeader());
+    EXPECT_TRUE(guess->getRoleHeader()->isVisible());
+    const Rgba8 headerFill{0x1c, 0x2a, 0x48, 0xff};
+    for (const int x : {20, 400, 620}) {
+        const Rgba8 band = actual.at(x, kFrameHeight - 1 - 840);
+        EXPECT_LE(std::abs(band.r - headerFill.r) + std::abs(band.g - headerFill.g) + std::abs(band.b - headerFill.b), 6)
+                << "the header's band at x " << x << " is not dimmed";
+    }
 
     // The panel (320, 520; 560 x 600) with the bars filling upwards from the
     // foot of their frames (60 x 220 at 160 and 480, 600): 75 % and 25 %.

@@ -260,16 +260,16 @@ public:
     PageWithHeader() { m_bShowRoleInfoPanel = true; }
 };
 
-TEST_F(WorldKingGuess, ItsRoleHeaderShowsOnlyOverAPageThatShowsTheMainScenesHeader)
+TEST_F(WorldKingGuess, ItsOwnRoleHeaderShowsOverEveryPage)
 {
-    // The battlefield has a title row of its own where the header would be:
-    // under the guess's dimming it stays as it was.
+    // The battlefield has a title row of its own where the main scene's
+    // header would be: the guess's own header stands over it, with the coins.
     JN_LayerWorldKingGuess* onField = guess(0, 0, 1, 1);
     ASSERT_NE(nullptr, onField);
     ASSERT_NE(nullptr, onField->getRoleHeader());
     ASSERT_FALSE(m_window->getShowRoleInfoPanel());
     EXPECT_FALSE(m_main->getLayerRoleInfoHeader()->isVisible());
-    EXPECT_FALSE(onField->getRoleHeader()->isVisible());
+    EXPECT_TRUE(onField->getRoleHeader()->isVisible());
 
     auto* page = new PageWithHeader();
     ASSERT_TRUE(page->init());

@@ -1,10 +1,11 @@
 // The dev server's sample campaign and the client's sample tables agree:
 // every chapter the server knows is in the chapter list and on a page of
-// every difficulty it gives progress in, with the same dungeons, energy costs
-// and daily attempts as the chapter's dungeon file.
+// every difficulty it gives progress in, with the same dungeons, energy costs,
+// daily attempts, rewards and drops as the chapter's dungeon file.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,17 @@ TEST_F(CampaignSampleData, TheServersChaptersAndDungeonsAreTheClientsTables)
             EXPECT_EQ(chapter.dungeons[i].id, dungeon->getID()) << chapter.id;
             EXPECT_EQ(chapter.dungeons[i].cost, dungeon->getCostEnergy()) << dungeon->getID();
             EXPECT_EQ(chapter.dungeons[i].maxTimes, dungeon->getMaxTimes()) << dungeon->getID();
+            // A won fight pays what the dungeon's row promises, and drops one
+            // of the items the row lists.
+            const devserver::CampaignDungeon& served = chapter.dungeons[i];
+            EXPECT_TRUE(served.ownReward) << dungeon->getID();
+            EXPECT_EQ(static_cast<int64_t>(served.coin), static_cast<int64_t>(dungeon->getCoin())) << dungeon->getID();
+            EXPECT_EQ(static_cast<int64_t>(served.roleExp), static_cast<int64_t>(dungeon->getExpRole())) << dungeon->getID();
+            EXPECT_EQ(static_cast<int64_t>(served.gerExp), static_cast<int64_t>(dungeon->getExpGeneral())) << dungeon->getID();
+            EXPECT_FALSE(served.drops.empty()) << dungeon->getID();
+            for (const auto& [item, count] : served.drops)
+                EXPECT_TRUE(item == dungeon->getDropItem1() || item == dungeon->getDropItem2())
+                        << "dungeon " << dungeon->getID() << " drops item " << item;
         }
     }
     // The client's next-chapter prompt ends where the server's campaign does.
