@@ -151,6 +151,26 @@ TEST_F(ChapterReplies, ThePerfectRewardRequestAndItsAnswers)
     EXPECT_EQ(boxTexts().first, "后");
 }
 
+TEST_F(ChapterReplies, ThePerfectRewardsPopUpClosesByATapOnItsConfirm)
+{
+    JN_LayerChapterWnd* window = openWithRecords({{1, 5, 3}, {2, 5, 3}, {3, 5, 3}, {4, 5, 3}});
+    ASSERT_NE(window, nullptr);
+    clearPopups();
+    window->onGetRewardClicked();
+    mainscenetest::deliver(window, 10209, {1});
+    frame();
+    QD_LayerRewardMore* rewards = nullptr;
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<QD_LayerRewardMore*>(scene->getChildren()->objectAtIndex(i))) rewards = found;
+    ASSERT_NE(rewards, nullptr);
+    rewards->retain();
+    // The player's finger on its confirm, as laid out.
+    tap(320, 280);
+    frame();
+    EXPECT_EQ(rewards->getParent(), nullptr) << "the pop-up went";
+    rewards->release();
+}
+
 TEST_F(ChapterReplies, NextChapterOpensTheFollowingChapterOrSaysTheModeIsCleared)
 {
     progress({{1, 12, 3}});
