@@ -157,6 +157,22 @@ TEST_F(RaidWindows, FightRefusalsShowTheirBoxesAndARevivedPlayerMayFight)
     EXPECT_EQ(tower()->getRebornTime(), 0);
 }
 
+TEST_F(RaidWindows, EveryAnswerToARevivalTakesAwayItsWaitingIndicator)
+{
+    // 1 revived, 2 short of diamonds, 3 the boss beaten already, other: refused.
+    for (const uint8_t result : {1, 2, 3, 9}) {
+        describe(tower(), true, 1000, 600, static_cast<int>(kNow + 30));
+        QD_NodeHuLao* window = openTower();
+        ASSERT_NE(window, nullptr);
+        clearPopups();
+        window->onRelifeClick(nullptr);
+        ASSERT_NE(scene->getChildByTag(popup::kBoxTag), nullptr) << "waiting for the answer";
+        reply(window, 11242, Bytes().u8(result));
+        EXPECT_EQ(scene->getChildByTag(popup::kBoxTag), nullptr) << "the indicator went with the answer " << int(result);
+        window->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(RaidWindows, HitsOfOtherPlayersFloatInTheZoneAndAZoneWithoutSizePutsThemAtZero)
 {
     describe(tower(), true, 1000, 600);
