@@ -91,6 +91,10 @@ TEST_F(RaidWindows, TheAutoFightAreaShowsFromVipThree)
         QD_NodeHuLao* window = openTower();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(visible(window->raid(), M::kAutoVip), vip >= 3) << vip;
+        // The offline help's handler does nothing: its tag takes no finger.
+        auto* offlineHelp = dynamic_cast<engine::CCMenuItem*>(window->raid().member(M::kAutoOffLineBt));
+        ASSERT_NE(offlineHelp, nullptr);
+        EXPECT_FALSE(offlineHelp->isEnabled());
         window->removeFromParentAndCleanup(true);
     }
 }
