@@ -794,6 +794,11 @@ bool GameExplorer::goBackOnce() {
     m_beforeBack = signature();
     m_pending = Action{};
     m_pending.control = *best;
+    // Who takes the finger tells a way back that did nothing from one a
+    // window over it kept the finger from.
+    m_aimKey = best->alert ? "" : best->key;
+    m_aimWindow = m_aimKey.empty() ? 0 : windowHolding(m_aimKey);
+    m_claim = Claim{};
     perform(*best);
     return true;
 }
@@ -923,10 +928,11 @@ void GameExplorer::afterAction() {
     } else if (changed) {
         checkLeftBehind(action);
     } else if (action.control.closeRank == 2 && !m_replaying && m_phase == Phase::Explore &&
-               signature() == m_beforeBack) {
+               signature() == m_beforeBack && !(m_claim.heard && !m_claim.coveringWindow.empty())) {
         addFinding("dead-control", "\"" + action.control.label + "\" (a way back) did nothing (" + action.control.key + ")",
                    path, current);
     }
+    m_aimKey.clear();
     if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) noteFeatures(scene);
     m_beforeScreen.clear();
     m_beforeSignature = 0;

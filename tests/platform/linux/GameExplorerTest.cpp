@@ -92,6 +92,21 @@ public:
     }
 };
 
+/// A window's blocker that takes every finger before the menus of the
+/// windows under it (they stay enabled), and draws nothing.
+class TestHolder : public testsupport::TouchTakingLayer {
+public:
+    static constexpr int kPriority = -129;
+    TestHolder() : TouchTakingLayer(kPriority) {}
+    static TestHolder* create()
+    {
+        auto* holder = new TestHolder();
+        holder->init();
+        holder->autorelease();
+        return holder;
+    }
+};
+
 /// A menu entry with a text that runs `action` when tapped.
 class TestItem : public engine::CCMenuItem {
 public:
@@ -660,6 +675,42 @@ TEST_F(GameExplorerTest, AWayBackToAScreenTapsItsRowWhereTheListShowsItNow)
     EXPECT_EQ(reportText().find("(not reached again)"), std::string::npos) << reportText();
     EXPECT_GE(pages, 2) << "the row's page was reached again";
     EXPECT_EQ(counted, 1) << "the page's own control was tapped\n" << reportText();
+}
+
+TEST_F(GameExplorerTest, AWayBackUnderAWindowThatHoldsTheFingerIsNoDeadControlAndTheWindowsOwnCloseLeads)
+{
+    // A list, a scene of its own, with its close; its sweep opens a page over
+    // the whole list whose blocker takes every finger before the list's
+    // controls (they stay enabled under it), and whose own close comes first.
+    int sweeps = 0;
+    int pagesClosed = 0;
+    menuIn(home, {TestItem::create("列表", "onListClicked", [&] {
+        TestList* list = windowOfKind<TestList>(0, 0, 640, 960);
+        menuIn(list,
+               {TestItem::create("关闭", "onCloseClicked", [] { engine::CCDirector::sharedDirector()->popScene(); }),
+                TestItem::create("扫荡", "onSweepClicked", [&, list] {
+                    ++sweeps;
+                    TestPage* page = windowOfKind<TestPage>(0, 0, 640, 960);
+                    page->addChild(TestHolder::create());
+                    engine::CCMenu* own = menuIn(page,
+                                                 {TestItem::create("关闭", "onCloseClick",
+                                                                   [&pagesClosed, page] {
+                                                                       ++pagesClosed;
+                                                                       page->removeFromParentAndCleanup(true);
+                                                                   })},
+                                                 100);
+                    own->setTouchPriority(TestHolder::kPriority - 1);
+                    list->getParent()->addChild(page, 5);
+                })});
+        engine::CCScene* shown = engine::CCScene::create();
+        shown->addChild(list);
+        director()->pushScene(shown);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_GE(sweeps, 1);
+    EXPECT_GE(pagesClosed, 1);
 }
 
 TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)

@@ -161,7 +161,7 @@ QD_SceneGame::QD_SceneGame()
 
 QD_SceneGame::~QD_SceneGame()
 {
-    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+    setTimelineEnd(nullptr);
     releaseFightData(m_pFight);
     freeRewardRecord(m_pReward);
     delete m_pResultRanking;
@@ -317,9 +317,7 @@ bool QD_SceneGame::init(sc_fight* fight)
     m_pRoot = readLayout("ccbfiles/gui_battle_main.ccbi", this, &m_pAnimationManager);
     if (!m_pRoot) return false;
     addChild(m_pRoot);
-    if (m_pAnimationManager)
-        m_pAnimationManager->setAnimationCompletedCallback(
-            this, static_cast<engine::CallFuncSelector>(&QD_SceneGame::showStart));
+    setTimelineEnd(static_cast<engine::CallFuncSelector>(&QD_SceneGame::showStart));
     for (engine::CCNode* node : {m_pNodeJump, m_pNodeRole, m_pNodeOtherRole, m_pNodeDungeon, m_pNodeSides})
         if (node) node->setVisible(false);
 
@@ -355,9 +353,7 @@ void QD_SceneGame::startFurtherRecord(sc_fight* fight)
     m_nEnterIndexA = 0;
     m_nEnterIndexB = 0;
     m_nBossDamage = 0;
-    if (m_pAnimationManager)
-        m_pAnimationManager->setAnimationCompletedCallback(
-            this, static_cast<engine::CallFuncSelector>(&QD_SceneGame::showStart));
+    setTimelineEnd(static_cast<engine::CallFuncSelector>(&QD_SceneGame::showStart));
     setTouch(false);
     if (m_pMoreHide) m_pMoreHide->setVisible(false);
     if (m_pMoreShow) m_pMoreShow->setVisible(false);
@@ -521,8 +517,7 @@ void QD_SceneGame::showStart()
     if (id >= 1 && id <= 100) {
         m_fPairDelay = 0;
         if (m_pAnimationManager && m_pAnimationManager->getSequenceId("start") >= 0) {
-            m_pAnimationManager->setAnimationCompletedCallback(
-                this, static_cast<engine::CallFuncSelector>(&QD_SceneGame::startAnimation));
+            setTimelineEnd(static_cast<engine::CallFuncSelector>(&QD_SceneGame::startAnimation));
             m_pAnimationManager->runAnimationsForSequenceNamed("start");
         } else {
             startAnimation();
@@ -538,7 +533,7 @@ void QD_SceneGame::showStart()
 
 void QD_SceneGame::startAnimation()
 {
-    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+    setTimelineEnd(nullptr);
     for (int i = 0; i < kBattleSidePositions; ++i) {
         if (m_pActorsA[i]) m_pActorsA[i]->setDetailShow(false);
         if (m_pActorsB[i]) m_pActorsB[i]->setDetailShow(false);
@@ -645,7 +640,7 @@ void QD_SceneGame::onMainOver(engine::CCObject*)
     }
     stopAllActions();
     unscheduleAllSelectors();
-    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+    setTimelineEnd(nullptr);
     m_bOver = true;
     setTouch(false);
     notify("over");
@@ -687,17 +682,31 @@ void QD_SceneGame::whenDelayOver()
 
 void QD_SceneGame::onAllover()
 {
-    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+    setTimelineEnd(nullptr);
     removeAllChildrenWithCleanup(true);
 }
 
-void QD_SceneGame::onEnter() { CCLayer::onEnter(); }
+void QD_SceneGame::onEnter()
+{
+    CCLayer::onEnter();
+    // Back from a scene pushed over the battle (a team comparison): the
+    // timeline under way tells its end again.
+    if (m_timelineEnd && m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(this, m_timelineEnd);
+}
 
 void QD_SceneGame::onExit()
 {
     CCLayer::onExit();
+    // The manager holds its target: the call-back waits here while the
+    // battle is off the stage.
     if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
     setTimeScale(1.0f);
+}
+
+void QD_SceneGame::setTimelineEnd(engine::CallFuncSelector selector)
+{
+    m_timelineEnd = selector;
+    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(selector ? this : nullptr, selector);
 }
 
 void QD_SceneGame::registerWithTouchDispatcher()
@@ -728,7 +737,7 @@ void QD_SceneGame::ccTouchEnded(engine::CCTouch*, engine::CCEvent*)
 
 void QD_SceneGame::leaveBattle()
 {
-    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+    setTimelineEnd(nullptr);
     retain();  // popping the scene may release this layer
     removeAllChildrenWithCleanup(true);
     playSceneMusic(kSceneMusicMain, true);

@@ -179,6 +179,8 @@ public:
     void setPhaseObserver(PhaseObserver observer) { m_observer = std::move(observer); }
 
 protected:
+    /// The call-back of the layout's timeline when it ends (null: none).
+    void setTimelineEnd(engine::CallFuncSelector selector);
     QD_SceneGame();
     void tickInEnter(float dt);
     void showStart();
@@ -211,6 +213,9 @@ protected:
     float m_fCenterSecond = 0;
     bool m_bOver = false;
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained
+    /// What the layout's timeline calls when it ends (null: nothing); set on
+    /// the manager while the battle is on the stage.
+    engine::CallFuncSelector m_timelineEnd = nullptr;
     engine::CCNode* m_pHolderA[kBattleSidePositions] = {};                  // retained
     engine::CCNode* m_pHolderB[kBattleSidePositions] = {};                  // retained
     engine::CCNode* m_pHolderBoss[kBattleSidePositions] = {};               // retained

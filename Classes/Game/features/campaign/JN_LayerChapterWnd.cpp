@@ -545,6 +545,9 @@ void JN_LayerChapterWnd::showReward()
     }
     QD_LayerRewardMore* popup = QD_LayerRewardMore::create(values);
     if (!popup) return;
+    // It shows over this window's touch shield: its confirm and its row of
+    // rewards take the finger before the shield does.
+    JN_LayerShielding::setTouchPriorityOfTree(popup, JN_LayerShielding::kTouchPriority - 1);
     PromptRelay* relay = PromptRelay::create();
     popup->addChild(relay);
     popup->setCallBack(relay, static_cast<engine::CallFuncOSelector>(&PromptRelay::next));

@@ -7,6 +7,7 @@
 #include "actions/CCSequence.h"
 #include "actions/CCShow.h"
 #include "features/campaign/QD_NodeSweepUnit.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
@@ -14,6 +15,11 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "model/player/QD_RoleData.h"
+
+namespace {
+constexpr int kBlockerTouchPriority = JN_LayerShielding::kTouchPriority - 1;
+constexpr int kOwnTouchPriority = kBlockerTouchPriority - 1;
+}  // namespace
 
 QD_LayerSweep* QD_LayerSweep::create(p_reward* rewards, uint16_t count)
 {
@@ -43,8 +49,13 @@ bool QD_LayerSweep::init(p_reward* rewards, uint16_t count)
     m_pRewards = rewards;
     m_nCount = rewards ? count : 0;
     if (!QD_LayerWindow::init()) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer())
+    // It covers the chapter window, whose buttons and list take the finger
+    // at that window's shield's priority: its blocker comes before them, its
+    // own buttons and rows before its blocker.
+    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) {
+        shield->setTouchPriority(kBlockerTouchPriority);
         addChild(shield);
+    }
     if (QD_NodeSweepUnit* measure = QD_NodeSweepUnit::create(nullptr, 0)) m_rowSize = measure->getUnitSize();
 
     engine::CCNode* root = loadResource("ccbfiles/gui_main_sweep.ccbi");
@@ -77,6 +88,7 @@ bool QD_LayerSweep::init(p_reward* rewards, uint16_t count)
     if (m_pNodeEnd) m_pNodeEnd->setVisible(false);
     if (m_pNodeMenu) m_pNodeMenu->setEnabled(false);
     node_container->addChild(m_pScrollView);
+    JN_LayerShielding::setTouchPriorityOfTree(root, kOwnTouchPriority);
     // No run means no last row to wait for: the end shows at once.
     if (m_nCount == 0) showEnd();
     return true;

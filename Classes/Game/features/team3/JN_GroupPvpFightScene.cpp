@@ -301,6 +301,6 @@ bool JN_GroupPvpFightScene::onAssignCCBMemberVariable(engine::CCObject* target, 
 
 void JN_GroupPvpFightScene::cleanup()
 {
-    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+    setTimelineEnd(nullptr);
     QD_SceneGame::cleanup();
 }

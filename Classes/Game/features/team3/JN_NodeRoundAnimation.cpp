@@ -25,6 +25,14 @@ bool JN_NodeRoundAnimation::init()
     return true;
 }
 
+void JN_NodeRoundAnimation::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    if (m_bPlaying && m_pAnimationManager)
+        m_pAnimationManager->setAnimationCompletedCallback(
+                this, static_cast<engine::CallFuncSelector>(&JN_NodeRoundAnimation::onTimelineEnded));
+}
+
 void JN_NodeRoundAnimation::onExit()
 {
     QD_LayerWindow::onExit();
@@ -49,6 +57,7 @@ void JN_NodeRoundAnimation::runAnimationWithRound(int round, float)
     char name[8];
     std::snprintf(name, sizeof name, "fight%d", round);
     if (m_pAnimationManager->getSequenceId(name) < 0) return;
+    m_bPlaying = true;
     m_pAnimationManager->setAnimationCompletedCallback(
             this, static_cast<engine::CallFuncSelector>(&JN_NodeRoundAnimation::onTimelineEnded));
     m_pAnimationManager->runAnimationsForSequenceNamed(name);
@@ -56,6 +65,7 @@ void JN_NodeRoundAnimation::runAnimationWithRound(int round, float)
 
 void JN_NodeRoundAnimation::onTimelineEnded()
 {
+    m_bPlaying = false;
     m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
     // The manager that calls back belongs to this node: it lives to the end of the frame.
     retain();
@@ -72,6 +82,7 @@ bool JN_NodeRoundAnimation::onAssignCCBMemberVariable(engine::CCObject* target, 
 
 void JN_NodeRoundAnimation::cleanup()
 {
+    m_bPlaying = false;
     if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
     QD_LayerWindow::cleanup();
 }

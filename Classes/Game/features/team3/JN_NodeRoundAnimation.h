@@ -24,7 +24,10 @@ public:
     static JN_NodeRoundAnimation* create();
     ~JN_NodeRoundAnimation() override;
     bool init() override;
-    /// Drops the timeline's call-back (it holds this node).
+    /// Drops the timeline's call-back (it holds this node) while off the
+    /// stage (a scene pushed over the battle); back on it, a round still
+    /// playing has it again.
+    void onEnter() override;
     void onExit() override;
     /// The same for a node dropped without having run.
     void cleanup() override;
@@ -49,4 +52,6 @@ private:
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained
     engine::CCNode* m_pNodeUp = nullptr;                                    // retained
     engine::CCNode* m_pNodeDown = nullptr;                                  // retained
+    /// A round's timeline plays: its end removes the node.
+    bool m_bPlaying = false;
 };

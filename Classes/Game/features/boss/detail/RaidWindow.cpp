@@ -654,16 +654,16 @@ void RaidWindow::onFightReply(SerBuffer* body)
 
 void RaidWindow::onRebornReply(SerBuffer* body)
 {
+    // The answer came: the waiting indicator goes, whatever it says.
+    QD_Message* popups = QD_Message::sharedQD_Message();
+    popups->removeALLMessage();
     playermsg::WireReader in(body);
     uint8_t result = 0;
     if (!in.u8(result)) return;
-    QD_Message* popups = QD_Message::sharedQD_Message();
     if (result == 3) {
-        popups->removeALLMessage();
         popups->showMessage(m_spec.beatenText);
         m_pWindow->dirty();
     } else if (result == 2) {
-        popups->removeALLMessage();
         popups->showMessage("资源不足");
     } else if (result == 1) {
         show(kNodeLife, true);

@@ -41,6 +41,8 @@ const Rgba8 kBoss{0x8a, 0x4a, 0x2a, 255};
 const Rgba8 kBarBack{0x30, 0x30, 0x30, 255};
 const Rgba8 kYellow{0xe0, 0xd0, 0x40, 255};
 const Rgba8 kButton{0x30, 0x60, 0xb0, 255};
+/// The offline help's tag, greyed: its handler does nothing, so it takes no finger.
+const Rgba8 kGreyed{0x60, 0x60, 0x60, 255};
 
 class RaidScreenshot : public raidtest::RaidWindowTest {
 protected:
@@ -64,15 +66,19 @@ protected:
 
         // The back, the boss (220 x 220 at 320, 590), the bar's back and its
         // first 60 % in the 50-75 % colour, and the buttons: fight, ranking,
-        // damage ranking, last report, inspiration, offline help and leave.
+        // damage ranking, last report, inspiration and leave; the offline
+        // help's greyed tag.
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
         const Box boss{320, 590, 220, 220};
         paint(expected, boss, 0, bossColour);
         paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
         paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
         const Box buttons[] = {{320, 345, 160, 56}, {90, 215, 160, 56}, {90, 155, 160, 56}, {288, 215, 160, 56},
-                               {486, 215, 160, 56}, {486, 155, 160, 56}, {548, 805, 160, 56}};
+                               {486, 215, 160, 56}, {548, 805, 160, 56}};
         for (const Box& b : buttons) paint(expected, b, 0, kButton);
+        const Box offlineHelp{486, 155, 160, 56};
+        paint(expected, offlineHelp, 0, kGreyed);
+        EXPECT_TRUE(hasInk(actual, Box{offlineHelp.cx, offlineHelp.cy, 110, 30}, kGreyed)) << "the offline help's text";
         // The leave button keeps a margin to the screen's right edge.
         for (int x = 630; x < 640; ++x)
             EXPECT_TRUE(testsupport::pixelIs(actual, x, kHeight - 1 - 805, back, 4)) << "right of leave at " << x;
@@ -92,6 +98,8 @@ protected:
                 paint(*f, Box{b.cx, b.cy, 120, 34}, 0, kMask);
                 maskEdges(*f, b, 8, kMask);
             }
+            paint(*f, Box{offlineHelp.cx, offlineHelp.cy, 120, 34}, 0, kMask);
+            maskEdges(*f, offlineHelp, 8, kMask);
             for (const Box& b : others) paint(*f, b, 0, kMask);
             paint(*f, zone, 0, kMask);
             maskEdges(*f, boss, 20, kMask);

@@ -91,6 +91,10 @@ TEST_F(RaidWindows, TheAutoFightAreaShowsFromVipThree)
         QD_NodeHuLao* window = openTower();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(visible(window->raid(), M::kAutoVip), vip >= 3) << vip;
+        // The offline help's handler does nothing: its tag takes no finger.
+        auto* offlineHelp = dynamic_cast<engine::CCMenuItem*>(window->raid().member(M::kAutoOffLineBt));
+        ASSERT_NE(offlineHelp, nullptr);
+        EXPECT_FALSE(offlineHelp->isEnabled());
         window->removeFromParentAndCleanup(true);
     }
 }
@@ -155,6 +159,22 @@ TEST_F(RaidWindows, FightRefusalsShowTheirBoxesAndARevivedPlayerMayFight)
     EXPECT_TRUE(visible(window->raid(), M::kNodeLife));
     EXPECT_FALSE(visible(window->raid(), M::kNodeDie));
     EXPECT_EQ(tower()->getRebornTime(), 0);
+}
+
+TEST_F(RaidWindows, EveryAnswerToARevivalTakesAwayItsWaitingIndicator)
+{
+    // 1 revived, 2 short of diamonds, 3 the boss beaten already, other: refused.
+    for (const uint8_t result : {1, 2, 3, 9}) {
+        describe(tower(), true, 1000, 600, static_cast<int>(kNow + 30));
+        QD_NodeHuLao* window = openTower();
+        ASSERT_NE(window, nullptr);
+        clearPopups();
+        window->onRelifeClick(nullptr);
+        ASSERT_NE(scene->getChildByTag(popup::kBoxTag), nullptr) << "waiting for the answer";
+        reply(window, 11242, Bytes().u8(result));
+        EXPECT_EQ(scene->getChildByTag(popup::kBoxTag), nullptr) << "the indicator went with the answer " << int(result);
+        window->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(RaidWindows, HitsOfOtherPlayersFloatInTheZoneAndAZoneWithoutSizePutsThemAtZero)

@@ -67,6 +67,35 @@ TEST_F(ChapterReplies, ASweepSendsTheDungeonAndLowersAttemptsByTheSweepsDoneFloo
     EXPECT_EQ(sentBody(10214), (ByteVector{0, 2}));
 }
 
+TEST_F(ChapterReplies, TheSweepWindowHoldsTheFingerFromTheChapterWindowUnderIt)
+{
+    JN_LayerChapterWnd* window = openWithRecords({{1, 5, 3}});
+    ASSERT_NE(window, nullptr);
+    window->onSweepClicked(dungeon(window, 1));
+    Body body;
+    body.u8(1).u8(1).u16(1);
+    sweepEntry(body, 100);
+    mainscenetest::deliver(window, 10215, body.bytes);
+    QD_LayerSweep* sweep = sweepWindow();
+    ASSERT_NE(sweep, nullptr);
+    // Its row shown, its close offered.
+    frames(2.0, 0.1);
+    engine::CCNode* under = window->getParent();
+    ASSERT_NE(under, nullptr);
+    window->retain();
+    // Where the chapter window's close lies under the sweep window.
+    tap(590, 795);
+    frame();
+    EXPECT_EQ(window->getParent(), under) << "the chapter window under the sweep window took no tap";
+    EXPECT_EQ(sweepWindow(), sweep);
+    // Its own close, as laid out, closes it.
+    tap(530, 900);
+    frame();
+    EXPECT_EQ(sweepWindow(), nullptr);
+    EXPECT_EQ(window->getParent(), under);
+    window->release();
+}
+
 TEST_F(ChapterReplies, ASweepReplyAnnouncingMoreEntriesThanItCarriesKeepsTheWholeOnes)
 {
     JN_LayerChapterWnd* window = openWithRecords({{1, 5, 3}});
@@ -149,6 +178,26 @@ TEST_F(ChapterReplies, ThePerfectRewardRequestAndItsAnswers)
     rewards->onCommitClicked(nullptr, 0);
     frame();
     EXPECT_EQ(boxTexts().first, "后");
+}
+
+TEST_F(ChapterReplies, ThePerfectRewardsPopUpClosesByATapOnItsConfirm)
+{
+    JN_LayerChapterWnd* window = openWithRecords({{1, 5, 3}, {2, 5, 3}, {3, 5, 3}, {4, 5, 3}});
+    ASSERT_NE(window, nullptr);
+    clearPopups();
+    window->onGetRewardClicked();
+    mainscenetest::deliver(window, 10209, {1});
+    frame();
+    QD_LayerRewardMore* rewards = nullptr;
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<QD_LayerRewardMore*>(scene->getChildren()->objectAtIndex(i))) rewards = found;
+    ASSERT_NE(rewards, nullptr);
+    rewards->retain();
+    // The player's finger on its confirm, as laid out.
+    tap(320, 280);
+    frame();
+    EXPECT_EQ(rewards->getParent(), nullptr) << "the pop-up went";
+    rewards->release();
 }
 
 TEST_F(ChapterReplies, NextChapterOpensTheFollowingChapterOrSaysTheModeIsCleared)

@@ -273,6 +273,33 @@ TEST_F(GroupFightTest, ASkipFinishesTheFightAndTheChainGoesOnWhileASkipOfAFinish
     EXPECT_EQ(2, layer->getTopIndex());
 }
 
+TEST_F(GroupFightTest, AScenePushedOverTheFightAndPoppedAgainLeavesItToPlayOnToItsResult)
+{
+    // The round's heads open the opponent's team comparison, a scene pushed
+    // over the fight, at any moment of it; closing it brings the fight back.
+    for (const char* at : {"", "enter", "ready", "start"}) {
+        SCOPED_TRACE(std::string("pushed at ") + (*at ? at : "the round's announcement"));
+        trace.clear();
+        starts.clear();
+        frameNumber = 0;
+        JN_GroupPvpFightScene* layer = play({1, 0, 0}, team("Foe", 3), team("Own", 3), outcome(1, 9, 4));
+        ASSERT_NE(nullptr, layer);
+        if (*at) {
+            ASSERT_TRUE(runTo(at));
+        }
+        director()->pushScene(engine::CCScene::create());
+        frame(1.0 / 20);
+        frame(2.0);
+        director()->popScene();
+        frame(1.0 / 20);
+        ASSERT_TRUE(runToResult(layer));
+        EXPECT_EQ(3, count("over"));
+        EXPECT_EQ(nullptr, roundNode(layer)) << "no round's announcement stays over the result";
+        director()->popScene();
+        frame();
+    }
+}
+
 TEST_F(GroupFightTest, ATapOnTheFieldHidesBothHeadRowsAndTheNextShowsThem)
 {
     JN_GroupPvpFightScene* layer = play({1, 0, 0}, team("Foe", 3), team("Own", 3), outcome(1, 2, 1));
