@@ -88,7 +88,7 @@ TEST_F(SharingScreenshot, TheBindingWindow)
     // gui_warning_share_2: the frame (320, 480, 520 x 420), the share
     // window's own, so nothing of that window shows round it; the title at
     // (320, 650), the text at (320, 540), the service buttons at (220, 400)
-    // and (420, 400), the close item (72 x 52) at (540, 654), inside the frame.
+    // and (420, 400), the close item (72 x 52) at (528, 650), inside the frame.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 480, 520, 420}, 0, panel);
@@ -102,7 +102,7 @@ TEST_F(SharingScreenshot, TheBindingWindow)
         paint(frame, Box{320, 540, 440, 100}, 0, kMask);
         paint(frame, Box{220, 400, 170, 66}, 0, kMask);
         paint(frame, Box{420, 400, 170, 66}, 0, kMask);
-        paint(frame, Box{540, 654, 84, 64}, 0, kMask);
+        paint(frame, Box{528, 650, 84, 64}, 0, kMask);
     };
     maskBoth(shot);
     maskBoth(expected);
