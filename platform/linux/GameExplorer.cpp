@@ -1168,6 +1168,8 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
             control.confirms = confirmsBox(selector ? *selector : "", text);
             control.leaves = leavesGame(selector ? *selector : "", text);
         }
+        for (CCNode* n = node; n && m_roles.comesAndGoes && !control.comesAndGoes; n = n->getParent())
+            control.comesAndGoes = m_roles.comesAndGoes(n);
         found.push_back(control);
     }
     return found;
@@ -1251,10 +1253,12 @@ bool GameExplorer::sdkCloseControl(Control& control) {
 unsigned int GameExplorer::homePartOf(const std::string& key, const std::vector<Control>& found) {
     if (m_homeDeal.empty()) {
         // What a finger can tap on the home, in the keys' order (the order a
-        // seed gives would deal them otherwise for every seed).
+        // seed gives would deal them otherwise for every seed). A control
+        // that comes and goes by itself is left to the hash: were it dealt,
+        // a part that met it and one that did not would deal the rest apart.
         std::vector<std::string> keys;
         for (const Control& control : found)
-            if (!control.leaves && !control.alert) keys.push_back(control.key);
+            if (!control.leaves && !control.alert && !control.comesAndGoes) keys.push_back(control.key);
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         for (std::size_t i = 0; i < keys.size(); ++i)

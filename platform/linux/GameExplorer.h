@@ -116,8 +116,10 @@ struct ExplorerOptions {
     /// controls only those dealt to this part are tapped, so the parts, each
     /// on a fresh world, together tap what one run would. The home's controls
     /// as first found are dealt in the order of their keys, one to each part
-    /// in turn (no part is left without one while there are enough); one
-    /// that a tap of the part brought out (a panel a home button toggles) is
+    /// in turn (no part is left without one while there are enough), but for
+    /// those of a part of the screen that comes and goes by itself, which
+    /// would shift the deal between parts that found it and parts that did
+    /// not; one that a tap of the part brought out (a panel a home button toggles) is
     /// that part's; one that shows up later by itself goes to a part by a
     /// hash of its key (partOf).
     unsigned int part = 0;
@@ -190,6 +192,9 @@ public:
         bool leaves = false;
         /// A button of a platform alert (drawn by the view layer above the game).
         bool alert = false;
+        /// In a part of the screen that comes and goes by itself
+        /// (ScreenRoles::comesAndGoes).
+        bool comesAndGoes = false;
     };
 
 private:

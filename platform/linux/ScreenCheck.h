@@ -118,6 +118,10 @@ struct ScreenRoles {
     /// True for the screen's home: the window the strips' guides are made
     /// for (the main scene and its home page). Unset: none is.
     std::function<bool(engine::CCNode*)> isHome;
+    /// True for a part of the screen that comes and goes by itself, whatever
+    /// the player does (the broadcast strip, shown while a broadcast runs).
+    /// Unset: nothing does.
+    std::function<bool(engine::CCNode*)> comesAndGoes;
 };
 
 class ScreenCheck {

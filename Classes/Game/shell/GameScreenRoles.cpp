@@ -7,6 +7,7 @@
 #include "ui/frame/QD_LayerWindow.h"
 #include "features/main/JN_LayerCommand.h"
 #include "features/main/JN_LayerHome.h"
+#include "features/main/QD_LayerWarningHeader.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
 #include "features/tasks/JN_AchievementComplate.h"
@@ -30,6 +31,8 @@ client::ScreenRoles gameScreenRoles() {
     // The chat button rests over every window of the main scene, where the
     // player may drag it aside.
     roles.isFloating = [](engine::CCNode* node) { return dynamic_cast<QD_LayerChatMain*>(node) != nullptr; };
+    // The broadcast strip shows while a broadcast the server pushed runs.
+    roles.comesAndGoes = [](engine::CCNode* node) { return dynamic_cast<QD_LayerWarningHeader*>(node) != nullptr; };
     // A raid hit's damage is drawn in digit sprites beside its attacker's name.
     roles.isFigure = [](engine::CCNode* node) {
         for (engine::CCNode* n = node->getParent(); n; n = n->getParent())

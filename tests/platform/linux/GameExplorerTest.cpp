@@ -65,6 +65,19 @@ public:
     }
 };
 
+/// A band of the small scenes that comes and goes by itself (as a broadcast
+/// strip does while a broadcast runs).
+class BroadcastBand : public engine::CCLayer {
+public:
+    static BroadcastBand* create()
+    {
+        auto* band = new BroadcastBand();
+        band->init();
+        band->autorelease();
+        return band;
+    }
+};
+
 /// The tutorial of the small scenes: a layer over everything that takes
 /// every touch but those of its own "go on" spot (which draws nothing).
 class TestTutorial : public testsupport::TouchTakingLayer {
@@ -340,6 +353,7 @@ protected:
     {
         client::ScreenRoles roles;
         roles.isWindow = [](engine::CCNode* node) { return dynamic_cast<TestWindow*>(node) != nullptr; };
+        roles.comesAndGoes = [](engine::CCNode* node) { return dynamic_cast<BroadcastBand*>(node) != nullptr; };
         return roles;
     }
     client::ExplorerProbes probes() const
@@ -543,6 +557,47 @@ TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShar
         EXPECT_EQ(findings, 0u);
         for (int i = 0; i < kControls; ++i) EXPECT_EQ(taps[i], 1) << "entry " << i << ", " << parts << " parts";
     }
+}
+
+TEST_F(GameExplorerTest, ABandThatComesAndGoesByItselfShiftsNoHomeControlFromItsPart)
+{
+    // The band's close shows on the home of some parts' first visit and not
+    // of others' (a broadcast that runs or not): every entry is still tapped
+    // in exactly one part. The band's key sorts before the entries', so had
+    // it been dealt, the entries would have been dealt apart.
+    constexpr int kControls = 4;
+    constexpr unsigned int kParts = 4;
+    int taps[kControls] = {};
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    std::vector<TestItem*> items;
+    for (int i = 0; i < kControls; ++i) {
+        const std::string name = "onEntry" + std::to_string(i) + "Clicked";
+        items.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
+            ++taps[i];
+            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
+        }));
+    }
+    menuIn(home, items);
+    BroadcastBand* band = BroadcastBand::create();
+    home->addChild(band);
+    std::size_t findings = 0;
+    for (unsigned int part = 1; part <= kParts; ++part) {
+        band->removeAllChildrenWithCleanup(true);
+        if (part % 2 == 1) {
+            BroadcastBand* shown = band;
+            menuIn(band, {TestItem::create("关闭", "onCommitClicked",
+                                           [shown] { shown->removeAllChildrenWithCleanup(true); })},
+                   940);
+        }
+        client::ExplorerOptions split = options();
+        split.part = part;
+        split.parts = kParts;
+        findings += explore(std::move(split))->findings();
+    }
+    EXPECT_EQ(findings, 0u) << reportText();
+    for (int i = 0; i < kControls; ++i) EXPECT_EQ(taps[i], 1) << "entry " << i;
 }
 
 TEST_F(GameExplorerTest, TheEntriesAHomeButtonBringsOutAreTappedByThePartThatTapsTheButton)
