@@ -337,6 +337,23 @@ protected:
         window->addChild(menu);
         return menu;
     }
+    /// `count` entries on the home, each counting its taps in `taps` and
+    /// showing the count in a label (so each tap changes what shows).
+    void homeEntries(int* taps, int count)
+    {
+        engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+        counter->setPosition(engine::CCPoint(320, 100));
+        home->addChild(counter);
+        std::vector<TestItem*> items;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "onEntry" + std::to_string(i) + "Clicked";
+            items.push_back(TestItem::create("入口", name.c_str(), [taps, counter, i] {
+                ++taps[i];
+                counter->setString(std::to_string(taps[i] * 10 + i).c_str());
+            }));
+        }
+        menuIn(home, items);
+    }
     /// A panel window over the home with a close entry (and `extra` entries).
     TestWindow* openPanel(std::vector<TestItem*> extra = {})
     {
@@ -525,18 +542,7 @@ TEST_F(GameExplorerTest, ThePartsOfARunTapEachHomeControlInExactlyOnePartAndShar
 {
     constexpr int kControls = 4;
     int taps[kControls] = {};
-    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
-    counter->setPosition(engine::CCPoint(320, 100));
-    home->addChild(counter);
-    std::vector<TestItem*> items;
-    for (int i = 0; i < kControls; ++i) {
-        const std::string name = "onEntry" + std::to_string(i) + "Clicked";
-        items.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
-            ++taps[i];
-            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
-        }));
-    }
-    menuIn(home, items);
+    homeEntries(taps, kControls);
     // As many parts as controls leave none without one; fewer share them evenly.
     for (const unsigned int parts : {2u, 4u}) {
         std::fill(std::begin(taps), std::end(taps), 0);
@@ -568,18 +574,7 @@ TEST_F(GameExplorerTest, ABandThatComesAndGoesByItselfShiftsNoHomeControlFromIts
     constexpr int kControls = 4;
     constexpr unsigned int kParts = 4;
     int taps[kControls] = {};
-    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
-    counter->setPosition(engine::CCPoint(320, 100));
-    home->addChild(counter);
-    std::vector<TestItem*> items;
-    for (int i = 0; i < kControls; ++i) {
-        const std::string name = "onEntry" + std::to_string(i) + "Clicked";
-        items.push_back(TestItem::create("入口", name.c_str(), [&taps, counter, i] {
-            ++taps[i];
-            counter->setString(std::to_string(taps[i] * 10 + i).c_str());
-        }));
-    }
-    menuIn(home, items);
+    homeEntries(taps, kControls);
     BroadcastBand* band = BroadcastBand::create();
     home->addChild(band);
     std::size_t findings = 0;
