@@ -1,11 +1,14 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "support/TempDirs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -408,6 +411,56 @@ TEST(DevServerTaskWorld, ATaskReadyOrHandedInShortOfItsTargetIsAFault) {
         std::vector<std::string> errors;
         EXPECT_EQ(c.good, devserver::parseWorld(text, "world.json", parsed, errors)) << c.task;
     }
+}
+
+/// The client's daily reward table beside the shipped world: what each day's
+/// row pays, as {type, id, number} per value.
+std::map<int, std::vector<std::vector<int>>> dailyRewardRows() {
+    const std::string world = DEVSERVER_WORLD;
+    const std::string text = testsupport::readFile(world.substr(0, world.rfind('/')) + "/../xml/item/reward_daily.xml");
+    std::map<int, std::vector<std::vector<int>>> rows;
+    const std::regex row(R"re(<reward id="(\d+)">(.*?)</reward>)re");
+    const std::regex value(R"re(<values type="(\d+)" value="(\d+)" number="(\d+)"/>)re");
+    for (auto r = std::sregex_iterator(text.begin(), text.end(), row); r != std::sregex_iterator(); ++r) {
+        const std::string values = (*r)[2];
+        auto& pays = rows[std::stoi((*r)[1])];
+        for (auto v = std::sregex_iterator(values.begin(), values.end(), value); v != std::sregex_iterator(); ++v)
+            pays.push_back({std::stoi((*v)[1]), std::stoi((*v)[2]), std::stoi((*v)[3])});
+    }
+    return rows;
+}
+
+/// Today's login reward pays what the daily window shows for its day, and a
+/// new role has its first day to collect (an empty day list greys the
+/// window's collect button with nothing to say why).
+TEST(DevServerTaskWorld, TheShippedLoginRewardsPayTheirDaysRowAndANewRoleHasItsFirstDayToCollect) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors[0]);
+    const auto rows = dailyRewardRows();
+    ASSERT_FALSE(rows.empty());
+    std::vector<std::pair<std::string, const devserver::Role*>> roles{{"new_role", &world.newRole}};
+    for (const devserver::Account& a : world.accounts)
+        if (a.role) roles.emplace_back(a.name, &*a.role);
+    int today = 0;
+    for (const auto& [who, role] : roles) {
+        for (const devserver::DailyState& d : role->daily) {
+            if (d.type != 2) continue;
+            ++today;
+            SCOPED_TRACE(who + " day " + std::to_string(d.value));
+            const auto row = rows.find(d.value);
+            ASSERT_NE(row, rows.end());
+            std::vector<std::vector<int>> pays;
+            for (const devserver::TaskPay& p : d.pays) pays.push_back({p.type, p.id, p.number});
+            EXPECT_EQ(row->second, pays);
+        }
+    }
+    EXPECT_GT(today, 1);
+    const auto first = std::find_if(world.newRole.daily.begin(), world.newRole.daily.end(),
+                                    [](const devserver::DailyState& d) { return d.type == 2; });
+    ASSERT_NE(first, world.newRole.daily.end());
+    EXPECT_EQ(1, first->value);
+    EXPECT_EQ(0, first->got);
 }
 
 }  // namespace
