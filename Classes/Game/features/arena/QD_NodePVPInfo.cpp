@@ -30,8 +30,10 @@
 namespace {
 
 constexpr unsigned int kPvpInfoFaceVariant = 10000000;
-/// The portrait fits a square of this many points, whatever its image.
-constexpr float kPortraitSize = 80.0f;
+/// The portrait fits a square of this many points, whatever its image: the
+/// inside of the layout's frame, which leaves the caption under it room
+/// within the cell.
+constexpr float kPortraitSize = 64.0f;
 
 void fitPortrait(engine::CCSprite* sprite)
 {

@@ -14,11 +14,13 @@
 #include "model/player/ItemManager.h"
 #include "model/player/QD_GerManager.h"
 #include "model/social/QD_FriendManager.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -68,6 +70,33 @@ TEST_F(LadderCells, EachRankHasItsLayout)
         EXPECT_NE(nullptr, cell->getRewardLabel()) << c.first;
         EXPECT_NE(nullptr, cell->getFightButton()) << c.first;
         EXPECT_NE(nullptr, cell->getFriendMarker()) << c.first;
+    }
+}
+
+/// On every layout the cell's parts stand inside its background with a
+/// margin: the portrait's frame, the 对比 caption under it (not on the frame),
+/// the portrait itself and the fight button.
+TEST_F(LadderCells, ThePortraitItsCaptionAndTheButtonStandInsideTheCell)
+{
+    using testsupport::worldBox;
+    constexpr float kMargin = 6;
+    for (const uint16_t rank : {1, 2, 3, 4, 11}) {
+        QD_NodePVPInfo* cell = cellOf(entryAt(rank), 20);
+        ASSERT_NE(nullptr, cell) << rank;
+        engine::CCNode* background = testsupport::findNode(cell, [](engine::CCNode* node) {
+            return dynamic_cast<engine::CCSprite*>(node) && node->getContentSize().width >= 500;
+        });
+        engine::CCNode* frame = testsupport::findNode(cell, [](engine::CCNode* node) {
+            return dynamic_cast<engine::CCMenuItemImage*>(node) && node->getContentSize().width < 100;
+        });
+        engine::CCNode* caption = testsupport::findLabel(cell, "对比");
+        ASSERT_TRUE(background && frame && caption) << rank;
+        const engine::CCRect cellBox = worldBox(background);
+        EXPECT_GE(testsupport::marginInside(worldBox(frame), cellBox), kMargin) << rank;
+        EXPECT_GE(testsupport::marginInside(worldBox(caption), cellBox), kMargin) << rank;
+        EXPECT_GE(testsupport::gapBelow(worldBox(caption), worldBox(frame)), 0) << rank;
+        EXPECT_GE(testsupport::marginInside(worldBox(cell->getPortrait()), worldBox(frame)), 0) << rank;
+        EXPECT_GE(testsupport::marginInside(worldBox(cell->getFightButton()), cellBox), kMargin) << rank;
     }
 }
 

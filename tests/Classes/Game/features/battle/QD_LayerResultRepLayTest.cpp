@@ -1,12 +1,16 @@
 #include "features/battle/QD_LayerResultRepLay.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "BattleStage.h"
 #include "DataFilesFixture.h"
 #include "features/battle/QD_NodeReplayGerUnite.h"
 #include "cocoa/CCArray.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "model/base/NSGameHelper.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
@@ -15,6 +19,7 @@
 #include "support/FramePixels.h"
 #include "support/LayoutFrame.h"
 #include "support/GameTestSeams.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -138,6 +143,44 @@ TEST_F(ReplayResult, EachSideIsMarkedWonOrLostUnderItsName)
         frame();
         trace.clear();
     }
+}
+
+/// Each tile stands inside its slot with its name on a line of its own under
+/// the head ring, and the buttons stand clear of the last slot.
+TEST_F(ReplayResult, NamesHaveTheirOwnLineInsideTheSlotsAndTheButtonsClearThem)
+{
+    using testsupport::worldBox;
+    QD_LayerResultRepLay* window = windowOf(endedReplay(40));
+    ASSERT_NE(window, nullptr);
+    std::vector<engine::CCRect> slots;
+    std::vector<engine::CCNode*> buttons;
+    testsupport::findNode(window, [&](engine::CCNode* node) {
+        // The slots' grounds; a button's own ground is wider.
+        if (dynamic_cast<engine::extension::CCScale9Sprite*>(node) && node->getContentSize().width < 150)
+            slots.push_back(worldBox(node));
+        if (dynamic_cast<engine::extension::CCControlButton*>(node)) buttons.push_back(node);
+        return false;
+    });
+    ASSERT_EQ(slots.size(), 12u);
+    ASSERT_EQ(buttons.size(), 2u);
+    std::vector<QD_NodeReplayGerUnite*> all = tiles(window->getMyColumn());
+    for (QD_NodeReplayGerUnite* tile : tiles(window->getEnemyColumn())) all.push_back(tile);
+    ASSERT_EQ(all.size(), 5u);
+    for (QD_NodeReplayGerUnite* tile : all) {
+        const engine::CCRect ring = worldBox(tile->getQualitySprite());
+        const engine::CCRect name = worldBox(tile->getNameLabel());
+        const auto slot = std::find_if(slots.begin(), slots.end(), [&](const engine::CCRect& box) {
+            return box.containsPoint(engine::CCPoint(ring.origin.x + ring.size.width / 2, ring.origin.y + ring.size.height / 2));
+        });
+        ASSERT_NE(slot, slots.end()) << tile->getNameLabel()->getString();
+        EXPECT_GE(testsupport::marginInside(ring, *slot), 2) << tile->getNameLabel()->getString();
+        EXPECT_GE(testsupport::marginInside(name, *slot), 4) << tile->getNameLabel()->getString();
+        EXPECT_GE(testsupport::gapBelow(name, ring), 2) << tile->getNameLabel()->getString();
+    }
+    const float lowestSlot = std::min_element(slots.begin(), slots.end(), [](const auto& a, const auto& b) {
+                                 return a.getMinY() < b.getMinY();
+                             })->getMinY();
+    for (engine::CCNode* button : buttons) EXPECT_GE(lowestSlot - worldBox(button).getMaxY(), 16);
 }
 
 TEST_F(ReplayResult, BadgeNumbersByRank)

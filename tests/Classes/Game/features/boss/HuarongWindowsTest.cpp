@@ -34,6 +34,7 @@
 #include "ui/widgets/QD_NodeGer.h"
 #include "ui/widgets/QD_NodeItem.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/NodeBoxes.h"
 
 namespace huarongwindowstest {
 
@@ -462,6 +463,12 @@ TEST_F(HuarongPassReward, TheTappedCardTurnsFirstThenTheOthersAndTheConfirmShows
     EXPECT_FLOAT_EQ(layer->card(0)->front()->getScaleX(), 0);
     frames(0.5);
     EXPECT_TRUE(won->isReady());
+    // The stamp stands on the card's face, clear of its edges.
+    engine::CCNode* face = testsupport::findNode(won->front(), [](engine::CCNode* node) {
+        return dynamic_cast<engine::CCSprite*>(node) && node->getContentSize().width >= 140;
+    });
+    ASSERT_NE(face, nullptr);
+    EXPECT_GE(testsupport::marginInside(testsupport::worldBox(won->takedMark()), testsupport::worldBox(face)), 6);
     EXPECT_FALSE(layer->card(0)->isReady());
     EXPECT_LT(layer->card(0)->back()->getScaleX(), 1) << "turning once the tapped card has";
     EXPECT_TRUE(layer->commitNode()->isVisible());

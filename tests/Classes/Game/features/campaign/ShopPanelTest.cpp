@@ -4,6 +4,8 @@
 
 #include "ExplorePanelKit.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "model/campaign/QD_ExplorerShop.h"
 #include "model/campaign/QD_ExplorerShopItemData.h"
 #include "features/campaign/QD_NodeGerShop.h"
@@ -11,6 +13,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -98,6 +101,48 @@ TEST_F(ShopPanel, WithoutBoughtCountsTheRootHidesAndTheCountsAreAsked)
     frames(0.05);
     EXPECT_TRUE(panel->getRoot()->isVisible());
     EXPECT_EQ(panel->getDisplayed().size(), 3u);
+}
+
+/// The panel is a framed window under the broadcast strip: the refresh row
+/// under its title, every slot inside the frame, and in each slot the card,
+/// the name, the price and both buttons inside the slot with a margin.
+TEST_F(ShopPanel, SlotsAndTheRefreshRowStandInsideTheFrame)
+{
+    using testsupport::worldBox;
+    shop->setIsInit(true);
+    QD_NodeGerShop* panel = open();
+    ASSERT_NE(panel, nullptr);
+    engine::CCNode* frame = testsupport::findNode(panel, [](engine::CCNode* node) {
+        return dynamic_cast<engine::extension::CCScale9Sprite*>(node) && node->getContentSize().width >= 600;
+    });
+    ASSERT_NE(frame, nullptr);
+    const engine::CCRect frameBox = worldBox(frame);
+    EXPECT_LE(frameBox.getMaxY(), 830) << "under the broadcast strip";
+    EXPECT_GE(frameBox.getMinY(), 128) << "over the command bar";
+    engine::CCNode* refresh = testsupport::findLabel(panel, "刷新倒计时");
+    ASSERT_NE(refresh, nullptr);
+    for (int i = 0; i < QD_NodeGerShop::kSlots; ++i) {
+        const engine::CCRect slot = worldBox(panel->getSlot(i));
+        EXPECT_GE(testsupport::marginInside(slot, frameBox), 8) << i;
+        EXPECT_GE(testsupport::gapBelow(slot, worldBox(refresh)), 8) << i;
+        engine::CCNode* detail = testsupport::findNode(panel->getSlot(i), [](engine::CCNode* node) {
+            return dynamic_cast<engine::CCMenuItemImage*>(node) != nullptr;
+        });
+        ASSERT_NE(detail, nullptr) << i;
+        for (engine::CCNode* part : {static_cast<engine::CCNode*>(panel->getBuyButton(i)), detail,
+                                     static_cast<engine::CCNode*>(panel->getGerName(i)),
+                                     static_cast<engine::CCNode*>(panel->getMoneyIcon(i))})
+            EXPECT_GE(testsupport::marginInside(worldBox(part), slot), 6) << i;
+    }
+    // The card (its holder's child) stands inside the slot, clear of the buttons.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(panel->getGerNode(i)->getChildrenCount(), 1u) << i;
+        auto* card = static_cast<engine::CCNode*>(panel->getGerNode(i)->getChildren()->objectAtIndex(0));
+        const engine::CCRect slot = worldBox(panel->getSlot(i));
+        engine::CCRect cardBox = worldBox(card);
+        if (cardBox.size.width == 0) cardBox = worldBox(panel->getGerNode(i));
+        EXPECT_GE(testsupport::marginInside(cardBox, slot), 6) << i;
+    }
 }
 
 TEST_F(ShopPanel, KnownGoodsFillTheSlotsInOrderAndEmptySlotsHide)

@@ -9,10 +9,13 @@
 #include "MailPalette.h"
 #include "features/mail/JN_LayerMailView.h"
 #include "features/social/QD_MailEdit.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "model/social/JN_SystemDataManager.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -220,18 +223,19 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
     // with the system one lit, the close and write buttons as on the
     // personal tab. System rows (obj_mail_unit: 572 x 122 grounds inside 580
     // x 130) fill "PositionSign" from its top: centres (320, 627 - 130 i),
-    // the "系统" icon (64 x 64) at (-240, 0) and the take button (100 x 50)
-    // at (+228, -28) from the centre; the title, the sender and the date are
-    // texts.
+    // the "系统" icon (64 x 64) at (-240, 0) and the view button (96 x 44)
+    // at (+226, -27) from the centre, 12 points inside the ground's right
+    // and bottom edges; the title, the sender and the date are texts.
     using namespace mailtest::palette;
     const Rgba8 selected = kLit, rowFill = kRow, mask = kMask;
-    const Rgba8 rowEdge{0x1e, 0x2e, 0x44, 0xff}, icon{0xc0, 0x8a, 0x30, 0xff};
+    const Rgba8 rowEdge{0x1e, 0x2e, 0x44, 0xff}, icon{0xc0, 0x8a, 0x30, 0xff}, viewButton{0x3a, 0x78, 0xd0, 0xff};
     auto rowY = [](int i) { return 627 - 130 * i; };
     testsupport::Frame expected = mailboxFrame(0);
     for (int i = 0; i < 2; ++i) {
         paint(expected, Box{320, rowY(i), 572, 122}, 0, rowEdge);
         paint(expected, Box{320, rowY(i), 572, 122}, 3, rowFill);
         paint(expected, Box{80, rowY(i), 64, 64}, 3, icon);
+        paint(expected, Box{546, rowY(i) - 27, 96, 44}, 0, viewButton);
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(hasInk(shot, Box{180, rowY(i) - 12, 160, 40}, rowFill)) << "the title of row " << i;
@@ -240,6 +244,16 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
         EXPECT_TRUE(hasInk(shot, Box{80, rowY(i), 40, 26}, icon)) << "the icon's name in row " << i;
     }
     EXPECT_TRUE(hasInk(shot, Box{110, 728, 50, 26}, selected)) << "the system tab's name";
+    // The view button keeps a margin inside its row's ground.
+    engine::CCNode* ground = testsupport::findNode(view, [](engine::CCNode* node) {
+        return dynamic_cast<engine::extension::CCScale9Sprite*>(node) && node->getContentSize().width == 572;
+    });
+    ASSERT_NE(ground, nullptr);
+    engine::CCNode* button = testsupport::findNode(ground->getParent(), [](engine::CCNode* node) {
+        return dynamic_cast<engine::extension::CCControlButton*>(node) != nullptr;
+    });
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(testsupport::marginInside(testsupport::worldBox(button), testsupport::worldBox(ground)), 10);
     auto maskBoth = [&](testsupport::Frame& frame) {
         maskMailbox(frame);
         for (int i = 0; i < 2; ++i) {
@@ -249,7 +263,8 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
             paint(frame, Box{315, rowY(i) - 12, 350, 70}, 0, mask);      // the title
             paint(frame, Box{220, rowY(i) + 40, 180, 30}, 0, mask);      // the sender
             paint(frame, Box{480, rowY(i) + 40, 230, 30}, 0, mask);      // the date
-            paint(frame, Box{548, rowY(i) - 28, 110, 60}, 0, mask);      // the take button
+            maskEdges(frame, Box{546, rowY(i) - 27, 96, 44}, 5, mask);   // the view button's rim
+            paint(frame, Box{546, rowY(i) - 27, 50, 28}, 0, mask);       // and its name
         }
     };
     maskBoth(shot);

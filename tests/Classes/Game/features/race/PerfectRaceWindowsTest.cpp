@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "Classes/Game/features/arena/LadderKit.h"
@@ -28,6 +29,8 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/RichBox.h"
 #include "cocoa/CCAffineTransform.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "support/NodeBoxes.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -155,6 +158,35 @@ TEST_F(PerfectRaceWindows, TheOwnGroupShowsWithItsRecordButton)
     EXPECT_FALSE(shown(w->getOwnGroupLabel()));
     EXPECT_FALSE(shown(w->getSelfRecordButton()));
     EXPECT_FALSE(shown(w->getSelfInfo()));
+}
+
+/// The row of buttons under the own group's band keeps clear of the band,
+/// and 冠军 stands clear of that row.
+TEST_F(PerfectRaceWindows, TheTopButtonsKeepClearOfTheGroupBandAndTheChampionsLabel)
+{
+    using testsupport::worldBox;
+    Info i;
+    i.group = 3;
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    engine::CCNode* band = testsupport::findNode(
+            w->getSelfInfo(), [](engine::CCNode* node) { return dynamic_cast<engine::CCLayerColor*>(node) != nullptr; });
+    engine::CCNode* champion = testsupport::findLabel(w, "冠军");
+    ASSERT_TRUE(band && champion);
+    const engine::CCRect bandBox = worldBox(band);
+    std::vector<engine::CCRect> row;
+    testsupport::findNode(w, [&](engine::CCNode* node) {
+        if (!dynamic_cast<engine::extension::CCControlButton*>(node)) return false;
+        const engine::CCRect box = worldBox(node);
+        // The buttons of the row right under the band.
+        if (box.getMaxY() <= bandBox.getMinY() + 4 && box.getMaxY() > bandBox.getMinY() - 60) row.push_back(box);
+        return false;
+    });
+    ASSERT_GE(row.size(), 3u) << "规则, 往届战报, 小组战报";
+    for (const engine::CCRect& button : row) {
+        EXPECT_GE(testsupport::gapBelow(button, bandBox), 8);
+        EXPECT_GE(testsupport::gapBelow(worldBox(champion), button), 8);
+    }
 }
 
 TEST_F(PerfectRaceWindows, HeadsFillTheBracketUpToTheFirstMissingPosition)

@@ -11,6 +11,8 @@
 #include "features/tasks/JN_DailyInterface.h"
 #include "features/tasks/JN_LayerAchievementItem.h"
 #include "features/tasks/JN_LayerAchievementWnd.h"
+#include "sprite_nodes/CCSprite.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -73,9 +75,18 @@ TEST_F(Achievements, ARowShowsItsStatusSparklesProgressAndFirstReward)
     ASSERT_NE(ready, nullptr);
     EXPECT_TRUE(ready->getStatusButton()->isEnabled());
     EXPECT_TRUE(ready->getEffectNode()->isVisible());
+    // Its sparkles play, and none flies past the row's ground.
+    engine::CCNode* ground = testsupport::findNode(ready, [](engine::CCNode* node) {
+        return dynamic_cast<engine::CCSprite*>(node) && node->getContentSize().width >= 500;
+    });
+    ASSERT_NE(ground, nullptr);
     for (int i = 0; i < JN_LayerAchievementItem::kParticleCount; ++i) {
         ASSERT_NE(ready->getParticles(i), nullptr) << i;
         EXPECT_TRUE(ready->getParticles(i)->isActive()) << i;
+        EXPECT_GE(testsupport::marginInside(testsupport::particleReach(ready->getParticles(i)),
+                                            testsupport::worldBox(ground)),
+                  2)
+                << i;
     }
     EXPECT_TRUE(ready->getComplateNode()->isVisible());
     EXPECT_FALSE(ready->getCommitNode()->isVisible());

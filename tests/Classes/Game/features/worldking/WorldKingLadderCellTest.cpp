@@ -9,6 +9,7 @@
 #include "model/arena/QD_DataPVPRank.h"
 #include "label_nodes/CCLabelAtlas.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
 #include "features/worldking/JN_LayerWorldKingBuyTimes.h"
@@ -16,6 +17,7 @@
 #include "features/worldking/JN_NodeWorldKingFighter.h"
 #include "model/worldking/JN_WorldKingFighter.h"
 #include "model/worldking/JN_WorldKingInfo.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ TEST_F(WorldKingLadderCell, ShowsTheFightersServerNameRankLevelAndFullPower)
     show(f);
     EXPECT_TRUE(m_cell->getSelfMark()->isVisible());
     EXPECT_FALSE(m_cell->getOtherMark()->isVisible());
+}
+
+/// The attack button stands inside the cell's frame with a margin, under
+/// the life bar rather than on it.
+TEST_F(WorldKingLadderCell, TheAttackButtonStandsInsideTheCellUnderTheLifeBar)
+{
+    using testsupport::worldBox;
+    Fighter f;
+    f.rank = 2;
+    show(f);
+    engine::CCNode* frame = m_cell->getOtherMark();
+    ASSERT_TRUE(frame->isVisible());
+    engine::CCNode* attack = testsupport::findNode(
+            frame, [](engine::CCNode* node) { return dynamic_cast<engine::CCMenuItemImage*>(node) != nullptr; });
+    ASSERT_NE(nullptr, attack);
+    EXPECT_GE(testsupport::marginInside(worldBox(attack), worldBox(frame)), 6);
+    ASSERT_NE(nullptr, m_cell->getHpBar());
+    EXPECT_GE(testsupport::gapBelow(worldBox(attack), worldBox(m_cell->getHpBar())), 6);
 }
 
 TEST_F(WorldKingLadderCell, TheHpBarIsBlueFromFiftyYellowFromTenAndRedBelow)

@@ -30,6 +30,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "support/LogCapture.h"
+#include "support/NodeBoxes.h"
 #include "support/TempDirs.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -101,6 +102,25 @@ TEST_F(EntranceNodes, ABannerWithoutUnlockLevelShowsItsDisablePictureAndIgnoresT
     frame();
     frame();
     EXPECT_EQ(openedWindow(main), nullptr);
+}
+
+/// The banner's two sparkles stay on its picture: no particle flies past
+/// the picture's edge.
+TEST_F(EntranceNodes, ABannersSparklesStayOnItsPicture)
+{
+    JN_NodeBannerEntry* banner = JN_NodeBannerEntry::create(501);
+    ASSERT_NE(banner, nullptr);
+    scene->addChild(banner);
+    const engine::CCRect picture = testsupport::worldBox(banner->getMenuItemImage());
+    int sparkles = 0;
+    testsupport::findNode(banner, [&](engine::CCNode* node) {
+        if (auto* system = dynamic_cast<engine::CCParticleSystem*>(node)) {
+            ++sparkles;
+            EXPECT_GE(testsupport::marginInside(testsupport::particleReach(system), picture), 0) << sparkles;
+        }
+        return false;
+    });
+    EXPECT_EQ(sparkles, 2);
 }
 
 TEST_F(EntranceNodes, AnEnabledBannersTapOpensTheFeatureOnTheNextActionStep)
