@@ -139,8 +139,11 @@ TEST_F(ShopPanel, SlotsAndTheRefreshRowStandInsideTheFrame)
         ASSERT_EQ(panel->getGerNode(i)->getChildrenCount(), 1u) << i;
         auto* card = static_cast<engine::CCNode*>(panel->getGerNode(i)->getChildren()->objectAtIndex(0));
         const engine::CCRect slot = worldBox(panel->getSlot(i));
+        // A card's layout draws its frame centred on the card's position.
         engine::CCRect cardBox = worldBox(card);
-        if (cardBox.size.width == 0) cardBox = worldBox(panel->getGerNode(i));
+        ASSERT_GT(cardBox.size.width, 0) << i;
+        cardBox.origin.x -= cardBox.size.width / 2;
+        cardBox.origin.y -= cardBox.size.height / 2;
         EXPECT_GE(testsupport::marginInside(cardBox, slot), 6) << i;
     }
 }

@@ -263,7 +263,7 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
             paint(frame, Box{315, rowY(i) - 12, 350, 70}, 0, mask);      // the title
             paint(frame, Box{220, rowY(i) + 40, 180, 30}, 0, mask);      // the sender
             paint(frame, Box{480, rowY(i) + 40, 230, 30}, 0, mask);      // the date
-            maskEdges(frame, Box{546, rowY(i) - 27, 96, 44}, 5, mask);   // the view button's rim
+            maskEdges(frame, Box{546, rowY(i) - 27, 96, 44}, 7, mask);   // the view button's rim
             paint(frame, Box{546, rowY(i) - 27, 50, 28}, 0, mask);       // and its name
         }
     };

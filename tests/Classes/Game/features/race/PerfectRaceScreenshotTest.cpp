@@ -244,10 +244,21 @@ void paintHistoryWindow(testsupport::Frame& actual, testsupport::Frame& expected
     }
 }
 
+/// Where a row's lines stand from its centre: the names with the marks or
+/// scores and the replay button, the winner's line and, on a final's fight,
+/// the caption over the scores.
+struct RowLines {
+    int upper = 22;
+    int lower = -25;
+    int caption = 0;
+};
+/// A final's fight row: its lines stand lower to leave the caption room.
+constexpr RowLines kFightRow{6, -32, 38};
+
 /// One match row of the lists (600 x 104 on a 110 row, centred at `cy`):
 /// its fill painted, its edges, names, marks or scores, replay button and
 /// winner's line masked. Only the part inside the list (`low` up) is drawn.
-void paintMatchRow(testsupport::Frame& actual, testsupport::Frame& expected, int cy, int low)
+void paintMatchRow(testsupport::Frame& actual, testsupport::Frame& expected, int cy, int low, RowLines at = {})
 {
     const Rgba8 rowFill = overTexture(overTexture(kBackdrop, kBoxFill), kRowFill);
     const int bottom = std::max(cy - 52, low);
@@ -255,8 +266,9 @@ void paintMatchRow(testsupport::Frame& actual, testsupport::Frame& expected, int
     paint(expected, row, 0, rowFill);
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, row, 14, kMask);
-        paint(*frame, Box{320, cy + 22, 560, 44}, 0, kMask);
-        paint(*frame, Box{320, cy - 25, 360, 32}, 0, kMask);
+        paint(*frame, Box{320, cy + at.upper, 560, 44}, 0, kMask);
+        paint(*frame, Box{320, cy + at.lower, 360, 32}, 0, kMask);
+        if (at.caption != 0) paint(*frame, Box{320, cy + at.caption, 80, 20}, 0, kMask);
     }
 }
 
@@ -342,10 +354,12 @@ TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
     paintHistoryWindow(actual, expected);
     for (int r = 0; r < 4; ++r) {
         const int cy = 715 - 110 * r - 55;
-        for (const Box& label : {Box{100, cy + 22, 100, 30}, Box{230, cy + 22, 30, 34}, Box{410, cy + 22, 30, 34},
-                                 Box{540, cy + 22, 100, 30}, Box{320, cy - 25, 200, 30}})
-            EXPECT_TRUE(hasInk(actual, label, rowFill)) << "fight " << r << " at " << label.cx;
-        paintMatchRow(actual, expected, cy, 265);
+        const int upper = cy + kFightRow.upper;
+        for (const Box& label : {Box{100, upper, 100, 30}, Box{230, upper, 30, 34}, Box{410, upper, 30, 34},
+                                 Box{540, upper, 100, 30}, Box{320, cy + kFightRow.lower, 200, 30},
+                                 Box{320, cy + kFightRow.caption, 60, 16}})
+            EXPECT_TRUE(hasInk(actual, label, rowFill)) << "fight " << r << " at " << label.cx << ", " << label.cy;
+        paintMatchRow(actual, expected, cy, 265, kFightRow);
     }
     for (testsupport::Frame* frame : {&actual, &expected})
         for (const Box& label : heading) paint(*frame, label, 0, kMask);

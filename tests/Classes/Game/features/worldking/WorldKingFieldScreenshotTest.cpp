@@ -44,21 +44,21 @@ protected:
             const int cy = 620 - 215 * (i / 3);
             paint(expected, {cx, cy, 204, 200}, 0, kCell);
             // The HP bar, captioned 生命 on its left.
-            paint(expected, {cx + 20, cy - 40, 150, 18}, 0, kHpFrame);
+            paint(expected, {cx + 20, cy - 32, 150, 18}, 0, kHpFrame);
             const int barWidth = 146 * hps[i] / 100;
             // Blue from half health, yellow from a tenth, red below.
             const Rgba8 tint = hps[i] >= 50 ? Rgba8{0, 0, 255, 255}
                                : hps[i] >= 10 ? Rgba8{255, 255, 0, 255}
                                               : Rgba8{255, 0, 0, 255};
-            fillRect(expected, cx - 53, kFrameHeight - (cy - 40) - 7, barWidth, 14, tint);
-            if (i != self) paint(expected, {cx, cy - 75, 120, 44}, 0, kAttack);
+            fillRect(expected, cx - 53, kFrameHeight - (cy - 32) - 7, barWidth, 14, tint);
+            if (i != self) paint(expected, {cx, cy - 72, 120, 40}, 0, kAttack);
             inked.push_back({cx + 35, cy + 75, 130, 26});   // name
             inked.push_back({cx + 5, cy + 45, 80, 24});     // rank
             inked.push_back({cx + 5, cy + 18, 80, 24});     // level
-            inked.push_back({cx - 35, cy - 10, 130, 24});   // power
-            inked.push_back({cx - 76, cy - 40, 40, 24});    // the HP caption
-            if (i != self) inked.push_back({cx, cy - 75, 60, 30});  // the attack button's label
-            if (i == guarded) inked.push_back({cx + 50, cy - 10, 92, 48});  // the countdown
+            inked.push_back({cx - 35, cy - 4, 130, 24});    // power
+            inked.push_back({cx - 76, cy - 32, 40, 24});    // the HP caption
+            if (i != self) inked.push_back({cx, cy - 72, 60, 30});  // the attack button's label
+            if (i == guarded) inked.push_back({cx + 50, cy - 4, 92, 48});  // the countdown
         }
         for (const Box& label : inked) EXPECT_TRUE(hasInk(actual, label, kCell)) << label.cx << "," << label.cy;
         for (testsupport::Frame* frame : {&actual, &expected}) {
@@ -71,10 +71,10 @@ protected:
                 maskEdges(*frame, {cx, cy, 204, 200}, 14, kMask);
                 // The head's portrait, left of the captions and values.
                 paint(*frame, {cx - 68, cy + 50, 52, 52}, 0, kMask);
-                maskEdges(*frame, {cx + 20, cy - 40, 150, 18}, 5, kMask);
+                maskEdges(*frame, {cx + 20, cy - 32, 150, 18}, 5, kMask);
                 const int barEnd = cx - 53 + 146 * hps[i] / 100;
-                fillRect(*frame, barEnd - 2, kFrameHeight - (cy - 40) - 9, 4, 18, kMask);
-                maskEdges(*frame, {cx, cy - 75, 120, 44}, 12, kMask);
+                fillRect(*frame, barEnd - 2, kFrameHeight - (cy - 32) - 9, 4, 18, kMask);
+                maskEdges(*frame, {cx, cy - 72, 120, 40}, 12, kMask);
             }
             for (const Box& label : inked) paint(*frame, label, 0, kMask);
         }
