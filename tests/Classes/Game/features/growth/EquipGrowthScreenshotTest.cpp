@@ -33,8 +33,9 @@ const Rgba8 kButton{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
 // The panels end above the command bar (its top at y 120).
 const Box kPanelBox{320, 532, 600, 816};
-// The reinforce window's panel also ends below the role-info header it adds.
-const Box kReinforcePanelBox{320, 477, 600, 706};
+// The reinforce window's panel also ends 8 points under the broadcast strip
+// in the lower band of the role-info header it adds.
+const Box kReinforcePanelBox{320, 473, 600, 698};
 // The windows that hide the role header hold its place with a title band
 // (the broadcast strip runs in its lower part) over a panel that ends 8
 // points under the strip.
@@ -157,7 +158,7 @@ TEST_F(EquipGrowthScreenshot, ReinforceDuringItsSecondStep)
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskPanel(*f, buttons,
                   {{320, 640, 420, 260}, {320, 500, 400, 40}, {320, 455, 260, 30}, {320, 380, 420, 80},
-                   {320, 290, 340, 30}, {320, 790, 260, 40}, {575, 790, 90, 50}},
+                   {320, 290, 340, 30}, {320, 784, 260, 40}, {575, 784, 90, 50}},
                   kReinforcePanelBox);
         paint(*f, Box{320, 885, 640, 150}, 0, kMask);  // the role-info header
     }
