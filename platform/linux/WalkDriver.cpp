@@ -17,6 +17,7 @@
 #include "ScriptedInputSurface.h"
 #include "UILabel.h"
 #include "UIWindow.h"
+#include "actions/CCActionManager.h"
 #include "base_nodes/CCRGBAProtocol.h"
 #include "cocoa/CCArray.h"
 #include "ui/frame/QD_LayerWindow.h"
@@ -238,6 +239,33 @@ bool burstPlaying(engine::CCNode* node) {
     return false;
 }
 
+/// Whether an action runs on a shown node under `node` (live parts left
+/// out): a timeline playing, a move, a fade.
+bool actionRunning(engine::CCNode* node) {
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
+    if (engine::CCActionManager* actions = node->getActionManager())
+        if (actions->numberOfRunningActionsInTarget(node) > 0) return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        if (actionRunning(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
+    }
+    return false;
+}
+
+/// Whether a shown particle system under `node` (live parts left out) has
+/// stopped emitting while its particles still show: sparkles dying out.
+bool sparklesDying(engine::CCNode* node) {
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
+    if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
+        if (!particles->isActive() && particles->getParticleCount() > 0) return true;
+    }
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        if (sparklesDying(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::CCNode* WalkDriver::sceneWindow(engine::CCScene* scene) {
@@ -288,6 +316,11 @@ void WalkDriver::trackScreen() {
     if (m_screenFrames < kSettleFrames || !restedEnough(m_screenFrames, m_screenFadeFrames)) return;
     // A burst that the new screen plays as it opens is over before it is saved.
     if (scene && burstPlaying(scene)) return;
+    // So is its window's opening: its timeline or move (an action that never
+    // ends, a glow that loops, holds it as long as a restless fade does), and
+    // the sparkles it stopped, until they have died out.
+    if (window && m_screenFrames < kSettleFrames + kFadeWaitFrames && actionRunning(window)) return;
+    if (window && m_screenFrames < kSettleFrames + kSparkleWaitFrames && sparklesDying(window)) return;
     m_screenPending = false;
     m_savedScreen = key;
     if (!m_saveScreens) return;

@@ -14,7 +14,11 @@
 //   out has not settled), for kSettleFrames frames and no burst (a particle
 //   system of finite duration) plays in it any more, and its nodes'
 //   opacities and label texts have rested for kSettleFrames frames too (or
-//   kFadeWaitFrames more have passed: a mark may blink for ever), as
+//   kFadeWaitFrames more have passed: a mark may blink for ever), and its
+//   window has opened: no action runs on a shown node of it any more (its
+//   opening timeline, a move; held as long as fades are, as a timeline may
+//   loop) and no particle system of it that stopped emitting still shows
+//   particles (kSparkleWaitFrames more at most), as
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png", once the game connection has answered
 //   and the screen has settled: every request that waits for a reply has had
@@ -105,6 +109,10 @@ public:
     /// typing its line is saved once it is whole, while a mark that blinks for
     /// ever costs only this wait.
     static constexpr unsigned int kFadeWaitFrames = 45;
+    /// Frames a new screen waits at most, beyond kSettleFrames, for the
+    /// sparkles of its window that have stopped emitting to die out (their
+    /// particles outlive an opening timeline by their life).
+    static constexpr unsigned int kSparkleWaitFrames = 90;
     /// Wall time a shot waits in a row for replies still outstanding before it
     /// stops waiting for them (a request the server does not answer).
     static constexpr double kQuietSeconds = 2.0;

@@ -203,9 +203,11 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
         return BodyWriter().u8(kFightNoAttempts).u16(0).bytes();
     if (role->energy < dungeon->cost) return BodyWriter().u8(kFightNoEnergy).u16(0).bytes();
     const CampaignFight& fight = m_world.campaign.fights[dungeon->fight];
-    // The record's fight as the role's line-up plays it.
+    // The record's fight as the role's line-up plays it, against the
+    // dungeon's own monsters where the chapter table places them.
     const FightBuilder builder(m_world);
-    const Bytes played = builder.withLineup(fight.body, kFightAt, *role);
+    const std::vector<FightSeat> foes = builder.placed(dungeon->foes);
+    const Bytes played = builder.withLineup(fight.body, kFightAt, *role, &foes);
     if (fight.score == 0) return played;  // a lost fight changes nothing
 
     DungeonState& d = dungeonState(*s, type, *chapter, *dungeon);

@@ -9,17 +9,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 namespace {
 
 /// Writes `coin` and `exp` over the coins and role experience of a fight
 /// reply's reward record (result, a skipped field, the fighters, the
-/// actions, the fight result, then the reward) and clears the level-up mark
-/// of each general's experience entry: this server raises no general, so the
-/// result must not show one rising. A reply without a whole reward record
-/// stays as it is.
-void writeExplorationReward(Bytes& reply, uint32_t coin, uint32_t exp) {
+/// actions, the fight result, then the reward), clears the level-up mark of
+/// each general's experience entry (this server raises no general, so the
+/// result must not show one rising) and puts `drops` {template, count} in
+/// place of the record's items. What the record does not hold whole stays
+/// as it is.
+void writeExplorationReward(Bytes& reply, uint32_t coin, uint32_t exp,
+                            const std::vector<std::pair<uint16_t, uint32_t>>& drops) {
     size_t at = 3;
     auto skip = [&](size_t n) { at = at + n <= reply.size() ? at + n : reply.size() + 1; };
     auto u16At = [&]() -> size_t {
@@ -48,6 +53,16 @@ void writeExplorationReward(Bytes& reply, uint32_t coin, uint32_t exp) {
         if (at >= reply.size()) return;
         reply[at++] = 0;  // the level-up mark
     }
+    skip(4);  // reserved
+    const size_t itemsAt = at;
+    skip(u16At() * 6);  // template, level, rank, count
+    if (at > reply.size()) return;
+    const size_t itemsEnd = at;
+    BodyWriter items;
+    items.u16(drops.size());
+    for (const auto& [item, count] : drops) items.u16(item).u8(0).u8(0).u16(count);
+    reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(itemsAt), reply.begin() + static_cast<std::ptrdiff_t>(itemsEnd));
+    reply.insert(reply.begin() + static_cast<std::ptrdiff_t>(itemsAt), items.bytes().begin(), items.bytes().end());
 }
 
 /// The refresh ticket and the diamonds a manual shop refresh costs without one.
@@ -285,8 +300,14 @@ Bytes ExplorationService::challenge(RoleState& s, Role* role, const Bytes& body,
                                       : m_world.exploration.fight;
         if (index < c->dungeonRewards.size()) {
             const auto [coin, exp] = c->dungeonRewards[index];
-            writeExplorationReward(reply, coin, exp);
-            if (role != nullptr) gainExpAndCoins(*role, exp, coin, m_world.campaign.levels, replier);
+            static const std::vector<std::pair<uint16_t, uint32_t>> kNone;
+            const auto& drops = index < c->dungeonDrops.size() ? c->dungeonDrops[index] : kNone;
+            writeExplorationReward(reply, coin, exp, drops);
+            if (role != nullptr) {
+                gainExpAndCoins(*role, exp, coin, m_world.campaign.levels, replier);
+                // The drops reach the bag (and the purse) before the answer that shows them.
+                grantItems(*role, drops, m_world.itemGrowth, replier);
+            }
         }
         reply.push_back(0);  // the dungeon's state after the fight: done
         return reply;

@@ -665,6 +665,9 @@ void readIdList(Checker& c, const Json::Value& v, const char* key, const std::st
 
 void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
                      std::vector<std::pair<uint16_t, uint32_t>>& out);
+/// The [id, count] pairs of an array.
+void readAttachmentList(Checker& c, const Json::Value& list, const std::string& what,
+                        std::vector<std::pair<uint16_t, uint32_t>>& out);
 
 void readExploration(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("exploration")) return;
@@ -687,7 +690,7 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             if (!c.isObject(entry, chapterWhat)) continue;
             c.onlyKeys(entry, chapterWhat,
                        {"id", "type", "give_up", "dungeons", "coin", "close_after", "collect_after", "cost",
-                        "dungeon_rewards", "treasure"});
+                        "dungeon_rewards", "dungeon_drops", "treasure"});
             ExploreChapter chapter;
             c.field(entry, "id", chapterWhat, chapter.id, true);
             c.field(entry, "type", chapterWhat, chapter.type);
@@ -707,6 +710,26 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
                         continue;
                     }
                     chapter.dungeonRewards.emplace_back(reward[0].asUInt(), reward[1].asUInt());
+                }
+            }
+            if (const Json::Value* drops = c.array(entry, "dungeon_drops", chapterWhat, false)) {
+                if (chapter.dungeonRewards.empty())
+                    c.fault(*drops, "\"dungeon_drops\" of an explored chapter come with its \"dungeon_rewards\"");
+                if (drops->size() != chapter.dungeons.size())
+                    c.fault(*drops, "\"dungeon_drops\" of an explored chapter holds one list of [item, count] per dungeon");
+                for (Json::ArrayIndex i = 0; i < drops->size(); ++i) {
+                    const std::string dropWhat = "a dungeon's drops";
+                    std::vector<std::pair<uint16_t, uint32_t>> items;
+                    if (!(*drops)[i].isArray()) {
+                        c.fault((*drops)[i], dropWhat + " are a list of [item, count]");
+                    } else {
+                        readAttachmentList(c, (*drops)[i], dropWhat, items);
+                        for (const auto& [item, count] : items)
+                            if (count == 0 || count > kU16)
+                                c.fault((*drops)[i], "a drop of " + dropWhat + " counts 1 to 65535 of item " +
+                                                         std::to_string(item));
+                    }
+                    chapter.dungeonDrops.push_back(std::move(items));
                 }
             }
             if (const Json::Value* cost = c.array(entry, "cost", chapterWhat, false)) {
@@ -1115,12 +1138,18 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// The foes of `chapter`'s dungeons from the client's chapter table
+/// "chapter/chapter_<id>.xml" under `folder`: the general kinds of
+/// "general01" to "general06" (0: nobody) at positions 1 to 6, at the
+/// dungeon's "dungeon_level". A dungeon the table does not hold is a fault.
+void readCampaignFoes(Checker& c, const Json::Value& at, const std::string& folder, CampaignChapter& chapter);
+
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("campaign")) return;
     const Json::Value& v = root["campaign"];
     const std::string what = "\"campaign\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"types", "chapters", "fights", "levels", "sweep_times"});
+    c.onlyKeys(v, what, {"types", "chapters", "fights", "levels", "sweep_times", "tables"});
     Campaign& campaign = world.campaign;
     campaign.types = {1};
     if (const Json::Value* types = c.array(v, "types", what, false)) {
@@ -1224,6 +1253,9 @@ void readCampaign(Checker& c, const Json::Value& root, World& world) {
             campaign.chapters.push_back(std::move(chapter));
         }
     }
+    std::string tables;
+    if (c.text(v, "tables", what, tables, false))
+        for (CampaignChapter& chapter : campaign.chapters) readCampaignFoes(c, v["tables"], tables, chapter);
 }
 
 /// The won dungeons of every account's role name dungeons of the campaign in
@@ -2143,6 +2175,32 @@ bool parseClientTable(Checker& c, const Json::Value& at, const std::string& fold
     return true;
 }
 
+void readCampaignFoes(Checker& c, const Json::Value& at, const std::string& folder, CampaignChapter& chapter) {
+    const std::string file = "chapter/chapter_" + std::to_string(chapter.id) + ".xml";
+    tinyxml2::XMLDocument table;
+    if (!parseClientTable(c, at, folder, file, table)) return;
+    for (CampaignDungeon& dungeon : chapter.dungeons) {
+        const tinyxml2::XMLElement* row = table.RootElement()->FirstChildElement("Dungeon");
+        while (row && row->UnsignedAttribute("ID") != dungeon.id) row = row->NextSiblingElement("Dungeon");
+        if (!row) {
+            c.fault(at, "campaign dungeon " + std::to_string(dungeon.id) + " is not in the client's table " + file);
+            continue;
+        }
+        const unsigned level = std::min<unsigned>(row->UnsignedAttribute("dungeon_level", 1), kU16);
+        for (uint16_t position = 1; position <= 6; ++position) {
+            const std::string name = "general0" + std::to_string(position);
+            const unsigned type = row->UnsignedAttribute(name.c_str(), 0);
+            if (type > kU16) {
+                c.fault(at, "\"" + name + "\" of dungeon " + std::to_string(dungeon.id) + " in " + file +
+                                " is not a general kind 0 to 65535");
+            } else if (type != 0) {
+                dungeon.foes.push_back(
+                        {static_cast<uint16_t>(type), static_cast<uint16_t>(level), 0, position});
+            }
+        }
+    }
+}
+
 /// The general kinds' base attack and HP ("general.xml") and the items'
 /// attack and HP attributes ("item/item.xml") under the client's xml folder.
 void readStatTables(Checker& c, const Json::Value& at, const std::string& folder, Growth& g) {
@@ -2692,9 +2750,12 @@ void readArena(Checker& c, const Json::Value& root, World& world) {
 /// An attachment list: [[id, count], ...].
 void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
                      std::vector<std::pair<uint16_t, uint32_t>>& out) {
-    const Json::Value* list = c.array(v, key, what, false);
-    if (!list) return;
-    for (const Json::Value& pair : *list) {
+    if (const Json::Value* list = c.array(v, key, what, false)) readAttachmentList(c, *list, what, out);
+}
+
+void readAttachmentList(Checker& c, const Json::Value& list, const std::string& what,
+                        std::vector<std::pair<uint16_t, uint32_t>>& out) {
+    for (const Json::Value& pair : list) {
         if (!pair.isArray() || pair.size() != 2 || !pair[0].isUInt() || pair[0].asUInt() > kU16 || !pair[1].isUInt()) {
             c.fault(pair, "an attachment of " + what + " is [id, count] (id up to 65535)");
             continue;

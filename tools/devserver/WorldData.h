@@ -283,6 +283,9 @@ struct ExploreChapter {
     /// What winning each dungeon pays, in the order of `dungeons`: coins and
     /// the role's experience (none listed: the fight pays nothing).
     std::vector<std::pair<uint32_t, uint32_t>> dungeonRewards;
+    /// The items {template, count} winning each dungeon drops, in the order of
+    /// `dungeons` (none listed: the fight drops nothing).
+    std::vector<std::vector<std::pair<uint16_t, uint32_t>>> dungeonDrops;
 };
 
 /// One explore shop: its shop id, the template it stands for and its goods.
@@ -336,6 +339,9 @@ struct CampaignDungeon {
     /// With the dungeon's own reward: the items (template, count) a won
     /// fight and each sweep drop, listed in the reply and put in the bag.
     std::vector<std::pair<uint16_t, uint32_t>> drops;
+    /// The monsters the dungeon fields, as the client's chapter table places
+    /// them: {type, level, rank, position 1-6}; none known: the fight's own.
+    std::vector<std::array<uint16_t, 4>> foes;
 };
 
 /// One campaign chapter: its dungeons in fighting order (ids rise by one).

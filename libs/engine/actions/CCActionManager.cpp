@@ -135,6 +135,12 @@ CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
     return nullptr;
 }
 
+unsigned int CCActionManager::numberOfRunningActionsInTarget(const CCObject* target) const {
+    if (!target) return 0;
+    const _hashElement* element = findElement(m_pTargets, target);
+    return element && element->actions ? element->actions->count : 0;
+}
+
 void CCActionManager::visitTargetsHeldOnlyHere(
     void (*visit)(CCObject* target, unsigned int actions, void* user), void* user) const {
     for (const _hashElement* element = m_pTargets; element != nullptr;

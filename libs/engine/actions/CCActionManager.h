@@ -46,6 +46,10 @@ public:
     /// kCCActionTagInvalid finds the first untagged action.
     CCAction* getActionByTag(unsigned int tag, CCObject* target);
 
+    /// How many actions the target has filed (running or paused); 0 for
+    /// null or a target without actions.
+    unsigned int numberOfRunningActionsInTarget(const CCObject* target) const;
+
     /// A paused target's actions are not stepped and keep their state.
     /// Nothing for a target without actions.
     void pauseTarget(CCObject* target);

@@ -20,7 +20,10 @@
 #include "CCBReader/CCBLiveNodes.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "actions/CCFadeIn.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCCallFunc.h"
 #include "actions/CCMoveBy.h"
+#include "actions/CCSequence.h"
 #include "FocusedTextField.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "ScriptedInputSurface.h"
@@ -252,6 +255,130 @@ TEST_F(WalkDriverTest, ANewScreenThatFadesInIsSavedOnceItIsWhole)
     ASSERT_TRUE(ended);
     EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
     EXPECT_EQ(opacityWhenSaved, 255) << "the screen is saved once its panel has faded in";
+}
+
+/// A panel that opens as a window's opening timeline plays it: it rises 6
+/// points and comes back over half a second while its sparkles play, and
+/// stops them once it is open; their particles live on for half a second.
+class OpeningPanel : public engine::CCLayerColor {
+public:
+    static OpeningPanel* create(engine::CCParticleSystem* sparkles)
+    {
+        auto* panel = new OpeningPanel();
+        panel->initWithColor({60, 120, 90, 255}, 300, 200);
+        panel->autorelease();
+        panel->m_pSparkles = sparkles;
+        panel->setPosition(engine::CCPoint(20, 360));
+        panel->runAction(engine::CCSequence::create(
+            engine::CCMoveBy::create(0.25f, engine::CCPoint(0, 6)), engine::CCMoveBy::create(0.25f, engine::CCPoint(0, -6)),
+            engine::CCCallFunc::create(panel, static_cast<engine::CallFuncSelector>(&OpeningPanel::opened)), nullptr));
+        return panel;
+    }
+    void opened() { m_pSparkles->stopSystem(); }
+
+private:
+    engine::CCParticleSystem* m_pSparkles = nullptr;  // a sibling, held by the parent
+};
+
+/// Endless sparkles: 40 a second, each living `life` seconds.
+engine::CCParticleSystemQuad* sparkles(float life)
+{
+    engine::CCParticleSystemQuad* system = engine::CCParticleSystemQuad::create();
+    system->setTotalParticles(40);
+    system->setDuration(engine::kCCParticleDurationInfinity);
+    system->setEmissionRate(40);
+    system->setLife(life);
+    system->setStartSize(10);
+    system->setEndSize(10);
+    system->setPosition(engine::CCPoint(160, 380));
+    return system;
+}
+
+TEST_F(WalkDriverTest, ANewWindowIsSavedOnceItsOpeningMoveIsOverAndItsSparklesHaveDiedOut)
+{
+    WalkDriver* driver = startWaitingForTheNextScene();
+    engine::CCScene* next = engine::CCScene::create();
+    engine::CCLayer* window = engine::CCLayer::create();
+    next->addChild(window);
+    engine::CCParticleSystemQuad* dots = sparkles(0.5f);
+    OpeningPanel* panel = OpeningPanel::create(dots);
+    window->addChild(panel);
+    window->addChild(dots);
+    director()->replaceScene(next);
+    // The state the frame that saved the window left it in.
+    float heightWhenSaved = -1;
+    unsigned int actionsWhenSaved = 1;
+    unsigned int particlesWhenSaved = 1;
+    bool ended = false;
+    for (int i = 0; i < 100000 && !ended; ++i) {
+        view()->pollInputEvents();
+        frame();
+        if (driver->savedShots().size() == 2 && heightWhenSaved < 0) {
+            heightWhenSaved = panel->getPositionY();
+            actionsWhenSaved = panel->getActionManager()->numberOfRunningActionsInTarget(panel);
+            particlesWhenSaved = dots->getParticleCount();
+        }
+        ended = driver->status() != WalkDriver::Status::Running;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "02-CCLayer.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+    EXPECT_FLOAT_EQ(heightWhenSaved, 360) << "the panel is saved where it rests, not half way up";
+    EXPECT_EQ(actionsWhenSaved, 0u) << "its opening has played";
+    EXPECT_EQ(particlesWhenSaved, 0u) << "its sparkles have died out";
+}
+
+TEST_F(WalkDriverTest, AnOpeningThatNeverEndsHoldsANewWindowOnlyAWhile)
+{
+    struct Case {
+        const char* name;
+        bool endlessAction;
+        bool lastingSparkles;
+        /// The frames the window is held for at most, after it came.
+        unsigned int bound;
+    };
+    const Case cases[] = {
+        {"an action that never ends", true, false, WalkDriver::kSettleFrames + WalkDriver::kFadeWaitFrames},
+        {"stopped sparkles that live on", false, true, WalkDriver::kSettleFrames + WalkDriver::kSparkleWaitFrames},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each walk starts from a scene of the background alone.
+        engine::CCScene* first = engine::CCScene::create();
+        first->addChild(engine::CCLayerColor::create({20, 40, 60, 255}));
+        director()->replaceScene(first);
+        frame();
+        WalkDriver* driver = startWaitingForTheNextScene();
+        engine::CCScene* next = engine::CCScene::create();
+        engine::CCLayer* window = engine::CCLayer::create();
+        next->addChild(window);
+        engine::CCLayerColor* panel = engine::CCLayerColor::create({60, 120, 90, 255}, 300, 200);
+        window->addChild(panel);
+        // A move by nothing: it changes nothing shown, and ends after a minute.
+        if (c.endlessAction) panel->runAction(engine::CCMoveBy::create(60, engine::CCPoint(0, 0)));
+        engine::CCParticleSystemQuad* dots = sparkles(60);
+        if (c.lastingSparkles) window->addChild(dots);
+        director()->replaceScene(next);
+        unsigned int framesUntilSaved = 0;
+        bool ended = false;
+        for (unsigned int i = 1; i < 100000 && !ended; ++i) {
+            view()->pollInputEvents();
+            frame();
+            // Stopped once some have come out; they live a minute.
+            if (i == 5) dots->stopSystem();
+            if (driver->savedShots().size() == 2 && framesUntilSaved == 0) framesUntilSaved = i;
+            ended = driver->status() != WalkDriver::Status::Running;
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+        EXPECT_EQ(driver->savedShots().size(), 2u);
+        EXPECT_GE(framesUntilSaved, c.bound) << "held while it goes on";
+        EXPECT_LE(framesUntilSaved, c.bound + 3) << "and no longer";
+        if (c.lastingSparkles) {
+            EXPECT_GT(dots->getParticleCount(), 0u) << "saved with the sparkles still there";
+        }
+    }
 }
 
 /// A mark that blinks for ever: its opacity changes in every frame drawn.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -407,6 +408,58 @@ TEST_F(DevServerCampaignLineup, TheFightFieldsTheLineupAgainstAsManyOpponents) {
     }
 }
 
+/// The client's xml folder beside the sample world, as an absolute path.
+std::string clientTables() {
+    const std::string world = DEVSERVER_WORLD;
+    return world.substr(0, world.rfind('/')) + "/../xml";
+}
+
+/// Ivo's line-up in a campaign of the client's chapter 1 (dungeons 1 and 2)
+/// whose monsters the chapter table places.
+class DevServerCampaignTableFoes : public DevServerCampaign {
+protected:
+    static std::string world() {
+        return devtest::withIvoLineup(devtest::worldWith(std::string(R"(  "campaign": {
+    "tables": ")") + clientTables() + R"(",
+    "fights": [ { "name": "win", "hex": ")" + kWin + R"(" } ],
+    "chapters": [ { "id": 1, "dungeons": [ { "id": 1 }, { "id": 2 } ] } ],
+    "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ]
+  })"));
+    }
+    DevServerCampaignTableFoes() : DevServerCampaign(world()) {}
+};
+
+TEST_F(DevServerCampaignTableFoes, AFightFieldsTheMonstersTheChapterTablePlaces) {
+    struct Case {
+        uint16_t dungeon;
+        /// chapter_1.xml's general01 to general03 of the dungeon's row.
+        std::vector<std::pair<uint16_t, int>> foes;
+    };
+    const Case cases[] = {
+            {1, {{11, -1}, {12, -2}, {20, -3}}},
+            {2, {{12, -1}, {20, -2}, {10, -3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dungeon);
+        std::vector<Reply> frames = exchange(10206, 10207, typed(1, c.dungeon));
+        ASSERT_FALSE(frames.empty());
+        Reply& reply = frames.back();
+        ASSERT_EQ(1u, fields(reply, {1, 2})[0]);
+        const devtest::FightBody f = devtest::readFightBody(reply);
+        devtest::expectIvoLineup(f.seats);
+        std::vector<std::pair<uint16_t, int>> foes;
+        for (const devtest::FightSeat& seat : f.seats) {
+            if (seat.position > 0) continue;
+            foes.emplace_back(seat.type, seat.position);
+            EXPECT_GT(seat.hp, 0u) << "a monster stands with its kind's HP";
+        }
+        EXPECT_EQ(c.foes, foes);
+        EXPECT_EQ(1u, f.result);
+        std::vector<int> fallen = f.fallen();
+        EXPECT_EQ((std::vector<int>{-3, -2, -1}), fallen) << "every monster falls to the winning line-up";
+    }
+}
+
 TEST(DevServerCampaignData, TheSampleWorldsFightsAreReadWithTheirRewardsAndScores) {
     devserver::World world;
     std::vector<std::string> errors;
@@ -430,6 +483,12 @@ TEST(DevServerCampaignData, TheSampleWorldsFightsAreReadWithTheirRewardsAndScore
     EXPECT_EQ(100u, first.coin);
     EXPECT_EQ(10u, first.roleExp);
     EXPECT_EQ(20u, first.gerExp);
+    // Its monsters are the row's: general01 to general03 at the dungeon's level.
+    using Foes = std::vector<std::array<uint16_t, 4>>;
+    EXPECT_EQ((Foes{{11, 1, 0, 1}, {12, 1, 0, 2}, {20, 1, 0, 3}}), first.foes);
+    for (const devserver::CampaignChapter& chapter : campaign.chapters)
+        for (const devserver::CampaignDungeon& dungeon : chapter.dungeons)
+            EXPECT_FALSE(dungeon.foes.empty()) << "dungeon " << dungeon.id << " fields its table's monsters";
 }
 
 TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
@@ -467,6 +526,12 @@ TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
                                                      R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1, "reward": { "gold": 5 } } ] } ] })",
              "unknown key \"gold\""},
             {"an unknown key", R"({ "bosses": 1 })", "unknown key \"bosses\""},
+            {"a dungeon the chapter table lacks", "{ \"tables\": \"" + clientTables() + "\", \"fights\": [ " + win +
+                                                          R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 4 }, { "id": 5 } ] } ] })",
+             "campaign dungeon 5 is not in the client's table chapter/chapter_1.xml"},
+            {"a chapter without a table", "{ \"tables\": \"" + clientTables() + "\", \"fights\": [ " + win +
+                                                  R"( ], "chapters": [ { "id": 77, "dungeons": [ { "id": 1 } ] } ] })",
+             "chapter/chapter_77.xml"},
     };
     for (const Case& c : cases) {
         std::string text = devtest::kWorld;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,89 @@ TEST_F(DevServerPaidDungeons, AWonDungeonPaysTheRoleWhatItsRewardRecordSays) {
     std::vector<Reply> refused = exchange(10507, 10508, [](SerBuffer& b) { b.WriteUINT16(11); });
     ASSERT_EQ(1u, refused.size());
     EXPECT_EQ(3, u8(refused[0]));
+}
+
+/// paidDungeonsWorld with a whole reward record (reserved field, no items,
+/// no generals, the score) and drops: two potions and a helmet for the
+/// first dungeon, five badges for the second, none for the third.
+std::string droppingDungeonsWorld() {
+    std::string text = paidDungeonsWorld();
+    const std::string rewards = R"("dungeon_rewards": [ [ 100, 10 ], [ 200, 20 ], [ 0, 0 ] ],)";
+    text.replace(text.find(rewards), rewards.size(),
+                 rewards + R"( "dungeon_drops": [ [ [ 20001, 2 ], [ 1002, 1 ] ], [ [ 20006, 5 ] ], [ ] ],)");
+    const std::string mark = R"(00 00 00 00 3C 01")";
+    text.replace(text.find(mark), mark.size(), R"(00 00 00 00 3C 01  00 00 00 00  00 00  00 00  03")");
+    return text;
+}
+
+class DevServerDroppingDungeons : protected StartTime, public devtest::LoggedInGame {
+protected:
+    DevServerDroppingDungeons() : LoggedInGame(droppingDungeonsWorld()) {}
+
+    /// The bag's count of each template.
+    std::map<uint16_t, uint64_t> bag() {
+        Reply r = call(10601, 10602);
+        std::map<uint16_t, uint64_t> held;
+        for (uint16_t n = u16(r); n > 0; --n) {
+            u64(r);
+            const uint16_t id = u16(r);
+            u8(r);
+            u8(r);
+            held[id] += u16(r);
+            u32(r);
+            u16(r);
+        }
+        return held;
+    }
+};
+
+TEST_F(DevServerDroppingDungeons, AWonDungeonsDropsAreListedInItsRewardAndReachTheBagFirst) {
+    using Items = std::vector<std::pair<uint16_t, uint16_t>>;
+    call(10501, 10502);  // opens the encounter
+    const std::map<uint16_t, uint64_t> before = bag();
+    struct Case {
+        uint16_t dungeon;
+        Items drops;
+        /// The pushes between the coins' (10109) and the reply.
+        std::vector<uint16_t> pushes;
+    };
+    const Case cases[] = {
+            {11, {{20001, 2}, {1002, 1}}, {10613}},
+            {12, {{20006, 5}}, {10110}},
+            {13, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dungeon);
+        std::vector<Reply> frames = exchange(10507, 10508, [&](SerBuffer& b) { b.WriteUINT16(c.dungeon); });
+        ASSERT_EQ(3u + c.pushes.size(), frames.size());
+        std::vector<uint16_t> pushes;
+        for (size_t i = 2; i + 1 < frames.size(); ++i) pushes.push_back(frames[i].id);
+        EXPECT_EQ(c.pushes, pushes) << "what the fight drops reaches the role before the reply";
+        Reply& won = frames.back();
+        won.buffer.m_nReadPos += 3 + 2 + 2 + 1;  // result, skipped, no fighter, no action, won
+        EXPECT_EQ(1, u16(won));
+        u32(won);
+        u32(won);
+        ASSERT_EQ(1, u16(won));
+        won.buffer.m_nReadPos += 1 + 4 + 1 + 4;  // the general's entry, the reserved field
+        Items listed;
+        for (uint16_t n = u16(won); n > 0; --n) {
+            const uint16_t id = u16(won);
+            EXPECT_EQ(0, u8(won));
+            EXPECT_EQ(0, u8(won));
+            listed.emplace_back(id, u16(won));
+        }
+        EXPECT_EQ(c.drops, listed) << "the result lists the dungeon's drops";
+        EXPECT_EQ(0, u16(won)) << "no generals";
+        EXPECT_EQ(3, u8(won)) << "the score";
+        EXPECT_EQ(0, u8(won)) << "the state byte";
+        EXPECT_EQ(0u, won.buffer.remaining());
+    }
+    // The bag holds what the replies listed; the badges went to the purse.
+    std::map<uint16_t, uint64_t> after = bag();
+    EXPECT_EQ(before.count(20001) ? before.at(20001) + 2 : 2, after[20001]);
+    EXPECT_EQ(before.count(1002) ? before.at(1002) + 1 : 1, after[1002]);
+    EXPECT_EQ(before.count(20006) ? before.at(20006) : 0, after[20006]);
 }
 
 TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {

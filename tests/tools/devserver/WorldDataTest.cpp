@@ -119,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadWorld{"ExploreDungeonRewardNotAPair",
                  minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"dungeons\": [1], \"dungeon_rewards\": [[1]]}]}"),
                  "w.json:4:77: a dungeon's reward is [coins, experience], two whole numbers"},
+        BadWorld{"ExploreDungeonDropsShort",
+                 minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"dungeons\": [1, 2], \"dungeon_rewards\": [[1, 2], [3, 4]], "
+                         "\"dungeon_drops\": [[[20001, 1]]]}]}"),
+                 "w.json:4:114: \"dungeon_drops\" of an explored chapter holds one list of [item, count] per dungeon"},
+        BadWorld{"ExploreDungeonDropsWithoutRewards",
+                 minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"dungeons\": [1], \"dungeon_drops\": [[[20001, 1]]]}]}"),
+                 "w.json:4:74: \"dungeon_drops\" of an explored chapter come with its \"dungeon_rewards\""},
+        BadWorld{"ExploreDungeonDropOfNone",
+                 minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"dungeons\": [1], \"dungeon_rewards\": [[1, 2]], "
+                         "\"dungeon_drops\": [[[20001, 0]]]}]}"),
+                 "w.json:4:104: a drop of a dungeon's drops counts 1 to 65535 of item 20001"},
         BadWorld{"ExploreShopTemplate", minimal(",\n\"exploration\": {\"shops\": [{\"shop\": 5, \"template\": 1}]}"),
                  "w.json:4:27: the template of an explore shop is 6666 or 8888"},
         BadWorld{"TaskOfNoKind", minimal(",\n\"new_role\": {\"tasks\": [{\"id\": 1, \"kind\": 4}]}"),

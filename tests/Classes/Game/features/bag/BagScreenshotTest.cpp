@@ -72,14 +72,16 @@ protected:
     /// The middle of the list pages' bottom bar.
     static constexpr int kBarY = 148;
     /// A list page (gui_main_itemlist1 and 3): `rows` rows of `rowHeight`
-    /// from the top of "scrollsize" (20, 180, 600 x 580), and the bottom
-    /// bar's buttons (110 x 48) at (x, kBarY), above the
-    /// command bar (120 high).
+    /// from the top of "scrollsize" (from y 180 up to `top`: 760 on the items
+    /// page under the role header, 740 on the equipment page under its title
+    /// band and tabs), and the bottom bar's buttons (110 x 48) at (x, kBarY),
+    /// above the command bar (120 high).
     struct ListPage {
         int rows;
         int rowHeight;
         std::vector<int> buttons;
-        int rowY(int i) const { return 760 - rowHeight / 2 - rowHeight * i; }
+        int top = 760;
+        int rowY(int i) const { return top - rowHeight / 2 - rowHeight * i; }
     };
     /// Compares `actual` with the page painted from the layout's flat art:
     /// the ground (list_bg), the rows' grounds (unit_bg over it) and the
@@ -153,18 +155,23 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
     page->onPieceClicked(nullptr);
     testsupport::Frame pieces = shoot(nullptr, "pieces");
     ASSERT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
-    // The chosen tab (lu_tab_select, 140 x 56 at x 100 or 240, y 820) shows
-    // at its full size: 6 px inside its left and right edges it still wears
-    // its colour, where the pressed zoom (0.8) would leave the ground.
+    // The page hides the role header: a title band (#22345a) holds its
+    // place with the title, and the tabs stand under the broadcast strip's
+    // lane. The chosen tab (lu_tab_select, 140 x 56 at x 100 or 240, y 790)
+    // shows at its full size: 6 px inside its left and right edges it still
+    // wears its colour, where the pressed zoom (0.8) would leave the ground.
+    const Rgba8 band{0x22, 0x34, 0x5a, 0xff};
+    EXPECT_TRUE(equipment.at(200, kFrameHeight - 940) == band) << "the title band";
+    EXPECT_TRUE(hasInk(equipment, Box{320, 909, 80, 34}, band)) << "the title in the band";
     const Rgba8 chosen{0xe0, 0x80, 0x30, 0xff};
     for (int dx : {-64, 64}) {
-        EXPECT_TRUE(equipment.at(100 + dx, kFrameHeight - 810) == chosen) << "the equipment tab at " << dx;
-        EXPECT_TRUE(pieces.at(240 + dx, kFrameHeight - 810) == chosen) << "the piece tab at " << dx;
+        EXPECT_TRUE(equipment.at(100 + dx, kFrameHeight - 780) == chosen) << "the equipment tab at " << dx;
+        EXPECT_TRUE(pieces.at(240 + dx, kFrameHeight - 780) == chosen) << "the piece tab at " << dx;
     }
     // Each stat shows the icon of its kind: the worn sword's attack (red)
     // and the worn helm's life (green), first slot of rows 0 and 1 (30 x 18
     // at 148 of a row, 15 under its middle), a name written on each.
-    const ListPage list{4, 120, {490}};
+    const ListPage list{4, 120, {490}, 740};
     const Rgba8 attack{0xc8, 0x4a, 0x3a, 0xff};
     const Rgba8 life{0x3a, 0x9a, 0x50, 0xff};
     auto iconOf = [&](int row) { return equipment.at(135, kFrameHeight - (list.rowY(row) - 15)); };
@@ -175,7 +182,7 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
     // Four equipment rows, worn first; three piece stacks with the piece
     // counts beside the count.
     expectListPage(equipment, list);
-    expectListPage(pieces, ListPage{3, 120, {490}});
+    expectListPage(pieces, ListPage{3, 120, {490}, 740});
 }
 
 TEST_F(BagScreenshot, TheItemsPageOnBothPages)

@@ -37,11 +37,11 @@ protected:
         QD_TeamData::destroyInstance();
         BattleStage::TearDown();
     }
-    /// A won fight with `reward`, played to its result, which has settled in `actual`.
-    void winAndShowTheResult(p_reward* reward, testsupport::Frame& actual)
+    /// A won (or lost) fight with `reward`, played to its result, which has settled in `actual`.
+    void winAndShowTheResult(p_reward* reward, testsupport::Frame& actual, bool won = true)
     {
         sc_fight* fight = workedFight(1);
-        fight->result = 1;
+        fight->result = won ? 1 : 0;
         QD_SceneGame* layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
         ASSERT_NE(layer, nullptr);
         layer->onMainMenuClick(nullptr);
@@ -68,15 +68,15 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     testsupport::Frame actual;
     ASSERT_NO_FATAL_FAILURE(winAndShowTheResult(reward, actual));
 
-    // The window's dark backdrop, the body (600 x 640 from 20, 160) under its
-    // title, the two drops' icons in the first two of five 90-point drop
-    // places centred from (100, 535) every 110 points (the three places
-    // without a drop draw nothing), three star glyphs centred at 860 every
-    // 105 points, and one wide back button (140 x 60) centred under the body,
-    // clear of the loss tips; the layout's second back button, bound but
-    // unused, is hidden.
+    // The window's dark backdrop, the body (600 x 380 from 20, 420: as tall
+    // as what it shows) under its title, the two drops' icons in the first
+    // two of five 90-point drop places centred from (100, 535) every 110
+    // points (the three places without a drop draw nothing), three star
+    // glyphs centred at 860 every 105 points, and one wide back button (140 x
+    // 60) centred under the body; the loss tips' panel is hidden, and so is
+    // the layout's second back button, bound but unused.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
-    testsupport::layoutframe::paint(expected, Box{320, 480, 600, 640}, 0, kBody);
+    testsupport::layoutframe::paint(expected, Box{320, 610, 600, 380}, 0, kBody);
     const Box stars[] = {{215, 860, 100, 100}, {320, 860, 100, 100}, {425, 860, 100, 100}};
     for (const Box& b : stars) EXPECT_TRUE(hasInk(actual, b, kBackground)) << "star drawn at " << b.cx;
     const Rgba8 blue = overTexture(kBackground, {0x3a, 0x78, 0xd0, 0xff});
@@ -101,8 +101,54 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
         for (const Box& b : icons) testsupport::layoutframe::paint(*f, b, 0, kMask);
         testsupport::layoutframe::maskEdges(*f, backButton, 18, kMask);
         testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 60, 34}, 0, kMask);  // its label
-        testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
+        testsupport::layoutframe::maskEdges(*f, Box{320, 610, 600, 380}, 2, kMask);
         for (const Box& b : stars) testsupport::layoutframe::paint(*f, b, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+// A lost fight: the body shows the amounts (coins as none) under its title,
+// and the loss tips stand on a panel of their own under it, clear of the body
+// and of the back button.
+TEST_F(PveResultScreenshot, BodyAndTipsAfterALoss)
+{
+    installGameTestSeams();
+    p_reward* reward = allocRewardRecord();
+    reward->coin = 120;
+    reward->roleExp = 45;
+    reward->bestScoreBefore = 0;
+    testsupport::Frame actual;
+    ASSERT_NO_FATAL_FAILURE(winAndShowTheResult(reward, actual, false));
+
+    // The body (600 x 380 from 20, 420), the tips' panel (600 x 290 from 20,
+    // 120) a gap under it, and the back button (140 x 60 at 320, 80) a gap
+    // under that; no stars.
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
+    const Box body{320, 610, 600, 380};
+    const Box tips{320, 265, 600, 290};
+    testsupport::layoutframe::paint(expected, body, 0, kBody);
+    testsupport::layoutframe::paint(expected, tips, 0, kBody);
+    const Rgba8 blue = overTexture(kBackground, {0x3a, 0x78, 0xd0, 0xff});
+    const Box backButton{320, 80, 140, 60};
+    testsupport::layoutframe::paint(expected, backButton, 0, blue);
+    // The two exploration tips (250 x 70) side by side in the tips' panel.
+    const Rgba8 exploreTip{60, 90, 60, 255};
+    for (const Box& b : {Box{185, 265, 250, 70}, Box{455, 265, 250, 70}})
+        testsupport::layoutframe::paint(expected, b, 0, exploreTip);
+    // The title and the amounts; the tips: the shop tip with its button, the
+    // strengthen button and the row of six shortcuts, each drawn inside the
+    // tips' panel.
+    const Box labels[] = {{320, 765, 200, 36}, {320, 720, 280, 38}, {320, 680, 280, 38}, {320, 640, 280, 38}};
+    const Box tipParts[] = {{320, 360, 524, 84}, {320, 192, 170, 64}, {320, 142, 560, 46}};
+    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBody)) << "text drawn at " << b.cx << "," << b.cy;
+    for (const Box& b : tipParts) EXPECT_TRUE(hasInk(actual, b, kBody)) << "tip drawn at " << b.cx << "," << b.cy;
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : labels) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        for (const Box& b : tipParts) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        testsupport::layoutframe::maskEdges(*f, backButton, 18, kMask);
+        testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 60, 34}, 0, kMask);
+        testsupport::layoutframe::maskEdges(*f, body, 2, kMask);
+        testsupport::layoutframe::maskEdges(*f, tips, 2, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

@@ -251,6 +251,26 @@ TEST_F(StoryPlayer, ATapAnywhereOnTheBoxAdvancesAndTheSkipButtonEndsThePlotBefor
     player->release();
 }
 
+TEST_F(StoryPlayer, TheSkipButtonStandsBetweenTheBoxAndTheCommandBar)
+{
+    // The box (20 to 620 by 180 to 328) holds the speaker's text and the
+    // portraits stand on its top edge; the role header with the broadcast
+    // strip in its lower band (from y 830) and the command bar (up to y 120)
+    // take the screen's ends. The skip keeps clear of them all.
+    JN_LayerStoryPlayer* player = playing(plotsOf("<plot headPos=\"2\" text=\"1\"/>"));
+    ASSERT_NE(player, nullptr);
+    frame();
+    engine::extension::CCControlButton* skip = controlButtonUnder(player);
+    ASSERT_NE(skip, nullptr);
+    const engine::CCSize size = skip->getContentSize();
+    const engine::CCPoint low = skip->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = skip->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    EXPECT_GE(low.y, 120) << "above the command bar";
+    EXPECT_LE(high.y, 180) << "under the box and its text";
+    EXPECT_GE(low.x, 0);
+    EXPECT_LE(high.x, 640);
+}
+
 TEST_F(StoryPlayer, SkipEndsAtAnyTimeAndAPlotWithoutLinesEndsOnTheFirstTap)
 {
     JN_LayerStoryPlayer* skipped = playing(plotsOf("<plot headPos=\"1\" text=\"long line\"/>"));

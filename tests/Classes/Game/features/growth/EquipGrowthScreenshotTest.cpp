@@ -33,8 +33,16 @@ const Rgba8 kButton{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
 // The panels end above the command bar (its top at y 120).
 const Box kPanelBox{320, 532, 600, 816};
-// The reinforce window's panel also ends below the role-info header it adds.
-const Box kReinforcePanelBox{320, 477, 600, 706};
+// The reinforce window's panel also ends 8 points under the broadcast strip
+// in the lower band of the role-info header it adds.
+const Box kReinforcePanelBox{320, 473, 600, 698};
+// The windows that hide the role header hold its place with a title band
+// (the broadcast strip runs in its lower part) over a panel that ends 8
+// points under the strip.
+const Box kBandBox{320, 895, 640, 130};
+const Rgba8 kBand{0x22, 0x34, 0x5a, 0xff};
+const Rgba8 kBandBorder{0xd9, 0xb2, 0x5c, 0xff};
+const Box kUnderBandPanelBox{320, 473, 600, 698};
 
 class EquipGrowthScreenshot : public equipgrowthtest::GrowthTest {
 protected:
@@ -64,15 +72,23 @@ protected:
         for (const Box& b : buttons) paint(expected, b, 0, kButton);
         return expected;
     }
-    /// Masks the panel's rounded border, the title and the close button (both
-    /// below the role-info header), the given areas, and the edges and titles
-    /// of the buttons.
+    /// The same with the title band over the panel's top.
+    static testsupport::Frame bandedPanelFrame(const std::vector<Box>& buttons)
+    {
+        testsupport::Frame expected = panelFrame(buttons);
+        paint(expected, kBandBox, 0, kBandBorder);
+        paint(expected, kBandBox, 3, kBand);
+        return expected;
+    }
+    /// Masks the panel's rounded border, the title and the close button (at
+    /// `titleY`: below the role-info header, or in the title band), the given
+    /// areas, and the edges and titles of the buttons.
     static void maskPanel(testsupport::Frame& frame, const std::vector<Box>& buttons, const std::vector<Box>& areas,
-                          const Box& panel = kPanelBox)
+                          const Box& panel = kPanelBox, int titleY = 790)
     {
         maskEdges(frame, panel, 16, kMask);
-        paint(frame, Box{320, 790, 260, 40}, 0, kMask);
-        paint(frame, Box{575, 790, 90, 50}, 0, kMask);
+        paint(frame, Box{320, titleY, 260, 40}, 0, kMask);
+        paint(frame, Box{575, titleY, 90, 50}, 0, kMask);
         for (const Box& b : buttons) {
             maskEdges(frame, b, 14, kMask);
             paint(frame, Box{b.cx, b.cy, b.w - 20, 28}, 0, kMask);
@@ -142,7 +158,7 @@ TEST_F(EquipGrowthScreenshot, ReinforceDuringItsSecondStep)
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskPanel(*f, buttons,
                   {{320, 640, 420, 260}, {320, 500, 400, 40}, {320, 455, 260, 30}, {320, 380, 420, 80},
-                   {320, 290, 340, 30}, {320, 790, 260, 40}, {575, 790, 90, 50}},
+                   {320, 290, 340, 30}, {320, 784, 260, 40}, {575, 784, 90, 50}},
                   kReinforcePanelBox);
         paint(*f, Box{320, 885, 640, 150}, 0, kMask);  // the role-info header
     }
@@ -198,10 +214,12 @@ TEST_F(EquipGrowthScreenshot, RefineFoodListOfTwoSwords)
     testsupport::Frame actual = shoot(list);
     ASSERT_EQ(2u, list->getCandidates().size());
     const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
-    // Rows of 600 x 120 from the top of the 600 x 690 list at (20, 60).
-    EXPECT_TRUE(hasInk(actual, Box{180, 726, 100, 24}, row)) << "the first row's name";
-    EXPECT_TRUE(hasInk(actual, Box{180, 606, 100, 24}, row)) << "the second row's name";
-    EXPECT_TRUE(hasInk(actual, Box{535, 690, 60, 24}, row)) << "the first row's choose button";
+    // Rows of 600 x 120 from the top of the list (y 140 to 802), under the
+    // title band that holds the title and the close button.
+    EXPECT_TRUE(hasInk(actual, Box{180, 778, 100, 24}, row)) << "the first row's name";
+    EXPECT_TRUE(hasInk(actual, Box{180, 658, 100, 24}, row)) << "the second row's name";
+    EXPECT_TRUE(hasInk(actual, Box{535, 742, 60, 24}, row)) << "the first row's choose button";
+    EXPECT_TRUE(hasInk(actual, Box{320, 909, 120, 30}, kBand)) << "the title in the band";
     EXPECT_FALSE(hasInk(actual, Box{320, 400, 500, 120}, kPanel)) << "no third row";
 }
 
@@ -214,7 +232,8 @@ TEST_F(EquipGrowthScreenshot, TreasureRefinementWithTwoFoods)
     window->dirty();
     testsupport::Frame actual = shoot(window);
     const std::vector<Box> buttons{{180, 195, 150, 50}, {460, 195, 150, 50}};
-    testsupport::Frame expected = panelFrame(buttons);
+    testsupport::Frame expected = bandedPanelFrame(buttons);
+    EXPECT_TRUE(hasInk(actual, Box{320, 909, 120, 30}, kBand)) << "the title in the band";
     // The rank and the bar of the rank stand together, named 品阶; the
     // experience within the rank is written under the bar.
     checkTexts(actual, {{{460, 730, 120, 26}, "the name"}, {{460, 648, 120, 22}, "the experience"},
@@ -227,7 +246,8 @@ TEST_F(EquipGrowthScreenshot, TreasureRefinementWithTwoFoods)
             << "food icon " << k;
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskPanel(*f, buttons, {{170, 640, 180, 240}, {170, 500, 90, 50}, {460, 640, 340, 220}, {300, 676, 40, 24}, {320, 410, 600, 120},
-                                {320, 357, 600, 26}, {320, 305, 160, 50}, {320, 260, 600, 30}});
+                                {320, 357, 600, 26}, {320, 305, 160, 50}, {320, 260, 600, 30}},
+                  kUnderBandPanelBox, 909);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

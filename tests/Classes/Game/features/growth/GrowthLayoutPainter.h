@@ -1,11 +1,12 @@
 #pragma once
 
 // The expected frame of a growth window, painted from its layout's JSON and
-// the generated art's description (resources/images/growth.json): every
-// shown sprite, menu item and control button of the growth art is painted in
-// its fill (its rounded edges masked), art that is not flat (discs,
-// translucent fills, art of other sets) and every label are masked, and the
-// masks go on the actual frame too. Labels of the art are checked for ink.
+// the generated art's description (resources/images/growth.json and the
+// shared single pictures of common.json): every shown sprite, menu item and
+// control button of that art is painted in its fill (its rounded edges
+// masked), art that is not flat (discs, translucent fills, art of other
+// sets) and every label are masked, and the masks go on the actual frame
+// too. Labels of the art are checked for ink.
 
 #include <json/json.h>
 
@@ -36,6 +37,10 @@ public:
         m_art = read(std::string(CLIENT_SOURCE_RESOURCES) + "/images/growth.json");
         m_layout = read(std::string(CLIENT_SOURCE_RESOURCES) + "/ccbfiles/" + layout + ".json");
         for (const Json::Value& image : m_art["images"]) m_images[image["file"].asString()] = image;
+        // The shared single pictures too (the title band of the windows that
+        // hide the role header).
+        const Json::Value common = read(std::string(CLIENT_SOURCE_RESOURCES) + "/images/common.json");
+        for (const Json::Value& image : common["images"]) m_images[image["file"].asString()] = image;
     }
 
     /// Paints the layout over `expected` and collects what cannot be painted.

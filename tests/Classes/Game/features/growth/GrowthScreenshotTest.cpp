@@ -120,10 +120,12 @@ TEST_F(GrowthScreenshot, TheGodStepWithOneCostSlotShort)
     ASSERT_NE(nullptr, screen);
     ASSERT_TRUE(screen->getCover(1)->isVisible()) << "30 diamonds wanted, 10 held";
     LayoutPainter painter("gui_enhance_gerrank2", {"m_pNodeRank", "m_pNodeSaint", "m_pNodeRankMaxTip", "m_pNodeEff"});
-    // The step's cards stand 20 points lower than the rank window's, under their names.
-    std::vector<Box> masks{Box{130, 670, 190, 250}, Box{380, 670, 190, 250}, Box{140, 532, 240, 32},
-                           Box{95, 500, 90, 18}};
-    for (int k = 0; k < 3; ++k) masks.push_back(Box{110 + k * 140, 370, 96, 96});
+    // The step's cards stand 28 points lower than the rank window's, under
+    // their names; the panel ends 8 points under the broadcast strip, whose
+    // place the title band holds.
+    std::vector<Box> masks{Box{130, 662, 190, 250}, Box{380, 662, 190, 250}, Box{140, 524, 240, 32},
+                           Box{95, 492, 90, 18}};
+    for (int k = 0; k < 3; ++k) masks.push_back(Box{110 + k * 140, 362, 96, 96});
     expectLayout(painter, masks);
 }
 
@@ -143,7 +145,7 @@ TEST_F(GrowthScreenshot, TheSaleWindow)
     ASSERT_NE(nullptr, window);
     window->onAutoClicked(nullptr);
     LayoutPainter painter("gui_main_generalsale", {});
-    expectLayout(painter, {Box{320, 490, 600, 680}});
+    expectLayout(painter, {Box{320, 505, 600, 510}});  // the rows
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ const Rgba8 kCoinRipe{0xe0, 0xc0, 0x40, 0xff};
 class HomeLandBaseScreenshot : public hometest::HomeLandTest {
 protected:
     /// Machine slot i's centre in the base layout.
-    static Box machineBox(int i) { return {140 + (i % 3) * 180, 700 - (i / 3) * 200, 120, 120}; }
+    static Box machineBox(int i) { return {140 + (i % 3) * 180, 680 - (i / 3) * 190, 120, 120}; }
     /// Whether `box` lies within one of `panels`.
     static bool inside(const Box& box, const std::vector<Box>& panels)
     {
@@ -62,7 +62,9 @@ protected:
         return actual;
     }
 
-    /// Paints the box, the machines' pictures (inner parts, under their
+    /// Paints the title band in the role header's place (the broadcast strip
+    /// runs in its lower part), the box from 8 points under the strip down to
+    /// the command bar, the machines' pictures (inner parts, under their
     /// labels and bars), the panels over the box (the pet cell; `masked` are
     /// the pictures on them) and the buttons shown, and compares.
     static void compare(const testsupport::Frame& shot, Rgba8 sceneColour, const std::vector<Rgba8>& machines,
@@ -73,7 +75,10 @@ protected:
         const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xff});
         const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
-        const Box box{320, 550, 620, 790};
+        const Box band{320, 895, 640, 130};
+        paint(expected, band, 0, {0xd9, 0xb2, 0x5c, 0xff});
+        paint(expected, band, 3, {0x22, 0x34, 0x5a, 0xff});
+        const Box box{320, 471, 620, 702};
         paint(expected, box, 0, boxFill);
         for (size_t i = 0; i < machines.size(); ++i) paint(expected, machineBox(static_cast<int>(i)), 0, machines[i]);
         const Rgba8 panelFill = overTexture(boxFill, {0x1e, 0x2a, 0x44, 0xff});
@@ -110,10 +115,10 @@ protected:
 /// counts are the remaining ones (剩余融合, 剩余充能).
 std::vector<Box> counterLabels()
 {
-    std::vector<Box> labels{{320, 905, 200, 36}};
+    std::vector<Box> labels{{320, 909, 200, 36}};
     for (int i = 0; i < 5; ++i) {
-        labels.push_back({80 + i * 120, 862, i < 2 ? 88 : 48, 26});
-        labels.push_back({80 + i * 120, 830, 30, 26});
+        labels.push_back({80 + i * 120, 798, i < 2 ? 88 : 48, 26});
+        labels.push_back({80 + i * 120, 768, 30, 26});
     }
     return labels;
 }
@@ -128,7 +133,7 @@ TEST_F(HomeLandBaseScreenshot, TheOwnBaseWithAGrowingAMatureAnEmptyAndLockedMach
     const testsupport::Frame shot = shootBase(home->getSelfStead(), ".own.png");
     // Buttons: the pet choice, back, rules and log (the way home is hidden); machine 4 offers unlocking.
     compare(shot, kScene, {kCoin, kCoinRipe, kEmpty, kLock, kLock, kLock},
-            {{320, 300, 160, 56}, {80, 200, 118, 56}, {216, 200, 118, 56}, {352, 200, 118, 56}, {140, 464, 80, 40}},
+            {{320, 280, 160, 56}, {80, 160, 118, 56}, {216, 160, 118, 56}, {352, 160, 118, 56}, {140, 454, 80, 40}},
             counterLabels());
 }
 
@@ -142,7 +147,7 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithAChargeableMachine)
     const testsupport::Frame shot = shootBase(home->getFriendStead(), ".friend.png");
     // Back, rules, log and the way home; machine 1 offers a charge above its picture.
     compare(shot, kScene, {kCoin, kEmpty, kLock, kLock, kLock, kLock},
-            {{80, 200, 118, 56}, {216, 200, 118, 56}, {352, 200, 118, 56}, {488, 200, 118, 56}, {140, 730, 80, 40}},
+            {{80, 160, 118, 56}, {216, 160, 118, 56}, {352, 160, 118, 56}, {488, 160, 118, 56}, {140, 710, 80, 40}},
             counterLabels());
 }
 
@@ -156,16 +161,16 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithItsGuardianPet)
                     {{1}, {2}});
     deliver(home, 20208, b.bytes);
     const testsupport::Frame shot = shootBase(home->getFriendStead(), ".pet.png");
-    // The pet cell (600 x 140 over the pet holder at 320, 300): its card,
+    // The pet cell (600 x 140 over the pet holder at 320, 280): its card,
     // name, level, stars, bonus, cool-down and its button.
-    const Box cell{320, 300, 600, 140};
+    const Box cell{320, 280, 600, 140};
     std::vector<Box> labels = counterLabels();
-    for (const Box& text : {Box{205, 350, 120, 28}, Box{198, 322, 82, 26}, Box{217, 258, 124, 26},
-                            Box{470, 352, 120, 26}, Box{470, 324, 150, 26}})
+    for (const Box& text : {Box{205, 330, 120, 28}, Box{198, 302, 82, 26}, Box{217, 238, 124, 26},
+                            Box{470, 332, 120, 26}, Box{470, 304, 150, 26}})
         labels.push_back(text);
     compare(shot, kScene, {kEmpty, kEmpty, kLock, kLock, kLock, kLock},
-            {{80, 200, 118, 56}, {216, 200, 118, 56}, {352, 200, 118, 56}, {488, 200, 118, 56}, {470, 265, 160, 44}},
-            labels, {cell}, {{95, 300, 96, 130}, {234, 290, 180, 28}, {470, 265, 100, 30}});
+            {{80, 160, 118, 56}, {216, 160, 118, 56}, {352, 160, 118, 56}, {488, 160, 118, 56}, {470, 245, 160, 44}},
+            labels, {cell}, {{95, 280, 96, 130}, {234, 270, 180, 28}, {470, 245, 100, 30}});
 }
 
 }  // namespace

@@ -73,41 +73,48 @@ TEST_F(PeripheryScreenshot, HandbookMonsterTab)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // A colour layer; the frame (620 x 706, rounded) at (320, 477), ending
-    // above the command bar; three tabs (160 x 56) at (130 + 190 i, 840), the
-    // first selected; the close button (56 x 56) at (590, 910). The grid's
-    // one row: cells 120 x 136 from x = 20, faces (80-point discs) centred at
-    // (80 + 120 k, 744); the two not collected are darkened by the "invalid"
+    // A colour layer; the title band (640 x 130, #22345a with a 3-point
+    // gold border) in the role header's place, which the window hides, with
+    // the title and the close button (56 x 56) at (590, 909) above the
+    // broadcast strip's lane; the frame (620 x 698, rounded) at (320, 473),
+    // from 8 points under the strip down to the command bar; three tabs
+    // (160 x 56) at (130 + 190 i, 790), the first selected. The grid's one
+    // row: cells 120 x 136 from x = 20, faces (80-point discs) centred at
+    // (80 + 120 k, 702); the two not collected are darkened by the "invalid"
     // cover.
     const Rgba8 background{24, 40, 64, 255};
-    const Box panel{320, 477, 620, 706};
-    const Box close{590, 910, 56, 56};
+    const Box band{320, 895, 640, 130};
+    const Rgba8 bandFill{0x22, 0x34, 0x5a, 0xff};
+    const Box panel{320, 473, 620, 698};
+    const Box close{590, 909, 56, 56};
     const Rgba8 panelFill{0x30, 0x48, 0x6e, 0xff};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
+    paint(expected, band, 0, Rgba8{0xd9, 0xb2, 0x5c, 0xff});
+    paint(expected, band, 3, bandFill);
     paint(expected, panel, 0, panelFill);
     for (int i = 0; i < 3; ++i)
-        paint(expected, Box{130 + 190 * i, 840, 160, 56}, 0,
+        paint(expected, Box{130 + 190 * i, 790, 160, 56}, 0,
               i == 0 ? Rgba8{0xe0, 0xa9, 0x3a, 0xff} : Rgba8{0x4a, 0x5a, 0x78, 0xff});
     paint(expected, close, 0, Rgba8{0xc0, 0x40, 0x40, 0xff});
     const Rgba8 faces[4] = {{0xe0, 0x60, 0x30, 0xff}, {0xe0, 0x60, 0x30, 0xff}, {0x30, 0x80, 0xe0, 0xff},
                             {0x30, 0x80, 0xe0, 0xff}};
     for (int k = 0; k < 4; ++k) {
         const bool invalid = k % 2 == 1;
-        paint(expected, Box{80 + 120 * k, 744, 40, 40}, 0,
+        paint(expected, Box{80 + 120 * k, 702, 40, 40}, 0,
               invalid ? overTexture(faces[k], Rgba8{0, 0, 0, 0xa0}) : faces[k]);
     }
 
     const Rgba8 mask{255, 0, 255, 255};
-    const Box title{320, 910, 120, 40};
-    EXPECT_TRUE(hasInk(actual, title, panelFill)) << "the title";
-    for (int k = 0; k < 4; ++k) EXPECT_TRUE(hasInk(actual, Box{80 + 120 * k, 684, 110, 24}, panelFill)) << k;
+    const Box title{320, 909, 120, 40};
+    EXPECT_TRUE(hasInk(actual, title, bandFill)) << "the title";
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(hasInk(actual, Box{80 + 120 * k, 642, 110, 24}, panelFill)) << k;
     // The cover is round like the face: nothing darkens the corners around it.
     for (int k = 1; k < 4; k += 2)
         for (int dx : {-36, 36})
             for (int dy : {-36, 36})
-                EXPECT_FALSE(hasInk(actual, Box{80 + 120 * k + dx, 744 + dy, 4, 4}, panelFill))
+                EXPECT_FALSE(hasInk(actual, Box{80 + 120 * k + dx, 702 + dy, 4, 4}, panelFill))
                     << "a corner of covered face " << k;
-    const Box closeLabel{590, 910, 40, 24};
+    const Box closeLabel{590, 909, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, Rgba8{0xc0, 0x40, 0x40, 0xff})) << "the close button's label";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, title, 0, mask);
@@ -115,12 +122,12 @@ TEST_F(PeripheryScreenshot, HandbookMonsterTab)
         maskEdges(*frame, close, 10, mask);
         paint(*frame, closeLabel, 0, mask);  // its label
         for (int i = 0; i < 3; ++i) {
-            maskEdges(*frame, Box{130 + 190 * i, 840, 160, 56}, 10, mask);
-            paint(*frame, Box{130 + 190 * i, 840, 80, 34}, 0, mask);  // the caption
+            maskEdges(*frame, Box{130 + 190 * i, 790, 160, 56}, 10, mask);
+            paint(*frame, Box{130 + 190 * i, 790, 80, 34}, 0, mask);  // the caption
         }
         for (int k = 0; k < 4; ++k) {
-            maskEdges(*frame, Box{80 + 120 * k, 744, 120, 120}, 40, mask);
-            paint(*frame, Box{80 + 120 * k, 684, 120, 28}, 0, mask);
+            maskEdges(*frame, Box{80 + 120 * k, 702, 120, 120}, 40, mask);
+            paint(*frame, Box{80 + 120 * k, 642, 120, 28}, 0, mask);
         }
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));

@@ -58,26 +58,27 @@ TEST_F(SocialScreenshot, TheSettingsWindowWithLogoutSoundAndMicroblogRows)
     scene->addChild(window, 4);
     testsupport::Frame shot = shoot();
 
-    // gui_main_setting: the frame (320, 520, 600 x 780), the list's ground
-    // (320, 483, 576 x 690); "panel" (40, 150, 560 x 670) holds three rows of
-    // 100 from its top: row grounds of 552 x 92 centred at (320, 770 - 100 i).
+    // gui_main_setting: the frame (320, 476, 600 x 692: it ends 8 points
+    // under the broadcast strip), the list's ground (320, 448, 576 x 620);
+    // "panel" (40, 150, 560 x 600) holds three rows of 100 from its top: row
+    // grounds of 552 x 92 centred at (320, 700 - 100 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 520, 600, 780}, 0, panel);
-    paint(expected, Box{320, 483, 576, 690}, 0, kListFill);
-    for (int i = 0; i < 3; ++i) paint(expected, Box{320, 770 - 100 * i, 552, 92}, 0, row);
+    paint(expected, Box{320, 476, 600, 692}, 0, panel);
+    paint(expected, Box{320, 448, 576, 620}, 0, kListFill);
+    for (int i = 0; i < 3; ++i) paint(expected, Box{320, 700 - 100 * i, 552, 92}, 0, row);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(hasInk(shot, Box{-256 + 320 + 50, 770 - 100 * i, 100, 30}, row)) << "the name of row " << i;
-    EXPECT_TRUE(hasInk(shot, Box{320, 870, 80, 36}, panel)) << "the title";
+        EXPECT_TRUE(hasInk(shot, Box{-256 + 320 + 50, 700 - 100 * i, 100, 30}, row)) << "the name of row " << i;
+    EXPECT_TRUE(hasInk(shot, Box{320, 790, 80, 36}, panel)) << "the title";
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
-        maskEdges(frame, Box{320, 483, 576, 690}, 12, kMask);
+        maskEdges(frame, Box{320, 476, 600, 692}, 14, kMask);
+        maskEdges(frame, Box{320, 448, 576, 620}, 12, kMask);
         for (int i = 0; i < 3; ++i) {
-            maskEdges(frame, Box{320, 770 - 100 * i, 552, 92}, 10, kMask);
-            paint(frame, Box{320, 770 - 100 * i, 536, 76}, 0, kMask);  // the name and the buttons
+            maskEdges(frame, Box{320, 700 - 100 * i, 552, 92}, 10, kMask);
+            paint(frame, Box{320, 700 - 100 * i, 536, 76}, 0, kMask);  // the name and the buttons
         }
-        paint(frame, Box{320, 870, 600, 60}, 0, kMask);  // title and close
+        paint(frame, Box{320, 790, 600, 60}, 0, kMask);  // title and close
     };
     maskBoth(shot);
     maskBoth(expected);
@@ -172,29 +173,29 @@ TEST_F(SocialScreenshot, TheInvitedListWithAPaidAndAnUnpaidPlayer)
     scene->addChild(list);
     testsupport::Frame shot = shoot();
 
-    // gui_invent_list: the frame (320, 520, 600 x 780, clear of the command
-    // bar), the list's ground (320, 505, 576 x 646); "m_pNode" (40, 190,
-    // 560 x 630) holds rows of 100 from its top: grounds of 552 x 92 at
-    // (320, 770 - 100 i).
+    // gui_invent_list: the frame (320, 476, 600 x 692, clear of the command
+    // bar and 8 points under the broadcast strip), the list's ground (320,
+    // 470, 576 x 576); "m_pNode" (40, 190, 560 x 560) holds rows of 100 from
+    // its top: grounds of 552 x 92 at (320, 700 - 100 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 520, 600, 780}, 0, panel);
-    paint(expected, Box{320, 505, 576, 646}, 0, kListFill);
-    for (int i = 0; i < 2; ++i) paint(expected, Box{320, 770 - 100 * i, 552, 92}, 0, row);
+    paint(expected, Box{320, 476, 600, 692}, 0, panel);
+    paint(expected, Box{320, 470, 576, 576}, 0, kListFill);
+    for (int i = 0; i < 2; ++i) paint(expected, Box{320, 700 - 100 * i, 552, 92}, 0, row);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(hasInk(shot, Box{170, 786 - 100 * i, 60, 26}, row)) << "name " << i;
-        EXPECT_TRUE(hasInk(shot, Box{170, 750 - 100 * i, 60, 24}, row)) << "level " << i;
-        EXPECT_TRUE(hasInk(shot, Box{380, 770 - 100 * i, 70, 24}, row)) << "paid mark " << i;
+        EXPECT_TRUE(hasInk(shot, Box{170, 716 - 100 * i, 60, 26}, row)) << "name " << i;
+        EXPECT_TRUE(hasInk(shot, Box{170, 680 - 100 * i, 60, 24}, row)) << "level " << i;
+        EXPECT_TRUE(hasInk(shot, Box{380, 700 - 100 * i, 70, 24}, row)) << "paid mark " << i;
     }
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
-        maskEdges(frame, Box{320, 505, 576, 646}, 12, kMask);
+        maskEdges(frame, Box{320, 476, 600, 692}, 14, kMask);
+        maskEdges(frame, Box{320, 470, 576, 576}, 12, kMask);
         for (int i = 0; i < 2; ++i) {
-            maskEdges(frame, Box{320, 770 - 100 * i, 552, 92}, 10, kMask);
-            paint(frame, Box{320, 770 - 100 * i, 536, 76}, 0, kMask);
+            maskEdges(frame, Box{320, 700 - 100 * i, 552, 92}, 10, kMask);
+            paint(frame, Box{320, 700 - 100 * i, 536, 76}, 0, kMask);
         }
-        paint(frame, Box{320, 870, 600, 60}, 0, kMask);
+        paint(frame, Box{320, 790, 600, 60}, 0, kMask);
     };
     maskBoth(shot);
     maskBoth(expected);

@@ -54,24 +54,27 @@ protected:
         testsupport::saveFrameForInspection(actual, ".png");
         return actual;
     }
-    /// The window picture (600 x 770, centre y 505: clear of the command bar
-    /// below) under its title bar (640 x 70 up to the screen's top edge, where
-    /// the role header would stand), with the title and close button in the
-    /// bar; borders and corners masked in both frames.
+    /// The window picture (600 x 702, from 8 points under the broadcast
+    /// strip down to the command bar) under its title bar (640 x 130: the role
+    /// header's place, the strip's lane in its lower part), with the title
+    /// and close button in the bar above the lane; borders and corners masked
+    /// in both frames.
     static testsupport::Frame windowFrame()
     {
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
-        paint(expected, {320, 505, 600, 770}, kWindow);
-        paint(expected, {320, 925, 640, 70}, kTitleBar);
+        paint(expected, kWindowBox, kWindow);
+        paint(expected, kTitleBox, kTitleBar);
         return expected;
     }
     static void maskWindow(testsupport::Frame& f)
     {
-        testsupport::layoutframe::maskEdges(f, {320, 505, 600, 770}, 20, kMask);
-        testsupport::layoutframe::maskEdges(f, {320, 925, 640, 70}, 5, kMask);
-        paint(f, {320, 925, 300, 44}, kMask);  // the title
-        paint(f, {572, 925, 96, 58}, kMask);   // the close button
+        testsupport::layoutframe::maskEdges(f, kWindowBox, 20, kMask);
+        testsupport::layoutframe::maskEdges(f, kTitleBox, 5, kMask);
+        paint(f, {320, 909, 300, 44}, kMask);  // the title
+        paint(f, {572, 909, 96, 58}, kMask);   // the close button
     }
+    static constexpr Box kWindowBox{320, 471, 600, 702};
+    static constexpr Box kTitleBox{320, 895, 640, 130};
 };
 
 /// A task or achievement row's picture (560 x 150, centre y `cy`) painted,
@@ -117,16 +120,16 @@ TEST_F(TaskScreenshot, TaskWindowWithRowsOfEachStatusAndTheTabBadges)
     scene->addChild(window);
     testsupport::Frame actual = shot();
 
-    // The window picture (600 x 770, #162238 at 95 %) above the bar, the
-    // tabs (150 x 56) at y 790 with their badges 25 points up and right, the
-    // table's view from (40, 130), 560 x 620, its rows 150 high from the top:
+    // The window picture (600 x 702, #162238 at 95 %) under the bar, the
+    // tabs (150 x 56) at y 780 with their badges 25 points up and right, the
+    // table's view from (40, 130), 560 x 610, its rows 150 high from the top:
     // task 22 (can be accepted), 21 (in progress, 15万/20万) and 23 (ready).
     testsupport::Frame expected = windowFrame();
-    tabs(actual, expected, {{150, 790, 150, 56}, {320, 790, 150, 56}, {490, 790, 150, 56}},
-         {{220, 815, 30, 30}, {390, 815, 30, 30}, {560, 815, 30, 30}});
-    for (int cy : {675, 525, 375}) rowFrame(actual, expected, cy);
-    EXPECT_TRUE(hasInk(actual, {520, 535, 100, 24}, kRow)) << "the progress text";
-    for (const Box& badge : {Box{220, 815, 30, 30}, Box{390, 815, 30, 30}, Box{560, 815, 30, 30}})
+    tabs(actual, expected, {{150, 780, 150, 56}, {320, 780, 150, 56}, {490, 780, 150, 56}},
+         {{220, 805, 30, 30}, {390, 805, 30, 30}, {560, 805, 30, 30}});
+    for (int cy : {665, 515, 365}) rowFrame(actual, expected, cy);
+    EXPECT_TRUE(hasInk(actual, {520, 525, 100, 24}, kRow)) << "the progress text";
+    for (const Box& badge : {Box{220, 805, 30, 30}, Box{390, 805, 30, 30}, Box{560, 805, 30, 30}})
         EXPECT_TRUE(window->getDailyBadge()->isVisible() && hasInk(actual, badge, kWindow));
     for (testsupport::Frame* f : {&actual, &expected}) maskWindow(*f);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -147,15 +150,15 @@ TEST_F(TaskScreenshot, AchievementWindowOnItsDoneTab)
     // sparkles: two emitters around its picture and two around its take
     // button, masked).
     testsupport::Frame expected = windowFrame();
-    tabs(actual, expected, {{200, 790, 200, 56}, {440, 790, 200, 56}}, {{510, 815, 30, 30}});
-    for (int cy : {675, 525}) rowFrame(actual, expected, cy);
+    tabs(actual, expected, {{200, 780, 200, 56}, {440, 780, 200, 56}}, {{510, 805, 30, 30}});
+    for (int cy : {665, 515}) rowFrame(actual, expected, cy);
     for (testsupport::Frame* f : {&actual, &expected})
-        for (const Box& sparkles : {Box{75, 525 + 30, 160, 170}, Box{440, 525 + 30, 100, 110},
-                                    Box{595, 525 + 30, 90, 110}})
+        for (const Box& sparkles : {Box{75, 515 + 30, 160, 170}, Box{440, 515 + 30, 100, 110},
+                                    Box{595, 515 + 30, 90, 110}})
             paint(*f, sparkles, kMask);
     // Both rows' goals are reached: the 已达成 mark (92 x 36) stands beside
     // the title, clear of the row's button (its drawn text masked).
-    for (int cy : {675, 525})
+    for (int cy : {665, 515})
         for (testsupport::Frame* f : {&actual, &expected}) paint(*f, Box{382, cy + 43, 96, 40}, kMask);
     for (testsupport::Frame* f : {&actual, &expected}) maskWindow(*f);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -170,30 +173,31 @@ TEST_F(TaskScreenshot, DailyRewardWindowWithTodaysRewardToCollect)
     scene->addChild(window);
     testsupport::Frame actual = shot();
 
-    // Today's panel (560 x 250, #2a3a60) at y 702 with day 20's two rewards
-    // and the collect button at y 616; the caption "即将获得" between it and the table; below, the table's view from (40, 130),
-    // 560 x 410, its rows 130 high from the top (556 x 124, #22345a): the
-    // rows of days 21, 22 and 23 and the top of the next one.
+    // Today's panel (560 x 250, #2a3a60) at y 690 with day 20's two rewards
+    // and the collect button at y 604; the caption "即将获得" between it and
+    // the table; below, the table's view from (40, 130), 560 x 400, its rows
+    // 130 high from the top (556 x 124, #22345a): the rows of days 21, 22 and
+    // 23 and the top of the next one.
     const Rgba8 panel{0x2a, 0x3a, 0x60, 255};
-    const Box today{320, 702, 560, 250};
+    const Box today{320, 690, 560, 250};
     testsupport::Frame expected = windowFrame();
     paint(expected, today, panel);
-    for (int x : {170, 320}) EXPECT_TRUE(hasInk(actual, {x, 664, 80, 20}, panel)) << "reward text " << x;
-    EXPECT_TRUE(hasInk(actual, {320, 616, 60, 24}, panel)) << "the collect button";
-    const int rows[] = {475, 345, 215};
+    for (int x : {170, 320}) EXPECT_TRUE(hasInk(actual, {x, 652, 80, 20}, panel)) << "reward text " << x;
+    EXPECT_TRUE(hasInk(actual, {320, 604, 60, 24}, panel)) << "the collect button";
+    const int rows[] = {465, 335, 205};
     for (int cy : rows) {
         paint(expected, {320, cy, 556, 124}, kRow);
         EXPECT_TRUE(hasInk(actual, {90, cy, 50, 26}, kRow)) << "the day of the row at " << cy;
     }
     for (testsupport::Frame* f : {&actual, &expected}) {
         testsupport::layoutframe::maskEdges(*f, today, 17, kMask);
-        paint(*f, {95, 782, 90, 40}, kMask);      // "今日"
+        paint(*f, {95, 770, 90, 40}, kMask);      // "今日"
         for (int x : {170, 320, 470}) {
-            paint(*f, {x, 722, 110, 110}, kMask);  // a reward's widget
-            paint(*f, {x, 664, 150, 28}, kMask);   // its text
+            paint(*f, {x, 710, 110, 110}, kMask);  // a reward's widget
+            paint(*f, {x, 652, 150, 28}, kMask);   // its text
         }
-        paint(*f, {320, 616, 140, 60}, kMask);    // the collect button
-        paint(*f, {112, 554, 120, 28}, kMask);    // "即将获得"
+        paint(*f, {320, 604, 140, 60}, kMask);    // the collect button
+        paint(*f, {112, 545, 120, 28}, kMask);    // "即将获得"
         for (int cy : rows) {
             testsupport::layoutframe::maskEdges(*f, {320, cy, 556, 124}, 12, kMask);
             paint(*f, {90, cy, 90, 40}, kMask);   // the day

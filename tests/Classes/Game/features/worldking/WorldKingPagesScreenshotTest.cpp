@@ -251,12 +251,12 @@ TEST_F(WorldKingPagesScreenshot, TheOwnRecordPageWithItsSentences)
     deliver(own, 13624, b.bytes);
     testsupport::Frame actual = shoot(".worldking-records.png");
 
-    // Lines of 600 x 110 from the top of the list (20, 230; 540 high): three
-    // lines, then the field's background.
+    // Lines of 600 x 110 from the top of the list (20, 230; 525 high, under
+    // the tabs): three lines, then the field's background.
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kField);
     std::vector<Box> lines, buttons, inked;
     for (int i = 0; i < 3; ++i) {
-        const int cy = 715 - 110 * i;
+        const int cy = 700 - 110 * i;
         lines.push_back({320, cy, 596, 106});
         buttons.push_back({560, cy, 96, 44});
         inked.push_back({130, cy + 36, 220, 22});  // title and date
@@ -266,7 +266,7 @@ TEST_F(WorldKingPagesScreenshot, TheOwnRecordPageWithItsSentences)
     for (const Box& button : buttons) paint(expected, button, 0, kReplay);
     for (const Box& label : inked) EXPECT_TRUE(hasInk(actual, label, kRecordRow)) << label.cx << "," << label.cy;
     for (testsupport::Frame* frame : {&actual, &expected}) {
-        maskOutside(*frame, 230, 770);
+        maskOutside(*frame, 230, 755);
         for (const Box& line : lines) maskEdges(*frame, line, 12, kMask);
         for (const Box& button : buttons) maskEdges(*frame, button, 12, kMask);
         for (const Box& button : buttons) paint(*frame, {button.cx, button.cy, 52, 28}, 0, kMask);

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipButtonInTheHeadersGap)
+TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipButtonAboveTheCommandBarsLeftEnd)
 {
     tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1101\" rolelevel=\"0\"/>\n");
     guideState(0);
@@ -62,13 +62,16 @@ TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipButtonInTheHeadersG
     // the picture's top left corner and of the caption below it; inside it the
     // target keeps its own look. The skip box sits 10 points from
     // the screen's top left; its button, 110 x 46 from the blue frame of
-    // "images/common/buttons.plist", lies in the role header's empty gap
-    // right of the longest name and above the two bars (x 328 to 438, 4 to
-    // 50 points below the top edge).
+    // "images/common/buttons.plist", stands low on the left (x 25 to 135, y
+    // 147 to 193): on the home's free corner under its last row of
+    // entrances, clear of the role header, of the broadcast strip in the
+    // header's lower band and of the command bar (up to y 120).
     const Box ring{213, 500, 54, 54};
     const Box ringInside{213, 500, 28, 28};
-    const Box skip{10 + 373, kHeight - 10 - 17, 110, 46};
-    const Box skipTitle{10 + 373, kHeight - 10 - 17, 60, 30};
+    const Box skip{10 + 70, kHeight - 10 - 780, 110, 46};
+    const Box skipTitle{10 + 70, kHeight - 10 - 780, 60, 30};
+    EXPECT_GE(skip.cy - skip.h / 2, 120) << "above the command bar";
+    EXPECT_LE(skip.cy + skip.h / 2, 822) << "under the strip and the role header";
     const Rgba8 blue = overTexture(kScene, {0x3a, 0x78, 0xd0, 0xff});
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
     paint(expected, skip, blue);
