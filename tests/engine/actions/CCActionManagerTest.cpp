@@ -252,6 +252,24 @@ TEST_F(ActionManagerTest, TagLookupsAndRemovalTakeTheFirstMatch) {
     manager->removeAllActionsFromTarget(node);
 }
 
+TEST_F(ActionManagerTest, TheCountOfATargetsActionsFollowsThemUntilTheyEnd) {
+    CCNode* node = makeNode();
+    CCNode* other = makeNode();
+    EXPECT_EQ(0u, manager->numberOfRunningActionsInTarget(nullptr));
+    EXPECT_EQ(0u, manager->numberOfRunningActionsInTarget(node)) << "no entry";
+    manager->addAction(probe("short", 0.5f), node, false);
+    manager->addAction(probe("long", 1.0f), node, false);
+    manager->addAction(probe("paused", 1.0f), other, true);
+    EXPECT_EQ(2u, manager->numberOfRunningActionsInTarget(node));
+    EXPECT_EQ(1u, manager->numberOfRunningActionsInTarget(other)) << "a paused target's action counts";
+    step(0.5f, 2);  // the first step starts them
+    EXPECT_EQ(1u, manager->numberOfRunningActionsInTarget(node)) << "the finished one is gone";
+    step(0.5f);
+    EXPECT_EQ(0u, manager->numberOfRunningActionsInTarget(node));
+    manager->removeAllActionsFromTarget(other);
+    EXPECT_EQ(0u, manager->numberOfRunningActionsInTarget(other));
+}
+
 TEST_F(ActionManagerTest, RemovingWhatIsNotFiledChangesNothing) {
     CCNode* node = makeNode();
     ProbeAction* filed = probe("filed");
