@@ -129,8 +129,8 @@ set(CLIENT_TEST_ENVIRONMENT
 #
 # Before the tests run, CTest lists the program's tests and registers them in
 # batches, one process a batch (cmake/GTestBatches.cmake says why and how):
-# up to BATCH tests (default 48) and about two seconds of tests by the cost
-# table tests/suite-costs.txt. The suites named in SOLO, and every suite when
+# up to BATCH tests (default 48) and about one and a half seconds of tests by
+# the cost table tests/suite-costs.txt. The suites named in SOLO, and every suite when
 # BATCH is 1, run one process a test. TIMEOUT is per test; PROCESSORS tells
 # CTest how many processors each test keeps busy (a test that runs other
 # programs beside itself).
@@ -190,7 +190,7 @@ function(client_add_test_executable name)
     "    set(SOLO [==[${ARG_SOLO}]==])\n"
     "    set(PROGRAM [==[${name}]==])\n"
     "    set(COSTS [==[${CLIENT_TEST_COSTS}]==])\n"
-    "    set(BUDGET 2000)\n"
+    "    set(BUDGET 1500)\n"
     "    set(TIMEOUT ${ARG_TIMEOUT})\n"
     "    set(PROCESSORS ${ARG_PROCESSORS})\n"
     "    set(DISCOVERY_TIMEOUT 120)\n"
