@@ -179,16 +179,15 @@ TEST_F(ComposeScreenshot, CompleteGeneralTableOnALuckyStar)
     testsupport::Frame actual = shoot(window);
     EXPECT_TRUE(visible(table->getLuckyNode()));
     // The window's title and close stand in the band that holds the role
-    // header's place; the tabs, the event panel and the platform begin 8
-    // points under the broadcast strip's lane (the platform 50 points above
-    // its own layout's place).
+    // header's place; the event panel runs right under the broadcast strip's
+    // lane, above the tabs.
     EXPECT_TRUE(hasInk(actual, Box{320, 909, 120, 30}, Rgba8{0x22, 0x34, 0x5a, 0xff})) << "the title in the band";
-    EXPECT_TRUE(near(at(actual, 185, 698), kLucky)) << "the lucky banner";
-    EXPECT_TRUE(hasInk(actual, Box{320, 698, 260, 24}, kLucky)) << "the lucky text";
-    EXPECT_TRUE(hasInk(actual, Box{320, 668, 200, 26}, kPanel)) << "精灵+3";
-    for (int x : {80, 200, 320, 440, 560}) EXPECT_TRUE(hasInk(actual, Box{x, 410, 90, 20}, kPanel)) << x;
-    EXPECT_TRUE(hasInk(actual, Box{100, 370, 50, 26}, kPanel)) << "the cost";
-    EXPECT_TRUE(near(at(actual, 30, 743), kLucky)) << "the event panel";
+    EXPECT_TRUE(near(at(actual, 185, 648), kLucky)) << "the lucky banner";
+    EXPECT_TRUE(hasInk(actual, Box{320, 648, 260, 24}, kLucky)) << "the lucky text";
+    EXPECT_TRUE(hasInk(actual, Box{320, 618, 200, 26}, kPanel)) << "精灵+3";
+    for (int x : {80, 200, 320, 440, 560}) EXPECT_TRUE(hasInk(actual, Box{x, 360, 90, 20}, kPanel)) << x;
+    EXPECT_TRUE(hasInk(actual, Box{100, 320, 50, 26}, kPanel)) << "the cost";
+    EXPECT_TRUE(near(at(actual, 30, 797), kLucky)) << "the event panel";
     EXPECT_EQ("精灵+3", text(table->getLabel("ttf_target_name")));
     window->removeFromParentAndCleanup(true);
     frame();
