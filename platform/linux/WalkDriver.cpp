@@ -223,47 +223,46 @@ bool sdkViewShown(const std::string& name) {
     return false;
 }
 
+/// Whether `test` holds for a shown node under `node` (itself included),
+/// leaving out hidden branches and live parts.
+template <typename Test>
+bool anyShownNode(engine::CCNode* node, const Test& test) {
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
+    if (test(node)) return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        if (anyShownNode(static_cast<engine::CCNode*>(children->objectAtIndex(i)), test)) return true;
+    }
+    return false;
+}
+
 /// Whether a burst (a particle system of finite duration) still plays among
 /// the shown nodes under `node`: it is emitting or has live particles. An
 /// endless emitter is part of the still screen.
 bool burstPlaying(engine::CCNode* node) {
-    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
-    if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
-        if (particles->getDuration() >= 0 && (particles->isActive() || particles->getParticleCount() > 0))
-            return true;
-    }
-    engine::CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        if (burstPlaying(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
-    }
-    return false;
+    return anyShownNode(node, [](engine::CCNode* shown) {
+        auto* particles = dynamic_cast<engine::CCParticleSystem*>(shown);
+        return particles && particles->getDuration() >= 0 &&
+               (particles->isActive() || particles->getParticleCount() > 0);
+    });
 }
 
 /// Whether an action runs on a shown node under `node` (live parts left
 /// out): a timeline playing, a move, a fade.
 bool actionRunning(engine::CCNode* node) {
-    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
-    if (engine::CCActionManager* actions = node->getActionManager())
-        if (actions->numberOfRunningActionsInTarget(node) > 0) return true;
-    engine::CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        if (actionRunning(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
-    }
-    return false;
+    return anyShownNode(node, [](engine::CCNode* shown) {
+        engine::CCActionManager* actions = shown->getActionManager();
+        return actions && actions->numberOfRunningActionsInTarget(shown) > 0;
+    });
 }
 
 /// Whether a shown particle system under `node` (live parts left out) has
 /// stopped emitting while its particles still show: sparkles dying out.
 bool sparklesDying(engine::CCNode* node) {
-    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
-    if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
-        if (!particles->isActive() && particles->getParticleCount() > 0) return true;
-    }
-    engine::CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        if (sparklesDying(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
-    }
-    return false;
+    return anyShownNode(node, [](engine::CCNode* shown) {
+        auto* particles = dynamic_cast<engine::CCParticleSystem*>(shown);
+        return particles && !particles->isActive() && particles->getParticleCount() > 0;
+    });
 }
 
 }  // namespace

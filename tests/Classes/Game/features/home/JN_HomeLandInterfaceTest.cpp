@@ -415,7 +415,7 @@ TEST_F(HomeLandInterfaceTest, RepliesCutAtEveryByteNeverBuildFromMissingBytes)
             EXPECT_LE(home->getSelfStead()->m_pMachines->count(), 3u) << id << " cut " << cut;
             EXPECT_LE(home->getFriendStead()->m_pMachines->count(), 2u) << id << " cut " << cut;
             EXPECT_LE(home->getLogs()->count(), 19u) << id << " cut " << cut;
-            frame();  // the base windows the cut 20208s opened go
+            if (id == 20208) frame();  // the base windows the cut 20208s opened go
         }
     }
 }
