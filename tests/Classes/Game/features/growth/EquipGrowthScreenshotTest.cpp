@@ -22,9 +22,8 @@
 #include "features/team/QD_LayerListEquipChange.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 
-namespace {
+namespace equipgrowthtest::equipgrowthscreenshottest {
 
-using equipgrowthtest::Bytes;
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
 
@@ -288,4 +287,4 @@ TEST_F(EquipGrowthScreenshot, TreasureChoiceListInFoodMode)
     window->release();
 }
 
-}  // namespace
+}  // namespace equipgrowthtest::equipgrowthscreenshottest
