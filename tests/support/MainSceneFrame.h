@@ -22,11 +22,13 @@ constexpr Rgba8 kHeaderFill{0x1c, 0x2a, 0x48, 255};
 constexpr Rgba8 kHomeFill{0x2e, 0x5a, 0x48, 255};
 constexpr Box kPower{460, 790, 200, 36};
 constexpr Box kName{230, 942, 200, 32};
-/// The broadcast strip in the header's lower band, and its message.
+/// The broadcast strip in the header's lower band, and its message right of
+/// its close button (at the left end, clear of the windows' own closes at the
+/// top right).
 constexpr Box kStrip{320, 844, 640, 28};
-constexpr Box kMessage{296, 844, 560, 26};
+constexpr Box kMessage{344, 844, 560, 26};
 /// The cross on the strip's round close button.
-constexpr Box kStripCloseLabel{610, 844, 10, 10};
+constexpr Box kStripCloseLabel{30, 844, 10, 10};
 /// The package button's label.
 constexpr Box kPackageLabel{548, 228, 60, 30};
 /// The floating chat button at the command bar's right end, beside the six
@@ -84,7 +86,7 @@ inline Frame expectedFrame(bool broadcast)
                 if (!(expected.at(x, y) == kMask))
                     detail::set(expected, x, y, overTexture(expected.at(x, y), {0x10, 0x10, 0x18, 0xdd}));
         // The round close button: its disc's edge and its cross masked.
-        paint(expected, {610, 844, 26, 26}, 0, kMask);
+        paint(expected, {30, 844, 26, 26}, 0, kMask);
     } else {
         paint(expected, kStrip, 0, kMask);
     }

@@ -3,7 +3,8 @@
 // title above the broadcast strip's lane, keeps its panel (or backdrop) from
 // 8 points under the strip down to the command bar, and puts nothing of its
 // own into the lane, so a crossing broadcast and its close cover no text or
-// control and no black band is left above the window.
+// control and no black band is left above the window. The strip's own close
+// is checked against every layout's closes: none lies right under it.
 //
 // Rectangles come from the layouts' JSON and the generated art's sizes
 // (resources/images/*.json); a label's box is estimated from its font size
@@ -13,6 +14,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,8 +85,9 @@ private:
 
 struct Item {
     std::string cls;
-    std::string text;  ///< a label's string
-    Rect rect;         ///< in screen points
+    std::string text;      ///< a label's string
+    Rect rect;             ///< in screen points
+    std::string selector;  ///< a menu item's handler
 };
 
 /// The shown nodes of a layout with their rectangles on the screen.
@@ -143,7 +146,9 @@ private:
         if (const Json::Value* anchor = prop(node, "anchorPoint")) ax = (*anchor)[0].asFloat(), ay = (*anchor)[1].asFloat();
         if (layer) ax = ay = 0;
         const Rect rect{ox + px - ax * w * sx, oy + py - ay * h * sy, w * sx, h * sy};
-        if (!rect.empty() && cls != "CCLayer" && cls != "CCMenu") m_items.push_back({cls, text, rect});
+        std::string selector;
+        if (const Json::Value* block = prop(node, "block")) selector = (*block)["selector"].asString();
+        if (!rect.empty() && cls != "CCLayer" && cls != "CCMenu") m_items.push_back({cls, text, rect, selector});
         for (const Json::Value& child : node["children"]) walk(child, rect.x, rect.y);
     }
 
@@ -176,6 +181,45 @@ struct Window {
 }  // namespace striplane
 
 using striplane::Window;
+
+bool closesAWindow(const std::string& selector)
+{
+    std::string name = selector;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"close", "back", "exit", "return", "quit"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// The strip's own close lies where no window puts its close: a window's
+// close right under it would be two closes stacked, one tap apart.
+TEST(StripClose, NoWindowsCloseLiesRightUnderTheStripsClose)
+{
+    using namespace striplane;
+    static const ArtSizes art;
+    const LayoutRects strip("gui_warning_header", art);
+    const auto close = std::find_if(strip.items().begin(), strip.items().end(),
+                                    [](const Item& i) { return i.selector == "onCommitClicked"; });
+    ASSERT_NE(close, strip.items().end()) << "the strip's close";
+    constexpr float kApart = 24;  // sideways room between the two, and the rows under the lane looked at
+    constexpr float kUnder = 80;
+    int windows = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CLIENT_SOURCE_RESOURCES) + "/ccbfiles")) {
+        const std::string layout = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || layout == "gui_warning_header") continue;
+        ++windows;
+        const LayoutRects rects(layout, art);
+        for (const Item& item : rects.items()) {
+            if (!closesAWindow(item.selector)) continue;
+            const bool under = item.rect.top() <= kLaneBottom && item.rect.top() >= kLaneBottom - kUnder;
+            const bool beside = item.rect.x < close->rect.x + close->rect.w + kApart &&
+                                item.rect.x + item.rect.w > close->rect.x - kApart;
+            EXPECT_FALSE(under && beside) << layout << ": " << item.selector << " " << describe(item)
+                                          << " lies right under the strip's close " << describe(*close);
+        }
+    }
+    EXPECT_GT(windows, 100) << "the layouts were read";
+}
 
 class StripLane : public testing::TestWithParam<Window> {
 protected:
