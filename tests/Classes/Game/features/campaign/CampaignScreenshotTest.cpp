@@ -60,17 +60,20 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     // chapter 2 ("70,65") at (440, 569), each a 120-point icon (#e0b040, the
     // open frame) with its name 76 points below and its three star places
     // above (dark, #f2c230 tinted by 70, 70, 80) lit from the left: two for
-    // the passed chapter, one for the current one. The title "副本" stands at
-    // (320, 920) above the tabs, which are 160 x 56 at y 856; the arrows are
-    // hidden on the furthest page.
+    // the passed chapter, one for the current one. The title band (640 x 130,
+    // #22345a) takes the role header's place with the title "副本" at
+    // (320, 909); the tabs, 160 x 56 at y 790, stand under it and clear of
+    // the broadcast strip's lane; the arrows are hidden on the furthest page.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
     const Rgba8 icon{0xe0, 0xb0, 0x40, 255};
     const Rgba8 star{0xf2, 0xc2, 0x30, 255};
     const Rgba8 starPlace{0xf2 * 70 / 255, 0xc2 * 70 / 255, 0x30 * 80 / 255, 255};
     const Box entries[] = {{170, 338, 120, 120}, {440, 569, 120, 120}};
     const int starsShown[] = {2, 1};
-    const Box tabs[] = {{140, 856, 160, 56}, {320, 856, 160, 56}, {500, 856, 160, 56}};
-    const Box title{320, 920, 70, 34};
+    const Box tabs[] = {{140, 790, 160, 56}, {320, 790, 160, 56}, {500, 790, 160, 56}};
+    const Box band{320, 895, 640, 130};
+    const Rgba8 bandColour{0x22, 0x34, 0x5a, 255};
+    const Box title{320, 909, 70, 34};
     // The shown difficulty's tab (normal) in its art's colours, the other two
     // tinted by (110, 110, 120).
     auto dimmed = [](Rgba8 c) {
@@ -79,6 +82,7 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     };
     const Rgba8 tabColours[] = {{0x3b, 0x8f, 0x5a, 255}, dimmed({0xb0, 0x7a, 0x2a, 255}), dimmed({0x9a, 0x2a, 0x3a, 255})};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
+    paint(expected, band, bandColour);
     for (int i = 0; i < 3; ++i) paint(expected, tabs[i], tabColours[i]);
     const int starX[] = {-26, 0, 26};
     const int starY[] = {74, 78, 74};
@@ -91,9 +95,10 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
         EXPECT_TRUE(hasInk(actual, name, bg)) << "chapter name " << e + 1;
     }
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(hasInk(actual, {tabs[i].cx, tabs[i].cy, 50, 24}, tabColours[i])) << i;
-    EXPECT_TRUE(hasInk(actual, title, bg)) << "page title";
+    EXPECT_TRUE(hasInk(actual, title, bandColour)) << "page title";
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, title, kMask);
+        testsupport::layoutframe::maskEdges(*f, band, 4, kMask);
         for (const Box& e : entries) {
             paint(*f, {e.cx, e.cy - 76, 110, 30}, kMask);
             // The icon is a disc with a 6-point ring: the square of side 72
