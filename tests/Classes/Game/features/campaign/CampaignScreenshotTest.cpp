@@ -135,24 +135,25 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
 
     // Page 1's picture (#3f6e3a) behind everything; the role header over the
     // top 130 points (masked); the title plate (360 x 56, #14203a) and the
-    // close button (64 x 56, #3b6fb0) at y 795. The dungeon list's view spans
-    // x 20-620, y 266-760, its rows 600 x 146 (#2a3a5c) filled from the
-    // bottom: dungeon 4 at the bottom (centre y 339), then 3 (485), 2 (631)
-    // and the bottom 56 points of dungeon 1 (centre 777, cut at 760). The
-    // perfect-clear box (600 x 146, #22304c) stands below the list at y 193.
+    // close button (64 x 56, #3b6fb0) at y 790, 8 points under the broadcast
+    // strip. The dungeon list's view spans x 20-620, y 316-754, three whole
+    // rows of 600 x 146 (#2a3a5c): scrolled to the won dungeon above the next
+    // one, dungeon 1 at the top (centre y 681), then 2 (535) and 3 (389);
+    // dungeon 4 lies below the view. The perfect-clear box (600 x 146,
+    // #22304c) stands below the list at y 243.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
     const Rgba8 rowColour{0x2a, 0x3a, 0x5c, 255};
     const Rgba8 battle{0xd0, 0x56, 0x3b, 255};
     const Rgba8 closed{0x6a, 0x6a, 0x6a, 255};
     const Rgba8 star{0xf2, 0xc2, 0x30, 255};
-    const Box plate{320, 795, 360, 56};
-    const Box close{590, 795, 64, 56};
-    const Box reward{320, 193, 600, 146};
+    const Box plate{320, 790, 360, 56};
+    const Box close{590, 790, 64, 56};
+    const Box reward{320, 243, 600, 146};
     struct Row {
         int cy;
         bool open;
         int stars;
-    } rows[] = {{339, false, 0}, {485, false, 0}, {631, true, 0}, {777, true, 2}};
+    } rows[] = {{389, false, 0}, {535, true, 0}, {681, true, 2}};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
     paint(expected, plate, {0x14, 0x20, 0x3a, 255});
     paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
@@ -162,25 +163,22 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
         paint(expected, {320 + 225, r.cy + 20, 120, 56}, r.open ? battle : closed);
         for (int s = 0; s < r.stars; ++s) paint(expected, {320 - 120 + 36 * s, r.cy - 52, 10, 10}, star);
     }
-    // Rows run under the top of the list's view: the background shows above it.
-    paint(expected, {320, 760 + 35, 640, 70}, bg);
-    paint(expected, plate, {0x14, 0x20, 0x3a, 255});
-    paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
-    EXPECT_TRUE(hasInk(actual, {320, 795, 200, 30}, {0x14, 0x20, 0x3a, 255})) << "the chapter title";
-    EXPECT_TRUE(hasInk(actual, {240, 631 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
-    const Box closeLabel{590, 795, 40, 24};
+    EXPECT_TRUE(hasInk(actual, {320, 790, 200, 30}, {0x14, 0x20, 0x3a, 255})) << "the chapter title";
+    EXPECT_TRUE(hasInk(actual, {240, 681 + 45, 150, 26}, rowColour)) << "dungeon 1's name, whole at the top";
+    EXPECT_TRUE(hasInk(actual, {240, 535 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
+    const Box closeLabel{590, 790, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, {0x3b, 0x6f, 0xb0, 255})) << "the close button's label";
-    EXPECT_TRUE(hasInk(actual, {545, 631 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
-    EXPECT_TRUE(hasInk(actual, {545, 339 + 20, 80, 30}, closed)) << "dungeon 4's locked label";
+    EXPECT_TRUE(hasInk(actual, {545, 535 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
+    EXPECT_TRUE(hasInk(actual, {545, 389 + 20, 80, 30}, closed)) << "dungeon 3's locked label";
 
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, {320, 895, 640, 140}, kMask);  // the role header
-        paint(*f, {320, 795, 220, 40}, kMask);   // the title
+        paint(*f, {320, 790, 220, 40}, kMask);   // the title
         testsupport::layoutframe::maskEdges(*f, plate, 2, kMask);
         testsupport::layoutframe::maskEdges(*f, close, 2, kMask);
         paint(*f, closeLabel, kMask);
         // The reward box's contents (icons, names, title, button).
-        paint(*f, {320, 193, 604, 150}, kMask);
+        paint(*f, {320, 243, 604, 150}, kMask);
         for (const Row& r : rows) {
             const int x = 320;
             const Box labels[] = {{x - 100, r.cy + 45, 180, 32}, {x - 135, r.cy + 8, 100, 26},
@@ -198,7 +196,7 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
                 testsupport::layoutframe::maskEdges(*f, {x - 120 + 36 * s, r.cy - 52, 30, 30}, 10, kMask);
         }
         // The list's top edge.
-        paint(*f, {320, 760, 640, 4}, kMask);
+        paint(*f, {320, 754, 640, 4}, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

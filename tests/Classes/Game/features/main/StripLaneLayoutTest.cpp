@@ -262,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(WindowsUnderTheHeader, UnderTheHeader,
                                          Window{"gui_enhance_gerrank", "进化材料"},
                                          Window{"gui_enhance_gerlist", "选择被吞噬的精灵"},
                                          Window{"gui_enhance_gerrestore", "退化返还"},
-                                         Window{"gui_invent_help", "邀请有礼"}),
+                                         Window{"gui_invent_help", "邀请有礼"},
+                                         Window{"gui_main_chapterlist", ""}),
                          [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.layout); });
 
 }  // namespace
