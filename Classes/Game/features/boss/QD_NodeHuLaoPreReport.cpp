@@ -1,5 +1,6 @@
 #include "features/boss/QD_NodeHuLaoPreReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -112,8 +113,34 @@ bool QD_NodeHuLaoPreReport::init(int raidIndex)
     if (!m_pInfoRoot || !m_pLostInfo) return false;
     m_pInfoRoot->retain();
     m_pLostInfo->retain();
+    keepRankingLayout();
     onResetWnd();
     return true;
+}
+
+void QD_NodeHuLaoPreReport::keepRankingLayout()
+{
+    m_fRankingHeight = m_pInfoRoot->getContentSize().height;
+    engine::CCLabelTTF* last = m_pUserName[kRows - 1];
+    engine::CCArray* children = m_pInfoRoot->getChildren();
+    if (!last || !children) return;
+    for (unsigned i = 0; i < children->count(); ++i) {
+        auto* node = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if (node->getPositionY() > last->getPositionY()) m_rankingTop.emplace_back(node, node->getPositionY());
+    }
+}
+
+void QD_NodeHuLaoPreReport::closeUpRanking(int rows)
+{
+    float pitch = 0;
+    if (m_pUserName[0] && m_pUserName[1]) pitch = m_pUserName[0]->getPositionY() - m_pUserName[1]->getPositionY();
+    const float drop = pitch > 0 ? (kRows - rows) * pitch : 0;
+    for (const auto& [node, y] : m_rankingTop) node->setPositionY(y - drop);
+    for (int i = 0; i < kRows; ++i) {
+        if (m_pUserName[i]) m_pUserName[i]->setVisible(i < rows);
+        if (m_pAttack[i]) m_pAttack[i]->setVisible(i < rows);
+    }
+    m_pInfoRoot->setContentSize(engine::CCSize(m_pInfoRoot->getContentSize().width, m_fRankingHeight - drop));
 }
 
 void QD_NodeHuLaoPreReport::onResetWnd()
@@ -136,6 +163,7 @@ void QD_NodeHuLaoPreReport::onResetWnd()
         scrollInto(m_pNodeLoseScorll, m_pLostInfo);
         return;
     }
+    closeUpRanking(std::min(static_cast<int>(ranks->count()), static_cast<int>(kRows)));
     m_pWinScroll = scrollInto(m_pNodeWinScorll, m_pInfoRoot);
     if (m_pNodeLose) m_pNodeLose->setVisible(false);
     if (m_pNodeWin) m_pNodeWin->setVisible(true);

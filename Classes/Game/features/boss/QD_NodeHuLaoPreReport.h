@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "ui/frame/QD_LayerWindow.h"
@@ -13,7 +16,9 @@ class CCScrollView;
 
 // The report of a raid's last finished fight, in the raid window's place:
 // the boss's level, how long it lasted, the final ranking (eleven rows) and
-// the lucky players, or a note that there was no ranking. Its back button
+// the lucky players, or a note that there was no ranking. A ranking of fewer
+// rows closes up: its rows and title move down onto the lucky players and
+// the unused rows go, so no empty band lies between them. Its back button
 // asks for the raid's state, whose reply brings the raid window back.
 class QD_NodeHuLaoPreReport : public QD_LayerWindow,
                               public engine::extension::CCBMemberVariableAssigner,
@@ -50,6 +55,12 @@ public:
 private:
     void openRequest(uint16_t request, uint16_t state, uint16_t progress);
     void unregisterAll();
+    /// Notes where the ranking's title and rows stand in its layout.
+    void keepRankingLayout();
+    /// Lays the ranking out for `rows` entries: the unused rows hidden, the
+    /// title and rows above them moved down by their height and the ranking
+    /// that much lower.
+    void closeUpRanking(int rows);
 
     int m_nRaidIndex = 0;
     engine::CCLabelTTF* m_pBossLevel = nullptr;
@@ -65,4 +76,8 @@ private:
     engine::CCLabelTTF* m_pAttack[kRows] = {};
     engine::CCLabelTTF* m_pUserName[kRows] = {};
     engine::extension::CCScrollView* m_pWinScroll = nullptr;
+    /// The ranking layout's height, and its nodes above the last row with
+    /// their heights in it.
+    float m_fRankingHeight = 0;
+    std::vector<std::pair<engine::CCNode*, float>> m_rankingTop;
 };

@@ -69,6 +69,7 @@ QD_NodeItem::~QD_NodeItem()
     releaseMember(m_pPiece);
     releaseMember(m_pSpriteLevel);
     releaseMember(m_pSpriteRank);
+    releaseMember(m_pSpriteNum);
 }
 
 bool QD_NodeItem::isEquipmentType(int type) { return type == 1 || type == 2 || (type >= 33 && type <= 36); }
@@ -121,12 +122,12 @@ void QD_NodeItem::showStack(ItemData* item, bool countZero)
     nodetext::show(m_pSpriteLevel, levelShown);
 
     if (equipment) {
-        nodetext::show(m_pItemNum, false);
+        showCount(false);
     } else if (item->getItemNumber() != 0 || countZero) {
         setItemNumber(m_pItemNum, "%d", item->getItemNumber());
-        nodetext::show(m_pItemNum, true);
+        showCount(true);
     } else {
-        nodetext::show(m_pItemNum, false);
+        showCount(false);
     }
 
     const int rank = item->getItemRank() % 10;
@@ -161,10 +162,11 @@ bool QD_NodeItem::init(const char* file, unsigned char star)
 
 void QD_NodeItem::hideParts(bool all)
 {
-    for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pItemLevel), static_cast<engine::CCNode*>(m_pItemNum),
-                                 static_cast<engine::CCNode*>(m_pItemRank), static_cast<engine::CCNode*>(m_pSpriteLevel),
+    for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pItemLevel), static_cast<engine::CCNode*>(m_pItemRank),
+                                 static_cast<engine::CCNode*>(m_pSpriteLevel),
                                  static_cast<engine::CCNode*>(m_pSpriteRank)})
         nodetext::show(node, false);
+    showCount(false);
     if (all) {
         nodetext::show(m_pItemIcon, false);
         nodetext::show(m_pPiece, false);
@@ -184,7 +186,13 @@ void QD_NodeItem::setNum(int count)
 {
     // A reward icon built from a template shows the amount it was given.
     setItemNumber(m_pItemNum, "%d", count);
-    nodetext::show(m_pItemNum, true);
+    showCount(true);
+}
+
+void QD_NodeItem::showCount(bool visible)
+{
+    nodetext::show(m_pItemNum, visible);
+    nodetext::show(m_pSpriteNum, visible);
 }
 
 engine::CallFuncOSelector QD_NodeItem::onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*)
@@ -209,5 +217,6 @@ bool QD_NodeItem::onAssignCCBMemberVariable(engine::CCObject* target, const char
            bindMember(name, "ItemNum", node, m_pItemNum) || bindMember(name, "ItemRank", node, m_pItemRank) ||
            bindMember(name, "IconFrame", node, m_pIconFrame) || bindMember(name, "piece", node, m_pPiece) ||
            bindMember(name, "m_pSprite_level", node, m_pSpriteLevel) ||
-           bindMember(name, "m_pSprite_rank", node, m_pSpriteRank);
+           bindMember(name, "m_pSprite_rank", node, m_pSpriteRank) ||
+           bindMember(name, "m_pSprite_num", node, m_pSpriteNum);
 }

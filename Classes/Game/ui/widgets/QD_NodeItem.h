@@ -64,6 +64,7 @@ public:
     engine::CCNode* getPiece() const { return m_pPiece; }
     engine::CCSprite* getLevelBackground() const { return m_pSpriteLevel; }
     engine::CCSprite* getRankBackground() const { return m_pSpriteRank; }
+    engine::CCSprite* getNumBackground() const { return m_pSpriteNum; }
 
 private:
     /// Initialises the layer, reads the layout with the icon as owner and adds it.
@@ -75,6 +76,8 @@ private:
     void hideParts(bool all);
     /// Picture, head frame and piece mark of a template.
     void showTemplate(uint16_t itemId);
+    /// Shows or hides the count with the plate it is written on.
+    void showCount(bool visible);
 
     engine::CCSprite* m_pItemIcon = nullptr;    // retained
     engine::CCLabelTTF* m_pItemLevel = nullptr; // retained
@@ -84,6 +87,7 @@ private:
     engine::CCNode* m_pPiece = nullptr;         // retained
     engine::CCSprite* m_pSpriteLevel = nullptr; // retained; may be absent
     engine::CCSprite* m_pSpriteRank = nullptr;  // retained; may be absent
+    engine::CCSprite* m_pSpriteNum = nullptr;   // retained; may be absent
     unsigned long long m_nItemId = 0;
     unsigned short m_nItemType = 0;
 };

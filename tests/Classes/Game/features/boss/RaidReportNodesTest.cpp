@@ -10,6 +10,7 @@
 #include "ui/nav/JN_FunctionManager.h"
 #include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -76,6 +77,41 @@ TEST_F(RaidReportNodes, TwoLuckyNamesGrowTheContentByOneRowAndAreListedTopDown)
     EXPECT_FLOAT_EQ(two->getInfoRoot()->getPositionY(), h);
     EXPECT_EQ(text(rows[0]->getNameLabel()), "pike");
     EXPECT_EQ(text(rows[1]->getNameLabel()), "ivy");
+}
+
+TEST_F(RaidReportNodes, AShortRankingClosesUpOnTheLuckyPlayersInOneColumn)
+{
+    Rows eleven;
+    for (int i = 0; i < 11; ++i) eleven.emplace_back("p" + std::to_string(i), 1000u * (12 - i));
+    bosstest::deliver(manager(), 11213, lastReport(eleven, {"pike"}, 48000));
+    QD_NodeHuLaoPreReport* full = QD_NodeHuLaoPreReport::create(0);
+    ASSERT_NE(full, nullptr);
+    bosstest::deliver(manager(), 11213, lastReport({{"gale", 9100000}, {"ivy", 900}, {"oak", 5}}, {"pike"}, 48000));
+    QD_NodeHuLaoPreReport* three = QD_NodeHuLaoPreReport::create(0);
+    ASSERT_NE(three, nullptr);
+    scene->addChild(full);
+    scene->addChild(three);
+
+    const float pitch = full->getUserName(0)->getPositionY() - full->getUserName(1)->getPositionY();
+    ASSERT_GT(pitch, 0);
+    EXPECT_FLOAT_EQ(three->getUserName(2)->getPositionY(), full->getUserName(10)->getPositionY())
+        << "the last row stands where the eleventh does, right above the lucky players";
+    EXPECT_FLOAT_EQ(three->getWinScroll()->getContentSize().height,
+                    full->getWinScroll()->getContentSize().height - 8 * pitch);
+    for (int i = 0; i < QD_NodeHuLaoPreReport::kRows; ++i) {
+        EXPECT_EQ(three->getUserName(i)->isVisible(), i < 3) << i;
+        EXPECT_EQ(three->getAttack(i)->isVisible(), i < 3) << i;
+        EXPECT_TRUE(full->getAttack(i)->isVisible()) << i;
+    }
+
+    // Names and amounts of any length start on one line each.
+    const float nameX = testsupport::worldBox(three->getUserName(0)).getMinX();
+    const float attackX = testsupport::worldBox(three->getAttack(0)).getMinX();
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(testsupport::worldBox(three->getUserName(i)).getMinX(), nameX) << i;
+        EXPECT_FLOAT_EQ(testsupport::worldBox(three->getAttack(i)).getMinX(), attackX) << i;
+    }
+    EXPECT_GT(attackX, testsupport::worldBox(three->getUserName(0)).getMaxX());
 }
 
 TEST_F(RaidReportNodes, AReportWithoutRankingShowsTheNoRankingCase)

@@ -317,8 +317,9 @@ TEST_F(RaidScreenshot, TheLastReportWithItsRowsAndTwoLuckyNames)
 
     // The back, the body (560 x 680 from 40, 150) and the back button; the
     // title, the boss level and the time over the body; the rows and the
-    // lucky names in the scroll area (520 x 460 from 60, 232), whose foot
-    // holds the lucky names without a scroll.
+    // lucky names in the scroll area (520 x 460 from 60, 232) without a
+    // scroll: the three rows close up on the lucky names, which follow them
+    // at once instead of under eight empty rows.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
     const Box panel{320, 490, 560, 680};
     const Box button{320, 195, 160, 56};
@@ -329,8 +330,10 @@ TEST_F(RaidScreenshot, TheLastReportWithItsRowsAndTwoLuckyNames)
     for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, body)) << "label drawn at " << b.cx << "," << b.cy;
     EXPECT_TRUE(hasInk(actual, Box{320, 195, 110, 30}, kButton)) << "the button's text";
     EXPECT_TRUE(hasInk(actual, Box{320, 640, 520, 90}, body)) << "the first rows";
-    EXPECT_TRUE(hasInk(actual, Box{320, 292, 300, 24}, body)) << "the first lucky name";
-    EXPECT_TRUE(hasInk(actual, Box{320, 252, 300, 24}, body)) << "the second lucky name";
+    EXPECT_TRUE(hasInk(actual, Box{320, 516, 300, 24}, body)) << "the first lucky name";
+    EXPECT_TRUE(hasInk(actual, Box{320, 476, 300, 24}, body)) << "the second lucky name";
+    EXPECT_FALSE(hasInk(actual, Box{320, 340, 520, 200}, body)) << "nothing under the lucky names";
+    testsupport::saveFrameForInspection(actual, ".boss-last-report.png");
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : labels) paint(*f, b, 0, kMask);
         paint(*f, scroll, 0, kMask);

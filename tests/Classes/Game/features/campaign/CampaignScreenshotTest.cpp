@@ -60,17 +60,20 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     // chapter 2 ("70,65") at (440, 569), each a 120-point icon (#e0b040, the
     // open frame) with its name 76 points below and its three star places
     // above (dark, #f2c230 tinted by 70, 70, 80) lit from the left: two for
-    // the passed chapter, one for the current one. The title "副本" stands at
-    // (320, 920) above the tabs, which are 160 x 56 at y 856; the arrows are
-    // hidden on the furthest page.
+    // the passed chapter, one for the current one. The title band (640 x 130,
+    // #22345a) takes the role header's place with the title "副本" at
+    // (320, 909); the tabs, 160 x 56 at y 790, stand under it and clear of
+    // the broadcast strip's lane; the arrows are hidden on the furthest page.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
     const Rgba8 icon{0xe0, 0xb0, 0x40, 255};
     const Rgba8 star{0xf2, 0xc2, 0x30, 255};
     const Rgba8 starPlace{0xf2 * 70 / 255, 0xc2 * 70 / 255, 0x30 * 80 / 255, 255};
     const Box entries[] = {{170, 338, 120, 120}, {440, 569, 120, 120}};
     const int starsShown[] = {2, 1};
-    const Box tabs[] = {{140, 856, 160, 56}, {320, 856, 160, 56}, {500, 856, 160, 56}};
-    const Box title{320, 920, 70, 34};
+    const Box tabs[] = {{140, 790, 160, 56}, {320, 790, 160, 56}, {500, 790, 160, 56}};
+    const Box band{320, 895, 640, 130};
+    const Rgba8 bandColour{0x22, 0x34, 0x5a, 255};
+    const Box title{320, 909, 70, 34};
     // The shown difficulty's tab (normal) in its art's colours, the other two
     // tinted by (110, 110, 120).
     auto dimmed = [](Rgba8 c) {
@@ -79,6 +82,7 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     };
     const Rgba8 tabColours[] = {{0x3b, 0x8f, 0x5a, 255}, dimmed({0xb0, 0x7a, 0x2a, 255}), dimmed({0x9a, 0x2a, 0x3a, 255})};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
+    paint(expected, band, bandColour);
     for (int i = 0; i < 3; ++i) paint(expected, tabs[i], tabColours[i]);
     const int starX[] = {-26, 0, 26};
     const int starY[] = {74, 78, 74};
@@ -91,9 +95,10 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
         EXPECT_TRUE(hasInk(actual, name, bg)) << "chapter name " << e + 1;
     }
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(hasInk(actual, {tabs[i].cx, tabs[i].cy, 50, 24}, tabColours[i])) << i;
-    EXPECT_TRUE(hasInk(actual, title, bg)) << "page title";
+    EXPECT_TRUE(hasInk(actual, title, bandColour)) << "page title";
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, title, kMask);
+        testsupport::layoutframe::maskEdges(*f, band, 4, kMask);
         for (const Box& e : entries) {
             paint(*f, {e.cx, e.cy - 76, 110, 30}, kMask);
             // The icon is a disc with a 6-point ring: the square of side 72
@@ -130,24 +135,25 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
 
     // Page 1's picture (#3f6e3a) behind everything; the role header over the
     // top 130 points (masked); the title plate (360 x 56, #14203a) and the
-    // close button (64 x 56, #3b6fb0) at y 795. The dungeon list's view spans
-    // x 20-620, y 266-760, its rows 600 x 146 (#2a3a5c) filled from the
-    // bottom: dungeon 4 at the bottom (centre y 339), then 3 (485), 2 (631)
-    // and the bottom 56 points of dungeon 1 (centre 777, cut at 760). The
-    // perfect-clear box (600 x 146, #22304c) stands below the list at y 193.
+    // close button (64 x 56, #3b6fb0) at y 790, 8 points under the broadcast
+    // strip. The dungeon list's view spans x 20-620, y 316-754, three whole
+    // rows of 600 x 146 (#2a3a5c): scrolled to the won dungeon above the next
+    // one, dungeon 1 at the top (centre y 681), then 2 (535) and 3 (389);
+    // dungeon 4 lies below the view. The perfect-clear box (600 x 146,
+    // #22304c) stands below the list at y 243.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
     const Rgba8 rowColour{0x2a, 0x3a, 0x5c, 255};
     const Rgba8 battle{0xd0, 0x56, 0x3b, 255};
     const Rgba8 closed{0x6a, 0x6a, 0x6a, 255};
     const Rgba8 star{0xf2, 0xc2, 0x30, 255};
-    const Box plate{320, 795, 360, 56};
-    const Box close{590, 795, 64, 56};
-    const Box reward{320, 193, 600, 146};
+    const Box plate{320, 790, 360, 56};
+    const Box close{590, 790, 64, 56};
+    const Box reward{320, 243, 600, 146};
     struct Row {
         int cy;
         bool open;
         int stars;
-    } rows[] = {{339, false, 0}, {485, false, 0}, {631, true, 0}, {777, true, 2}};
+    } rows[] = {{389, false, 0}, {535, true, 0}, {681, true, 2}};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
     paint(expected, plate, {0x14, 0x20, 0x3a, 255});
     paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
@@ -157,25 +163,22 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
         paint(expected, {320 + 225, r.cy + 20, 120, 56}, r.open ? battle : closed);
         for (int s = 0; s < r.stars; ++s) paint(expected, {320 - 120 + 36 * s, r.cy - 52, 10, 10}, star);
     }
-    // Rows run under the top of the list's view: the background shows above it.
-    paint(expected, {320, 760 + 35, 640, 70}, bg);
-    paint(expected, plate, {0x14, 0x20, 0x3a, 255});
-    paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
-    EXPECT_TRUE(hasInk(actual, {320, 795, 200, 30}, {0x14, 0x20, 0x3a, 255})) << "the chapter title";
-    EXPECT_TRUE(hasInk(actual, {240, 631 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
-    const Box closeLabel{590, 795, 40, 24};
+    EXPECT_TRUE(hasInk(actual, {320, 790, 200, 30}, {0x14, 0x20, 0x3a, 255})) << "the chapter title";
+    EXPECT_TRUE(hasInk(actual, {240, 681 + 45, 150, 26}, rowColour)) << "dungeon 1's name, whole at the top";
+    EXPECT_TRUE(hasInk(actual, {240, 535 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
+    const Box closeLabel{590, 790, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, {0x3b, 0x6f, 0xb0, 255})) << "the close button's label";
-    EXPECT_TRUE(hasInk(actual, {545, 631 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
-    EXPECT_TRUE(hasInk(actual, {545, 339 + 20, 80, 30}, closed)) << "dungeon 4's locked label";
+    EXPECT_TRUE(hasInk(actual, {545, 535 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
+    EXPECT_TRUE(hasInk(actual, {545, 389 + 20, 80, 30}, closed)) << "dungeon 3's locked label";
 
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, {320, 895, 640, 140}, kMask);  // the role header
-        paint(*f, {320, 795, 220, 40}, kMask);   // the title
+        paint(*f, {320, 790, 220, 40}, kMask);   // the title
         testsupport::layoutframe::maskEdges(*f, plate, 2, kMask);
         testsupport::layoutframe::maskEdges(*f, close, 2, kMask);
         paint(*f, closeLabel, kMask);
         // The reward box's contents (icons, names, title, button).
-        paint(*f, {320, 193, 604, 150}, kMask);
+        paint(*f, {320, 243, 604, 150}, kMask);
         for (const Row& r : rows) {
             const int x = 320;
             const Box labels[] = {{x - 100, r.cy + 45, 180, 32}, {x - 135, r.cy + 8, 100, 26},
@@ -193,7 +196,7 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
                 testsupport::layoutframe::maskEdges(*f, {x - 120 + 36 * s, r.cy - 52, 30, 30}, 10, kMask);
         }
         // The list's top edge.
-        paint(*f, {320, 760, 640, 4}, kMask);
+        paint(*f, {320, 754, 640, 4}, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

@@ -71,7 +71,11 @@ TEST_F(ChapterWindow, TheTableFillsFromTheBottomWithTheFirstDungeonOnTopAndOneTu
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->numberOfCellsInTableView(window->getTable()), 4u);
     const int tutorialRow = QD_TutorialManager::getInstance()->getCellIndex();
-    for (unsigned int idx = 0; idx < 4; ++idx) {
+    // The view holds three whole rows from the top; the last dungeon's row,
+    // the bottom cell, is built once the list is scrolled to its bottom.
+    EXPECT_EQ(row(window, 0), nullptr) << "the fourth row lies under the view";
+    for (unsigned int idx : {3u, 2u, 1u, 0u}) {
+        if (idx == 0) window->getTable()->setContentOffset(engine::CCPointZero, false);
         QD_NodeDungeonUnit* unit = row(window, idx);
         ASSERT_NE(unit, nullptr) << idx;
         const int k = 3 - static_cast<int>(idx);
@@ -80,6 +84,7 @@ TEST_F(ChapterWindow, TheTableFillsFromTheBottomWithTheFirstDungeonOnTopAndOneTu
     }
     EXPECT_EQ(window->getTitle()->getString(), std::string("雾松林"));
     EXPECT_EQ(window->getCellSize().height, 146);
+    EXPECT_FLOAT_EQ(window->getTable()->getViewSize().height, 3 * 146.0f) << "the view holds whole rows";
 }
 
 TEST_F(ChapterWindow, DungeonsTakeTheirStateFromTheBattleInfoAndTheProgress)

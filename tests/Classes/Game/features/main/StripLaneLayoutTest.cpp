@@ -3,8 +3,11 @@
 // title above the broadcast strip's lane, keeps its panel (or backdrop) from
 // 8 points under the strip down to the command bar, and puts nothing of its
 // own into the lane, so a crossing broadcast and its close cover no text or
-// control and no black band is left above the window. The strip's own close
-// is checked against every layout's closes: none lies right under it.
+// control and no black band is left above the window. The windows shown
+// under the role header end, all of their own but a full-screen backdrop or
+// dimming, 8 points under the strip, so nothing touches the strip or lies
+// under the header. The strip's own close is checked against every layout's
+// closes: none lies right under it.
 //
 // Rectangles come from the layouts' JSON and the generated art's sizes
 // (resources/images/*.json); a label's box is estimated from its font size
@@ -273,7 +276,38 @@ INSTANTIATE_TEST_SUITE_P(FullScreenWindows, StripLane,
                                          Window{"gui_main_achievement", "成就"},
                                          Window{"gui_reward_daily", "每日登录奖励"},
                                          Window{"gui_main_worldking", "异星战场"},
-                                         Window{"gui_main_handbook", "图鉴"}),
+                                         Window{"gui_main_handbook", "图鉴"},
+                                         Window{"gui_normal_chapter0", "副本"},
+                                         Window{"gui_main_chat", "聊天"}),
+                         [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.layout); });
+
+class UnderTheHeader : public StripLane {};
+
+TEST_P(UnderTheHeader, EverythingEndsEightPointsUnderTheStrip)
+{
+    using namespace striplane;
+    const Window window = GetParam();
+    const LayoutRects layout(window.layout, art());
+    const std::vector<Item>& items = layout.items();
+
+    ASSERT_GT(items.size(), 2u) << window.layout;
+    if (*window.title) {
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Item& i) { return i.text == window.title; }))
+            << window.title;
+    }
+    for (const Item& item : items) {
+        if (fullScreen(item.rect)) continue;
+        EXPECT_LE(item.rect.top(), kUnderLane) << describe(item) << " reaches the strip or the role header (above y 822)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsUnderTheHeader, UnderTheHeader,
+                         testing::Values(Window{"gui_enhance_gerlevel", "下级需要经验："},
+                                         Window{"gui_enhance_gerrank", "进化材料"},
+                                         Window{"gui_enhance_gerlist", "选择被吞噬的精灵"},
+                                         Window{"gui_enhance_gerrestore", "退化返还"},
+                                         Window{"gui_invent_help", "邀请有礼"},
+                                         Window{"gui_main_chapterlist", ""}),
                          [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.layout); });
 
 }  // namespace

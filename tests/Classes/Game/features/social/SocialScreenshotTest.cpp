@@ -130,27 +130,28 @@ TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
     scene->addChild(help);
     testsupport::Frame shot = shoot();
 
-    // gui_invent_help: the frame (320, 520, 600 x 780) and the share area's
-    // ground (320, 550, 560 x 240, round the share buttons' lower row); the
-    // code (220, 790), the count (60, 740)
-    // and the inviter (160, 380) are texts; the code input is hidden.
+    // gui_invent_help: the frame (320, 476, 600 x 692, from the command bar
+    // to 8 points under the broadcast strip) and the share area's ground
+    // (320, 470, 560 x 240, round the share buttons' lower row); the code
+    // (220, 710), the count (60, 660) and the inviter (160, 300) are texts;
+    // the code input is hidden.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 520, 600, 780}, 0, panel);
-    paint(expected, Box{320, 550, 560, 240}, 0, kListFill);
-    EXPECT_TRUE(hasInk(shot, Box{270, 790, 100, 30}, panel)) << "the own code";
-    EXPECT_TRUE(hasInk(shot, Box{130, 740, 140, 30}, panel)) << "the count";
-    EXPECT_TRUE(hasInk(shot, Box{190, 380, 60, 30}, panel)) << "the inviter";
-    EXPECT_FALSE(hasInk(shot, Box{470, 380, 60, 16}, panel) && !hasInk(shot, Box{470, 380, 200, 56}, panel))
+    paint(expected, Box{320, 476, 600, 692}, 0, panel);
+    paint(expected, Box{320, 470, 560, 240}, 0, kListFill);
+    EXPECT_TRUE(hasInk(shot, Box{270, 710, 100, 30}, panel)) << "the own code";
+    EXPECT_TRUE(hasInk(shot, Box{130, 660, 140, 30}, panel)) << "the count";
+    EXPECT_TRUE(hasInk(shot, Box{190, 300, 60, 30}, panel)) << "the inviter";
+    EXPECT_FALSE(hasInk(shot, Box{470, 300, 60, 16}, panel) && !hasInk(shot, Box{470, 300, 200, 56}, panel))
         << "no code input button";
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
-        maskEdges(frame, Box{320, 550, 560, 240}, 12, kMask);
-        paint(frame, Box{320, 870, 600, 60}, 0, kMask);   // title and close
-        paint(frame, Box{320, 765, 560, 90}, 0, kMask);   // code, count and share mark
-        paint(frame, Box{320, 560, 560, 220}, 0, kMask);  // the share texts and buttons
-        paint(frame, Box{320, 380, 560, 60}, 0, kMask);   // the inviter and the mark
-        paint(frame, Box{320, 250, 250, 70}, 0, kMask);   // the invited-list button
+        maskEdges(frame, Box{320, 476, 600, 692}, 14, kMask);
+        maskEdges(frame, Box{320, 470, 560, 240}, 12, kMask);
+        paint(frame, Box{320, 790, 600, 60}, 0, kMask);   // title and close
+        paint(frame, Box{320, 685, 560, 90}, 0, kMask);   // code, count and share mark
+        paint(frame, Box{320, 480, 560, 220}, 0, kMask);  // the share texts and buttons
+        paint(frame, Box{320, 300, 560, 60}, 0, kMask);   // the inviter and the mark
+        paint(frame, Box{320, 180, 250, 70}, 0, kMask);   // the invited-list button
     };
     maskBoth(shot);
     maskBoth(expected);

@@ -14,6 +14,7 @@
 #include "ui/widgets/QD_ItemCard.h"
 #include "ui/widgets/QD_NodeGer.h"
 #include "ui/widgets/QD_NodeItem.h"
+#include "support/NodeBoxes.h"
 #include "support/TempDirs.h"
 
 namespace {
@@ -145,6 +146,7 @@ TEST_F(GeneralAndItemIcons, ItemIconLevelCountRankAndPieceByKind)
         expectText(icon->getLevelLabel(), c.level, "level", c.uid);
         EXPECT_EQ(c.level != nullptr, icon->getLevelBackground()->isVisible()) << c.uid;
         expectText(icon->getNumLabel(), c.count, "count", c.uid);
+        EXPECT_EQ(c.count != nullptr, icon->getNumBackground()->isVisible()) << "the count's plate of " << c.uid;
         expectText(icon->getRankLabel(), c.rank, "rank", c.uid);
         EXPECT_EQ(c.rank != nullptr, icon->getRankBackground()->isVisible()) << c.uid;
         EXPECT_EQ(c.piece, icon->getPiece()->isVisible()) << c.uid;
@@ -170,7 +172,8 @@ TEST_F(GeneralAndItemIcons, EmptySlotsTemplatesFilesAndTheMenu)
              {static_cast<engine::CCNode*>(slot->getIcon()), static_cast<engine::CCNode*>(slot->getLevelLabel()),
               static_cast<engine::CCNode*>(slot->getNumLabel()), static_cast<engine::CCNode*>(slot->getRankLabel()),
               slot->getPiece(), static_cast<engine::CCNode*>(slot->getLevelBackground()),
-              static_cast<engine::CCNode*>(slot->getRankBackground())})
+              static_cast<engine::CCNode*>(slot->getRankBackground()),
+              static_cast<engine::CCNode*>(slot->getNumBackground())})
             EXPECT_FALSE(part->isVisible()) << "uid " << uid;
         engine::CCMenu* menu = findMenu(slot);
         ASSERT_NE(nullptr, menu);
@@ -197,9 +200,20 @@ TEST_F(GeneralAndItemIcons, EmptySlotsTemplatesFilesAndTheMenu)
     EXPECT_TRUE(showsWholeImage(file->getIcon(), "item_coin.png"));
     EXPECT_TRUE(showsFrame(file->getIconFrame(), "head_item_5.png"));
     EXPECT_FALSE(file->getNumLabel()->isVisible());
+    EXPECT_FALSE(file->getNumBackground()->isVisible());
     file->setNum(12);
     EXPECT_STREQ("12", file->getNumLabel()->getString());
     EXPECT_TRUE(file->getNumLabel()->isVisible());
+    EXPECT_TRUE(file->getNumBackground()->isVisible());
+    // A four-digit amount stands on its dark plate, inside the icon's frame,
+    // whatever colour the picture under it has.
+    file->setNum(1200);
+    const engine::CCRect count = testsupport::worldBox(file->getNumLabel());
+    const engine::CCRect plate = testsupport::worldBox(file->getNumBackground());
+    EXPECT_GE(count.getMinX(), plate.getMinX());
+    EXPECT_LE(count.getMaxX(), plate.getMaxX());
+    EXPECT_GE(testsupport::marginInside(plate, testsupport::worldBox(file->getIconFrame())), 0);
+    EXPECT_GE(testsupport::marginInside(count, testsupport::worldBox(file->getIconFrame())), 0);
 }
 
 TEST_F(GeneralAndItemIcons, AnItemIconIsTheLayoutsSizeAndScalesAboutItsCentre)
