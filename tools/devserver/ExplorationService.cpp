@@ -16,14 +16,15 @@
 namespace devserver {
 namespace {
 
-/// Writes `coin` and `exp` over the coins and role experience of a fight
+/// Writes what `paid` gives over the coins and role experience of a fight
 /// reply's reward record (result, a skipped field, the fighters, the
-/// actions, the fight result, then the reward), clears the level-up mark of
+/// actions, the fight result, then the reward) and, when it names one, over
+/// the experience of each general's entry; clears the level-up mark of
 /// each general's experience entry (this server raises no general, so the
 /// result must not show one rising) and puts `drops` {template, count} in
 /// place of the record's items. What the record does not hold whole stays
 /// as it is.
-void writeExplorationReward(Bytes& reply, uint32_t coin, uint32_t exp,
+void writeExplorationReward(Bytes& reply, const ExploreChapter::DungeonReward& paid,
                             const std::vector<std::pair<uint16_t, uint32_t>>& drops) {
     size_t at = 3;
     auto skip = [&](size_t n) { at = at + n <= reply.size() ? at + n : reply.size() + 1; };
@@ -45,11 +46,17 @@ void writeExplorationReward(Bytes& reply, uint32_t coin, uint32_t exp,
     }
     skip(1);  // the fight result
     if (u16At() < 1 || at + 8 > reply.size()) return;
-    const uint32_t figures[] = {coin, exp};
-    for (uint32_t v : figures)
+    auto put = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) reply[at++] = static_cast<uint8_t>(v >> shift);
+    };
+    put(paid.coin);
+    put(paid.roleExp);
     for (size_t generals = u16At(); generals > 0; --generals) {
-        skip(1 + 4);  // line-up index, experience
+        skip(1);  // line-up index
+        if (paid.gerExp && at + 4 <= reply.size())
+            put(*paid.gerExp);
+        else
+            skip(4);  // the record's experience
         if (at >= reply.size()) return;
         reply[at++] = 0;  // the level-up mark
     }
@@ -299,12 +306,12 @@ Bytes ExplorationService::challenge(RoleState& s, Role* role, const Bytes& body,
         Bytes reply = role != nullptr ? FightBuilder(m_world).withLineup(m_world.exploration.fight, 3, *role)
                                       : m_world.exploration.fight;
         if (index < c->dungeonRewards.size()) {
-            const auto [coin, exp] = c->dungeonRewards[index];
+            const ExploreChapter::DungeonReward& paid = c->dungeonRewards[index];
             static const std::vector<std::pair<uint16_t, uint32_t>> kNone;
             const auto& drops = index < c->dungeonDrops.size() ? c->dungeonDrops[index] : kNone;
-            writeExplorationReward(reply, coin, exp, drops);
+            writeExplorationReward(reply, paid, drops);
             if (role != nullptr) {
-                gainExpAndCoins(*role, exp, coin, m_world.campaign.levels, replier);
+                gainExpAndCoins(*role, paid.roleExp, paid.coin, m_world.campaign.levels, replier);
                 // The drops reach the bag (and the purse) before the answer that shows them.
                 grantItems(*role, drops, m_world.itemGrowth, replier);
             }

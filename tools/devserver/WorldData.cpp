@@ -705,11 +705,16 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
                 if (rewards->size() != chapter.dungeons.size())
                     c.fault(*rewards, "\"dungeon_rewards\" of an explored chapter holds one [coins, experience] per dungeon");
                 for (const Json::Value& reward : *rewards) {
-                    if (!reward.isArray() || reward.size() != 2 || !reward[0].isUInt() || !reward[1].isUInt()) {
-                        c.fault(reward, "a dungeon's reward is [coins, experience], two whole numbers");
+                    const bool numbers = reward.isArray() &&
+                                         std::all_of(reward.begin(), reward.end(), [](const Json::Value& n) { return n.isUInt(); });
+                    if (!numbers || reward.size() < 2 || reward.size() > 3) {
+                        c.fault(reward, "a dungeon's reward is [coins, experience] or [coins, experience, general "
+                                        "experience], whole numbers");
                         continue;
                     }
-                    chapter.dungeonRewards.emplace_back(reward[0].asUInt(), reward[1].asUInt());
+                    ExploreChapter::DungeonReward paid{reward[0].asUInt(), reward[1].asUInt(), std::nullopt};
+                    if (reward.size() == 3) paid.gerExp = reward[2].asUInt();
+                    chapter.dungeonRewards.push_back(paid);
                 }
             }
             if (const Json::Value* drops = c.array(entry, "dungeon_drops", chapterWhat, false)) {

@@ -280,9 +280,16 @@ struct ExploreChapter {
     uint32_t cost[3] = {1, 50, 20};
     /// The items {template, count} a treasure hunt hands over when collected.
     std::vector<std::pair<uint16_t, uint32_t>> treasure;
-    /// What winning each dungeon pays, in the order of `dungeons`: coins and
-    /// the role's experience (none listed: the fight pays nothing).
-    std::vector<std::pair<uint32_t, uint32_t>> dungeonRewards;
+    /// What winning each dungeon pays, in the order of `dungeons` (none
+    /// listed: the fight pays nothing).
+    struct DungeonReward {
+        uint32_t coin = 0;
+        uint32_t roleExp = 0;
+        /// What each general of the line-up gains; none given: the fight
+        /// record's own figures.
+        std::optional<uint32_t> gerExp;
+    };
+    std::vector<DungeonReward> dungeonRewards;
     /// The items {template, count} winning each dungeon drops, in the order of
     /// `dungeons` (none listed: the fight drops nothing).
     std::vector<std::vector<std::pair<uint16_t, uint32_t>>> dungeonDrops;

@@ -233,6 +233,38 @@ TEST_F(DevServerPaidDungeons, AWonDungeonPaysTheRoleWhatItsRewardRecordSays) {
     EXPECT_EQ(3, u8(refused[0]));
 }
 
+/// paidDungeonsWorld whose first two dungeons also name the general
+/// experience they pay (20 and 40); the third keeps the record's 60.
+std::string generalPaidDungeonsWorld() {
+    std::string text = paidDungeonsWorld();
+    const std::string rewards = R"("dungeon_rewards": [ [ 100, 10 ], [ 200, 20 ], [ 0, 0 ] ],)";
+    text.replace(text.find(rewards), rewards.size(), R"("dungeon_rewards": [ [ 100, 10, 20 ], [ 200, 20, 40 ], [ 0, 0 ] ],)");
+    return text;
+}
+
+class DevServerGeneralPaidDungeons : protected StartTime, public devtest::LoggedInGame {
+protected:
+    DevServerGeneralPaidDungeons() : LoggedInGame(generalPaidDungeonsWorld()) {}
+};
+
+TEST_F(DevServerGeneralPaidDungeons, EachGeneralsEntryShowsTheDungeonsGeneralExperienceWhereItIsGiven) {
+    call(10501, 10502);  // opens the encounter
+    for (const auto& [dungeon, gerExp] : {std::pair<uint16_t, uint32_t>{11, 20}, {12, 40}, {13, 60}}) {
+        SCOPED_TRACE(dungeon);
+        std::vector<Reply> frames = exchange(10507, 10508, [&](SerBuffer& b) { b.WriteUINT16(dungeon); });
+        ASSERT_FALSE(frames.empty());
+        Reply& won = frames.back();
+        won.buffer.m_nReadPos += 3 + 2 + 2 + 1;  // result, skipped, no fighter, no action, won
+        EXPECT_EQ(1, u16(won));
+        u32(won);
+        u32(won);
+        ASSERT_EQ(1, u16(won));
+        EXPECT_EQ(0, u8(won)) << "the general's line-up index";
+        EXPECT_EQ(gerExp, u32(won));
+        EXPECT_EQ(0, u8(won)) << "no general rises";
+    }
+}
+
 /// paidDungeonsWorld with a whole reward record (reserved field, no items,
 /// no generals, the score) and drops: two potions and a helmet for the
 /// first dungeon, five badges for the second, none for the third.

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "w.json:4:79: \"dungeon_rewards\" of an explored chapter holds one [coins, experience] per dungeon"},
         BadWorld{"ExploreDungeonRewardNotAPair",
                  minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"dungeons\": [1], \"dungeon_rewards\": [[1]]}]}"),
-                 "w.json:4:77: a dungeon's reward is [coins, experience], two whole numbers"},
+                 "w.json:4:77: a dungeon's reward is [coins, experience] or [coins, experience, general experience], whole numbers"},
         BadWorld{"ExploreDungeonDropsShort",
                  minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"dungeons\": [1, 2], \"dungeon_rewards\": [[1, 2], [3, 4]], "
                          "\"dungeon_drops\": [[[20001, 1]]]}]}"),

@@ -42,7 +42,7 @@ const Layouts& layoutsOf(int raidIndex)
     static const Layouts tower = {"ccbfiles/gui_hulao_score.ccbi", "ccbfiles/obj_hulao_scorehave.ccbi",
                                   "ccbfiles/obj_hulao_haveno.ccbi", "玲珑塔塔主 等级 %d"};
     static const Layouts lab = {"ccbfiles/gui_nanman_score.ccbi", "ccbfiles/obj_nanman_scorehave.ccbi",
-                                "ccbfiles/obj_nanman_haveno.ccbi", "南蛮首领 等级 %d"};
+                                "ccbfiles/obj_nanman_haveno.ccbi", "南蛮巨兽 等级 %d"};
     return raidIndex == 2 ? lab : tower;
 }
 

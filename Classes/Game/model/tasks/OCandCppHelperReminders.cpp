@@ -29,7 +29,7 @@ const char kExplorationFull[] = "喵，探险次数已满，扬帆，起航～�
 const char kSpringOpen[] = "主人，体力泉水开放了，恢复恢复体力吧。";
 const char kGiftDay2[] = "主人，第二天的登录奖励五星精灵「焰翼狮」已经可以领取了，快来领取吧！";
 const char kGiftDay3[] = "主人，第三天的登录奖励五星精灵「霜语龙」已经可以领取了，快来领取吧！";
-const char kLabBoss[] = "研究所的所长即将出现，训练师快来挑战它吧！";
+const char kLabBoss[] = "研究所的南蛮巨兽即将出现，训练师快来挑战它吧！";
 const char kTowerBoss[] = "玲珑塔的塔主即将出现，训练师快来挑战它吧！";
 
 long long atServerZone(unsigned int now, int hour, int minute);

@@ -191,7 +191,7 @@ void JN_FunctionManager::initPushMessage()
                             static_cast<float>(tower), "llt_open_tips", 3);
     const int lab = getSecondsWithEndtime(18, 20);
     if (lab >= 1)
-        store->setLocalTips(tipText("研究所还有5分钟就开始了", "35级以上", "研究所已经开放，快来打败所长吧！").c_str(),
+        store->setLocalTips(tipText("研究所还有5分钟就开始了", "35级以上", "研究所已经开放，快来打败南蛮巨兽吧！").c_str(),
                             static_cast<float>(lab), "yjs_open_tips", 3);
     const int abyss = getSecondsWithEndtime(7, 58);
     if (abyss >= 1)

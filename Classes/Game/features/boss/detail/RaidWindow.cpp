@@ -46,7 +46,7 @@ const RaidWindowSpec kTowerRaid = {
 const RaidWindowSpec kLabRaid = {
         2, 1200, "ccbfiles/gui_main_nanman.ccbi", "ccbfiles/obj_nanman_boss.ccbi", "ccbfiles/obj_nanman_addbuff.ccbi",
         "ccbfiles/gui_nanman_addbuff.ccbi", "autonanman", 201, 5,
-        "研究所的首领已经被击败了。", "训练师，攻打研究所的战斗已经结束了。",
+        "研究所的南蛮巨兽已经被击败了。", "训练师，攻打研究所的战斗已经结束了。",
         "南蛮坚不可摧，各路诸侯只好散去。", true};
 
 const char* const RaidWindow::kMemberNames[kMemberCount] = {

@@ -52,7 +52,7 @@ TEST_F(RaidReportNodes, TheLastReportListsElevenRowsWithTheirShareAndItsTime)
     bosstest::deliver(manager(), 12413, lastReport({{"solo", 5}}, {}, 0));
     QD_NodeHuLaoPreReport* labNode = QD_NodeHuLaoPreReport::create(2);
     ASSERT_NE(labNode, nullptr);
-    EXPECT_EQ(text(labNode->getBossLevel()), "南蛮首领 等级 42");
+    EXPECT_EQ(text(labNode->getBossLevel()), "南蛮巨兽 等级 42");
     EXPECT_EQ(text(labNode->getAttack(0)), "总伤害:5 (0.00%)");
     EXPECT_EQ(text(labNode->getUserName(1)), " ");
     EXPECT_EQ(text(labNode->getAttack(1)), " ");

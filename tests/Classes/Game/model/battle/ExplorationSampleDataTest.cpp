@@ -1,7 +1,8 @@
 // The dev server's sample exploration data and the client's sample tables
 // agree: every chapter the server opens has a template of the same kind, a
-// dungeon encounter's dungeons are the chapter file's, shop goods are in the
-// goods table, and the encounter fight is a 10508 the fight reader accepts.
+// dungeon encounter's dungeons are the chapter file's and pay what its rows
+// promise, shop goods are in the goods table, and the encounter fight is a
+// 10508 the fight reader accepts.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,35 @@ TEST_F(ExplorationSampleData, EveryChapterTheServerOpensHasATemplateOfItsKindAnd
             EXPECT_NE(manager()->getExplorerInAllDataByID(id), nullptr) << id;
         }
     }
+}
+
+TEST_F(ExplorationSampleData, EveryDungeonPaysWhatItsRowPromises)
+{
+    // The dungeon list shows a row's coins and role experience, the fight's
+    // result its coins and both experiences: the server pays them all as
+    // the chapter file gives them, and drops one of the row's items.
+    bool paid = false;
+    for (const devserver::ExploreChapter& chapter : world.exploration.chapters) {
+        if (chapter.type != 1 || chapter.dungeonRewards.empty()) continue;
+        paid = true;
+        ASSERT_TRUE(manager()->initDungeonsByChapterID(chapter.id)) << chapter.id;
+        engine::CCArray* dungeons = manager()->getDungeonArrayByChapterID(chapter.id);
+        ASSERT_EQ(dungeons->count(), chapter.dungeonRewards.size()) << chapter.id;
+        for (unsigned int i = 0; i < dungeons->count(); ++i) {
+            const auto* row = static_cast<QD_ExpDungeonData*>(dungeons->objectAtIndex(i));
+            const devserver::ExploreChapter::DungeonReward& reward = chapter.dungeonRewards[i];
+            EXPECT_EQ(static_cast<int64_t>(row->getCoin()), static_cast<int64_t>(reward.coin)) << row->getID();
+            EXPECT_EQ(static_cast<int64_t>(row->getExpRole()), static_cast<int64_t>(reward.roleExp)) << row->getID();
+            ASSERT_TRUE(reward.gerExp.has_value()) << row->getID() << " pays the fight record's general experience";
+            EXPECT_EQ(static_cast<int64_t>(row->getExpGeneral()), static_cast<int64_t>(*reward.gerExp)) << row->getID();
+            if (i >= chapter.dungeonDrops.size()) continue;
+            for (const auto& [item, count] : chapter.dungeonDrops[i]) {
+                EXPECT_TRUE(item == row->getDropItem1() || item == row->getDropItem2())
+                        << "dungeon " << row->getID() << " drops item " << item;
+            }
+        }
+    }
+    EXPECT_TRUE(paid);
 }
 
 TEST_F(ExplorationSampleData, ShopGoodsAreInTheGoodsTableAndShopIdsMatchTheirTemplates)

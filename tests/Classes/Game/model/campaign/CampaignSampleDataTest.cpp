@@ -67,4 +67,29 @@ TEST_F(CampaignSampleData, TheServersChaptersAndDungeonsAreTheClientsTables)
     EXPECT_EQ(3, campaign.fights[campaign.chapters.front().dungeons.front().fight].score);
 }
 
+TEST_F(CampaignSampleData, EveryBossMarkStandsOnAPositionTheDungeonFills)
+{
+    // The server fields a dungeon's generals at the positions the table gives
+    // them; a boss mark on an empty position would mark nobody.
+    QD_ChapterManager* manager = QD_ChapterManager::getInstance();
+    ASSERT_FALSE(world.campaign.chapters.empty());
+    for (const devserver::CampaignChapter& chapter : world.campaign.chapters) {
+        ASSERT_EQ(1, manager->initDungeonsByChapterID(chapter.id)) << chapter.id;
+        engine::CCArray* dungeons = manager->getDungeonArrayByChapterID(chapter.id);
+        ASSERT_NE(nullptr, dungeons) << chapter.id;
+        for (unsigned int i = 0; i < dungeons->count(); ++i) {
+            auto* dungeon = static_cast<QD_DungeonData*>(dungeons->objectAtIndex(i));
+            const uint16_t generals[] = {dungeon->getGeneral1(), dungeon->getGeneral2(), dungeon->getGeneral3(),
+                                         dungeon->getGeneral4(), dungeon->getGeneral5(), dungeon->getGeneral6()};
+            const std::string& marks = dungeon->bossPosition;
+            EXPECT_LE(marks.size(), 6u) << "dungeon " << dungeon->getID();
+            for (size_t p = 0; p < marks.size() && p < 6; ++p) {
+                if (marks[p] != '1') continue;
+                EXPECT_NE(0, generals[p]) << "dungeon " << dungeon->getID() << " marks a boss at the empty position "
+                                          << p + 1;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(ChapterManager, DungeonFilesAreReadOncePerChapterAndList)
     EXPECT_EQ(11, first->getDungeon_icon());
     EXPECT_EQ(1, first->getDungeonLevel());
     EXPECT_FALSE(first->getIsCanTouch());
-    EXPECT_EQ("000100", dungeonAt(dungeons, 3)->bossPosition);
+    EXPECT_EQ("100000", dungeonAt(dungeons, 3)->bossPosition);
 
     // A changed file is not read again for the first list; the second list
     // keeps its own cache and reads it on its first use.

@@ -1,0 +1,57 @@
+// The sample VIP-pack shop and the dev server's goods agree, and the packs
+// run one per VIP level from 0 up, so no level's pack is missing from the
+// page.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/Game/ui/frame/GameWindowTest.h"
+#include "WorldData.h"
+#include "model/shop/QD_ShopGoodsItem.h"
+#include "model/shop/QD_ShopInfo.h"
+#include "model/shop/QD_ShopManager.h"
+
+namespace shopsampledatatest {
+
+constexpr uint16_t kVipPackShop = 4;
+
+class ShopSampleData : public gametest::GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(devserver::readWorld(std::string(CLIENT_SAMPLE_RECORDS) + "/../devserver/world.json", world,
+                                         errors))
+                << (errors.empty() ? "" : errors.front());
+    }
+    void TearDown() override
+    {
+        QD_ShopManager::destroyInstance();
+        GameWindowTest::TearDown();
+    }
+    devserver::World world;
+};
+
+TEST_F(ShopSampleData, TheVipPacksRunOnePerLevelFromZeroAndTheServerSellsThemAsListed)
+{
+    QD_ShopInfo* shop = QD_ShopManager::getInstance()->getShopInfoByID(kVipPackShop);
+    ASSERT_NE(shop, nullptr);
+    engine::CCArray* goods = shop->getGoods();
+    ASSERT_TRUE(goods && goods->count() > 1);
+    for (unsigned int i = 0; i < goods->count(); ++i) {
+        auto* item = static_cast<QD_ShopGoodsItem*>(goods->objectAtIndex(i));
+        EXPECT_EQ(static_cast<int>(i), item->getVipLimit()) << "pack " << item->getGoodsID() << " (" << item->name << ")";
+        const devserver::ShopGoods* sold = nullptr;
+        for (const devserver::ShopGoods& g : world.shops.goods)
+            if (g.shop == kVipPackShop && g.goods == item->getGoodsID()) sold = &g;
+        ASSERT_NE(sold, nullptr) << "pack " << item->getGoodsID() << " is not sold by the server";
+        EXPECT_EQ(item->getVipLimit(), sold->vip) << item->getGoodsID();
+        EXPECT_EQ(item->getPrice(), static_cast<int32_t>(sold->price)) << item->getGoodsID();
+        EXPECT_EQ(item->getCoinType(), sold->money) << item->getGoodsID();
+    }
+}
+
+}  // namespace shopsampledatatest
