@@ -61,16 +61,6 @@ constexpr uint8_t kWholeRounds = 3;
 /// The listed matches of a group's last eight (its quarter-finals, semi-finals and final).
 constexpr uint32_t kLastEightMatches = firstOfRound(kWholeRounds + 1);
 
-/// The final position of group `group`'s winner (and the group of a final
-/// position, the seeding being its own inverse). The bracket sets position
-/// 9 (1 against 2) against 11 (5 against 6), so groups 1 to 4 meet in the
-/// one half and groups 5 to 8 in the other, and the positions read 1, 2, 5,
-/// 6, 3, 4, 7, 8 from left to right seat the groups in their order.
-constexpr uint8_t seatOf(uint8_t group) {
-    return group == 3 || group == 4 ? group + 2 : group == 5 || group == 6 ? group - 2 : group;
-}
-static_assert(seatOf(seatOf(3)) == 3 && seatOf(5) == 3 && seatOf(8) == 8, "the seeding is its own inverse");
-
 /// Group `group` waits at step 2 x group and plays at the step after.
 constexpr uint8_t liveStepOf(uint8_t group) { return static_cast<uint8_t>(2 * group + 1); }
 static_assert(RaceService::kOwnFall == firstOfRound(kWholeRounds),
@@ -275,9 +265,14 @@ bool RaceService::refuseBody(const peernet::Frame& frame) {
 
 uint32_t RaceService::roleAt(const Entry& e, uint8_t pos) const {
     const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
-    // Position p holds its group's finalist once the group is decided.
+    // Position p holds the finalist of group p once the group is decided.
+    // The client places the finalists in position order and stops at the
+    // first position still empty, so the groups, deciding in their order,
+    // take positions 1 to 8 in that order; the bracket sets position 9 (1
+    // against 2) against 11 (5 against 6), so its heads read 1, 2, 5, 6, 3,
+    // 4, 7, 8 from left to right, each over its group's button.
     if (pos >= 1 && pos <= 8)
-        return pos <= finalists.size() && groupDecided(e, seatOf(pos)) ? finalists[pos - 1].roleId : 0;
+        return pos <= finalists.size() && groupDecided(e, pos) ? finalists[pos - 1].roleId : 0;
     if (e.step < kSemiFinalWaiting) return 0;
     if (pos >= 9 && pos <= 12 && pos - 9u < m_world.race.quarterWinners.size())
         return roleAt(e, m_world.race.quarterWinners[pos - 9]);
@@ -328,8 +323,8 @@ Bytes RaceService::groupList(uint8_t group, const std::string& own, uint64_t own
     BodyWriter w;
     w.u8(group).u16(rows);
     for (uint32_t i = rows; i-- > 0;) {
-        const bool winner = i == 0 && seatOf(group) <= finalists.size();
-        const RaceFinalist& look = finalists[winner ? seatOf(group) - 1 : i];
+        const bool winner = i == 0 && group <= finalists.size();
+        const RaceFinalist& look = finalists[winner ? group - 1 : i];
         const uint32_t id = winner ? look.roleId : 40000 + group * 100u + i;
         const std::string name = winner ? look.name : sides(group, i - 1, own).loser;
         // The role, when it fell among the last eight, with its own power.
@@ -344,8 +339,8 @@ RaceService::Sides RaceService::sides(uint8_t group, uint32_t index, const std::
     out.loser = !own.empty() && group == kOwnGroup && index == kOwnFall ? own : playerName(groupNames(group) + index);
     if (index == 0) {
         const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
-        out.winner = group >= 1 && seatOf(group) <= finalists.size() ? finalists[seatOf(group) - 1].name
-                                                                  : playerName(kOwnOpponentNames + 3 + group);
+        out.winner = group >= 1 && group <= finalists.size() ? finalists[group - 1].name
+                                                           : playerName(kOwnOpponentNames + 3 + group);
         return out;
     }
     // The winner came through one side of the match a round later: the
@@ -444,11 +439,11 @@ void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vec
             // The last eight have now played: the group's finalist takes its
             // final position (13419), once.
             const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
-            if (!e.ownGroupPlayed && seatOf(kOwnGroup) <= finalists.size()) {
-                const RaceFinalist& f = finalists[seatOf(kOwnGroup) - 1];
+            if (!e.ownGroupPlayed && kOwnGroup <= finalists.size()) {
+                const RaceFinalist& f = finalists[kOwnGroup - 1];
                 out.push_back({i, 13419,
                                BodyWriter().u32(f.roleId).string(f.name).u8(f.male).u8(f.title).u32(f.head).u8(
-                                       seatOf(kOwnGroup)).bytes()});
+                                       kOwnGroup).bytes()});
             }
             e.ownGroupPlayed = true;
             continue;

@@ -467,7 +467,7 @@ TEST_F(DevServerRace, TheGroupHistoryPagesItsFortyMatchesNewestFirst)
         EXPECT_EQ(5, all[i].group);
         EXPECT_EQ((std::vector<uint64_t>{5000 + i}), all[i].replays);
     }
-    EXPECT_EQ("F3", winnerOf(all[0])) << "group 5's finalist, seated on position 3, wins its final";
+    EXPECT_EQ("F5", winnerOf(all[0])) << "group 5's finalist, seated on position 5, wins its final";
 
     // Each listed match replays; an id outside them has expired.
     Reply known = call(13406, 13407, [](SerBuffer& b) { b.WriteUINT64(5039); });
@@ -499,13 +499,11 @@ TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOw
         groups.push_back(all);
     }
     std::set<std::string> fallen;
-    // Groups 1 to 8 are seated on positions 1, 2, 5, 6, 3, 4, 7, 8: the
-    // finalist of the position wins the group.
-    const int seatOf[] = {1, 2, 5, 6, 3, 4, 7, 8};
+    // Group g's winner is the finalist of position g.
     for (size_t g = 0; g < groups.size(); ++g) {
         const std::vector<Match>& all = groups[g];
         const std::string group = "group " + std::to_string(g + 1);
-        EXPECT_EQ("F" + std::to_string(seatOf[g]), winnerOf(all[0])) << group;
+        EXPECT_EQ("F" + std::to_string(g + 1), winnerOf(all[0])) << group;
         for (size_t i = 0; 2 * i + 2 < all.size(); ++i) {
             // Newest first: the two matches a round earlier sent their winners here.
             const std::set<std::string> sides{all[i].atk, all[i].def};
@@ -569,7 +567,7 @@ TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOw
         players.buffer.m_nReadPos += 2 + 1 + 1 + 4;
     }
     EXPECT_TRUE(std::is_sorted(powers.begin(), powers.end())) << "the strongest, shown on top, goes out last";
-    std::vector<std::string> lastEight{"F5"};
+    std::vector<std::string> lastEight{"F3"};
     for (size_t i = 0; i < 7; ++i) lastEight.push_back(loserOf(groups[2][i]));
     std::reverse(lastEight.begin(), lastEight.end());
     EXPECT_EQ(lastEight, listedPlayers);
@@ -648,16 +646,18 @@ TEST_F(DevServerRaceGroups, AtItsLiveStepAGroupShowsItsLastEightOnlyOnceTheyHave
     EXPECT_EQ((Placed{{31, 1}, {32, 2}}), placed());
 
     // In the live room the last eight play; then the history holds the
-    // group's whole bracket, won by its finalist, who holds position 5.
+    // group's whole bracket, won by its finalist, who holds position 3: the
+    // client places finalists in position order up to the first empty one,
+    // so positions 1 to 3 are filled now.
     sendQuietly(13414);
     EXPECT_EQ(11u, tick().size());
     const std::vector<Match> over = played(3);
     ASSERT_EQ(40u, over.size());
     EXPECT_EQ(1, over.front().step);
-    EXPECT_EQ("F5", winnerOf(over.front()));
+    EXPECT_EQ("F3", winnerOf(over.front()));
     for (size_t i = 7; i < over.size(); ++i) EXPECT_EQ(live[i - 7].replays, over[i].replays) << i;
     EXPECT_EQ("Ivo", loserOf(over[devserver::RaceService::kOwnFall])) << "the role falls in a quarter-final";
-    EXPECT_EQ((Placed{{31, 1}, {32, 2}, {35, 5}}), placed());
+    EXPECT_EQ((Placed{{31, 1}, {32, 2}, {33, 3}}), placed());
     EXPECT_TRUE(played(4).empty()) << "group 4 plays at step 9";
 }
 
@@ -670,14 +670,14 @@ TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
     // round down to the group's final, won by its attacker.
     sendQuietly(13414);
     std::vector<devserver::PlayerPush> caughtUp = tick();
-    // Once the final has played, the group's finalist takes its seat, position 5.
+    // Once the final has played, the group's finalist takes its seat, position 3.
     ASSERT_FALSE(caughtUp.empty());
     ASSERT_EQ(13419, caughtUp.back().id);
     SerBuffer first = bufferOf(caughtUp.back().body);
-    EXPECT_EQ(35u, field<uint32_t>(first));
-    EXPECT_EQ("F5", devtest::readString(first));
+    EXPECT_EQ(33u, field<uint32_t>(first));
+    EXPECT_EQ("F3", devtest::readString(first));
     first.m_nReadPos += 1 + 1 + 4;
-    EXPECT_EQ(5, field<uint8_t>(first)) << "the position";
+    EXPECT_EQ(3, field<uint8_t>(first)) << "the position";
     EXPECT_EQ(0u, first.remaining());
     caughtUp.pop_back();
     std::vector<uint8_t> rounds;
@@ -702,7 +702,7 @@ TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
     ASSERT_EQ(10u, shown.size());
     EXPECT_EQ("Ivo", winnerOf(shown.front())) << "the role's early wins come first";
     EXPECT_EQ("Ivo", loserOf(shown[3])) << "then it falls in the first quarter-final";
-    EXPECT_EQ("F5", winnerOf(shown.back()));
+    EXPECT_EQ("F3", winnerOf(shown.back()));
     for (size_t i = 0; i + 1 < shown.size(); ++i) {
         const std::string winner = winnerOf(shown[i]);
         const bool playsOn = std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(i) + 1, shown.end(),

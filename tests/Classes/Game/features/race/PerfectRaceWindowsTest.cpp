@@ -297,25 +297,25 @@ void collectGroupButtons(engine::CCNode* node, std::map<int, engine::CCNode*>& o
 
 engine::CCPoint onScreen(engine::CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
-TEST_F(PerfectRaceWindows, TheGroupButtonsReadInOrderEachUnderTheHeadOfItsGroupsSeat)
+TEST_F(PerfectRaceWindows, EachGroupsButtonLiesUnderTheHeadOfItsGroupsPosition)
 {
-    // The bracket sets position 9 (1 against 2) against 11 (5 against 6), so
-    // its positions read 1, 2, 5, 6, 3, 4, 7, 8 from left to right; the
-    // groups are seated on them in their order, groups 3 to 6 on positions
-    // 5, 6, 3, 4, and the buttons read 第1组 to 第8组 from left to right.
-    const int seatOf[] = {0, 1, 2, 5, 6, 3, 4, 7, 8};
+    // Group g's winner takes position g. The bracket sets position 9 (1
+    // against 2) against 11 (5 against 6), so its heads, and the group
+    // buttons under them, read 1, 2, 5, 6, 3, 4, 7, 8 from left to right.
+    const int leftToRight[] = {1, 2, 5, 6, 3, 4, 7, 8};
     JN_LayerPerfectRaceMain* w = mainWindow(Info());
     ASSERT_NE(nullptr, w);
     std::map<int, engine::CCNode*> buttons;
     collectGroupButtons(w, buttons);
     ASSERT_EQ(8u, buttons.size());
     float left = -1.0f;
-    for (const auto& [group, button] : buttons) {
+    for (int group : leftToRight) {
+        engine::CCNode* button = buttons[group];
         const engine::CCPoint under = onScreen(button);
-        EXPECT_GT(under.x, left) << "group " << group << " right of the group before";
+        EXPECT_GT(under.x, left) << "group " << group << " right of the one before it";
         left = under.x;
-        ASSERT_NE(nullptr, w->getHolder(seatOf[group]));
-        const engine::CCPoint head = onScreen(w->getHolder(seatOf[group]));
+        ASSERT_NE(nullptr, w->getHolder(group));
+        const engine::CCPoint head = onScreen(w->getHolder(group));
         EXPECT_NEAR(head.x, under.x, button->getContentSize().width / 4) << "group " << group;
         EXPECT_LT(under.y, head.y) << "group " << group;
         engine::CCLabelTTF* label = nullptr;
