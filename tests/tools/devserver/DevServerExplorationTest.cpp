@@ -193,9 +193,35 @@ std::string paidDungeonsWorld() {
     return text;
 }
 
-class DevServerPaidDungeons : protected StartTime, public devtest::LoggedInGame {
+/// A logged-in game on a world whose dungeons pay, and the reading of what a
+/// won fight paid.
+class PaidDungeonsGame : protected StartTime, public devtest::LoggedInGame {
 protected:
-    DevServerPaidDungeons() : LoggedInGame(paidDungeonsWorld()) {}
+    explicit PaidDungeonsGame(const std::string& world) : LoggedInGame(world) {}
+
+    /// The coins and experience the role got and the general experience of
+    /// its one general, at line-up index 0, which does not rise; the reply is
+    /// read up to the end of that general's entry.
+    struct Won {
+        uint32_t coin = 0, exp = 0, gerExp = 0;
+    };
+    static Won readWon(Reply& won) {
+        Won out;
+        won.buffer.m_nReadPos += 3 + 2 + 2 + 1;  // result, skipped, no fighter, no action, won
+        EXPECT_EQ(1, u16(won));
+        out.coin = u32(won);
+        out.exp = u32(won);
+        EXPECT_EQ(1, u16(won)) << "one general";
+        EXPECT_EQ(0, u8(won)) << "the general's line-up index";
+        out.gerExp = u32(won);
+        EXPECT_EQ(0, u8(won)) << "no general rises, so none is marked as rising";
+        return out;
+    }
+};
+
+class DevServerPaidDungeons : public PaidDungeonsGame {
+protected:
+    DevServerPaidDungeons() : PaidDungeonsGame(paidDungeonsWorld()) {}
 };
 
 TEST_F(DevServerPaidDungeons, AWonDungeonPaysTheRoleWhatItsRewardRecordSays) {
@@ -216,14 +242,10 @@ TEST_F(DevServerPaidDungeons, AWonDungeonPaysTheRoleWhatItsRewardRecordSays) {
         EXPECT_EQ(10109, frames[1].id);
         EXPECT_EQ(c.coinAfter, u32(frames[1])) << c.dungeon;
         Reply& won = frames[2];
-        won.buffer.m_nReadPos += 3 + 2 + 2 + 1;
-        EXPECT_EQ(1, u16(won));
-        EXPECT_EQ(c.coin, u32(won)) << c.dungeon << ": the result shows what the role got";
-        EXPECT_EQ(c.exp, u32(won)) << c.dungeon;
-        EXPECT_EQ(1, u16(won));
-        EXPECT_EQ(0, u8(won)) << "the general's line-up index";
-        EXPECT_EQ(60u, u32(won));
-        EXPECT_EQ(0, u8(won)) << c.dungeon << ": no general rises, so none is marked as rising";
+        const Won paid = readWon(won);
+        EXPECT_EQ(c.coin, paid.coin) << c.dungeon << ": the result shows what the role got";
+        EXPECT_EQ(c.exp, paid.exp) << c.dungeon;
+        EXPECT_EQ(60u, paid.gerExp) << c.dungeon;
         EXPECT_EQ(0, u8(won)) << "the state byte";
         EXPECT_EQ(0u, won.buffer.remaining());
     }
@@ -242,9 +264,9 @@ std::string generalPaidDungeonsWorld() {
     return text;
 }
 
-class DevServerGeneralPaidDungeons : protected StartTime, public devtest::LoggedInGame {
+class DevServerGeneralPaidDungeons : public PaidDungeonsGame {
 protected:
-    DevServerGeneralPaidDungeons() : LoggedInGame(generalPaidDungeonsWorld()) {}
+    DevServerGeneralPaidDungeons() : PaidDungeonsGame(generalPaidDungeonsWorld()) {}
 };
 
 TEST_F(DevServerGeneralPaidDungeons, EachGeneralsEntryShowsTheDungeonsGeneralExperienceWhereItIsGiven) {
@@ -253,15 +275,7 @@ TEST_F(DevServerGeneralPaidDungeons, EachGeneralsEntryShowsTheDungeonsGeneralExp
         SCOPED_TRACE(dungeon);
         std::vector<Reply> frames = exchange(10507, 10508, [&](SerBuffer& b) { b.WriteUINT16(dungeon); });
         ASSERT_FALSE(frames.empty());
-        Reply& won = frames.back();
-        won.buffer.m_nReadPos += 3 + 2 + 2 + 1;  // result, skipped, no fighter, no action, won
-        EXPECT_EQ(1, u16(won));
-        u32(won);
-        u32(won);
-        ASSERT_EQ(1, u16(won));
-        EXPECT_EQ(0, u8(won)) << "the general's line-up index";
-        EXPECT_EQ(gerExp, u32(won));
-        EXPECT_EQ(0, u8(won)) << "no general rises";
+        EXPECT_EQ(gerExp, readWon(frames.back()).gerExp);
     }
 }
 
