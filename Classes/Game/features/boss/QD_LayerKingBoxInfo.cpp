@@ -1,5 +1,6 @@
 #include "features/boss/QD_LayerKingBoxInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -55,6 +56,9 @@ bool QD_LayerKingBoxInfo::init(unsigned short index)
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
+    for (unsigned short u = 0; u < kUnits; ++u)
+        for (int part = 0; part < 4; ++part)
+            if (engine::CCNode* node = unitNode(u, part)) m_unitHome[u][part] = node->getPosition();
     setBoxIndex(index);
     onResetWnd();
     return true;
@@ -88,11 +92,42 @@ void QD_LayerKingBoxInfo::onResetWnd()
             setVisableUint(u, u < lines.size());
             if (u < lines.size()) reset(u, &lines[u]);
         }
+        arrangeUnits(static_cast<unsigned short>(std::min<std::size_t>(lines.size(), kUnits)));
     }
     const bool canOpen =
         !store->getIsBoxOpened(static_cast<unsigned char>(m_nBoxIndex + 1)) && m_nBoxIndex < store->getBoxProgress();
     if (GetBtn) GetBtn->setVisible(canOpen);
     if (OkBtn) OkBtn->setVisible(!canOpen);
+}
+
+engine::CCNode* QD_LayerKingBoxInfo::unitNode(unsigned short unit, int part) const
+{
+    if (unit >= kUnits) return nullptr;
+    switch (part) {
+    case 0: return m_pQualities[unit];
+    case 1: return m_pFaces[unit];
+    case 2: return m_pNames[unit];
+    case 3: return m_pNums[unit];
+    default: return nullptr;
+    }
+}
+
+void QD_LayerKingBoxInfo::arrangeUnits(unsigned short shown)
+{
+    // The grid: three columns a pitch apart, two rows a pitch apart (the
+    // icons of units 0, 1 and 3 tell both).
+    if (shown == 0 || !m_pFaces[0] || !m_pFaces[1] || !m_pFaces[3]) return;
+    const float columnPitch = m_unitHome[1][1].x - m_unitHome[0][1].x;
+    const float rowPitch = m_unitHome[0][1].y - m_unitHome[3][1].y;
+    const int rows = (shown + 2) / 3;
+    for (unsigned short u = 0; u < kUnits; ++u) {
+        const int inRow = std::min(3, shown - u / 3 * 3);
+        const float dx = inRow > 0 ? (3 - inRow) * columnPitch / 2 : 0;
+        const float dy = rows == 1 ? -rowPitch / 2 : 0;
+        for (int part = 0; part < 4; ++part)
+            if (engine::CCNode* node = unitNode(u, part))
+                node->setPosition(engine::CCPoint(m_unitHome[u][part].x + dx, m_unitHome[u][part].y + dy));
+    }
 }
 
 void QD_LayerKingBoxInfo::setVisableUint(unsigned short unit, bool on)

@@ -4,6 +4,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "cocoa/CCGeometry.h"
 #include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class PropInfo;
 // The content of one treasure-house milestone box ("ccbfiles/gui_kingstroe_boxinfo.ccbi"):
 // up to six reward lines with their icons, names and numbers, and the open
 // button while the box is reached and not yet opened (else a close button).
+// The shown units stand centred: a short row closes in to the middle, and a
+// single row moves down to the middle of the space the two rows take.
 // Opening sends 13013; the answer goes to the event's panel.
 class QD_LayerKingBoxInfo : public QD_LayerWindow,
                             public engine::extension::CCBMemberVariableAssigner,
@@ -50,7 +53,14 @@ public:
     engine::CCSprite* getFace(int unit) const { return unit >= 0 && unit < kUnits ? m_pFaces[unit] : nullptr; }
 
 private:
+    /// Places the first `shown` units (1 to 6) centred on the layout's grid.
+    void arrangeUnits(unsigned short shown);
+    /// The nodes of unit 0 to 5 (quality frame, icon, name, number).
+    engine::CCNode* unitNode(unsigned short unit, int part) const;
+
     unsigned short m_nBoxIndex = 0;
+    /// Where the layout puts each unit's four nodes.
+    engine::CCPoint m_unitHome[kUnits][4];
     engine::CCSprite* m_pQualities[kUnits] = {};
     engine::CCSprite* m_pFaces[kUnits] = {};
     engine::CCLabelTTF* m_pNames[kUnits] = {};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/Game/features/player/BagFixture.h"
@@ -231,7 +232,21 @@ TEST_F(BagScreenshot, TheRefillListAndTheSuitBlock)
     role()->setEnergy(0);
     QD_LayerWindow* host = QD_LayerWindow::create();
     ASSERT_TRUE(JN_RechargeSystem::getInstance()->showRechargeWndByType(1, host));
-    shoot(host, "refill");
+    {
+        // The list stands on the windows' common panel: a gold frame
+        // (620 x 460 at 320, 480) round a navy ground.
+        const testsupport::Frame refill = shoot(host, "refill");
+        const auto near = [&](int x, int y, Rgba8 want) {
+            const Rgba8 p = refill.at(x, kFrameHeight - y);
+            return std::abs(p.r - want.r) <= 12 && std::abs(p.g - want.g) <= 12 && std::abs(p.b - want.b) <= 12;
+        };
+        const Rgba8 gold{0xd9, 0xb2, 0x5c, 0xff};
+        const Rgba8 navy{0x1e, 0x2a, 0x44, 0xff};
+        for (const auto& edge : {std::pair{11, 480}, std::pair{628, 480}, std::pair{320, 251}, std::pair{320, 708}})
+            EXPECT_TRUE(near(edge.first, edge.second, gold)) << "the frame at " << edge.first << ", " << edge.second;
+        for (const auto& inside : {std::pair{30, 300}, std::pair{610, 300}, std::pair{30, 660}})
+            EXPECT_TRUE(near(inside.first, inside.second, navy)) << "the ground at " << inside.first << ", " << inside.second;
+    }
     host->removeFromParentAndCleanup(true);
     JN_LayerItemDetail* detail = JN_LayerItemDetail::create(11);
     ASSERT_NE(nullptr, detail);

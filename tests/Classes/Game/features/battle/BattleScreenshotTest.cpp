@@ -33,7 +33,7 @@ const Rgba8 kSecondGround = overTexture(kField, {0xd8, 0x50, 0x3a, 0x38});
 // The side captions of a stage fight, in the field's right margin, centred
 // on each band.
 const Box kOwnCaption{591, 263, 44, 24};
-const Box kEnemyCaption{591, 645, 44, 24};
+const Box kEnemyCaption{591, 657, 44, 24};
 
 /// The rectangle (top-left origin) of `frame` as a frame of its own.
 Frame crop(const Frame& frame, int x, int y, int width, int height)

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
 #include <climits>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "BattleStage.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "model/battle/QD_Action.h"
 #include "model/base/PopupTags.h"
 #include "ui/frame/QD_MessageBox4.h"
@@ -14,6 +19,8 @@
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/LogCapture.h"
+#include "cocoa/CCAffineTransform.h"
+#include "support/NodeBoxes.h"
 #include "textures/CCTexture2D.h"
 
 namespace {
@@ -225,6 +232,57 @@ TEST_F(BattleScene, BossMarksBossHoldersAndBossDamage)
     EXPECT_EQ(layer->getActorByindexAndType(1, 0)->getParent(), layer->getHolder(-2));
     layer->onMainMenuClick(nullptr);
     EXPECT_EQ(layer->getBossDamage(), 700);
+}
+
+/// The size of the game's card quality frames (one size for every star),
+/// from the generated art's description.
+engine::CCSize gameCardFrameSize()
+{
+    std::ifstream in(std::string(CLIENT_SOURCE_RESOURCES) + "/images/widgets.json");
+    Json::Value art;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &art, &errors)) return {};
+    for (const Json::Value& sheet : art["sheets"])
+        for (const Json::Value& frame : sheet["frames"])
+            if (frame["name"].asString() == "card_frame_0.png")
+                return engine::CCSize(frame["size"][0].asFloat(), frame["size"][1].asFloat());
+    return {};
+}
+
+// Six enemies, once as ordinary fighters and once all marked as bosses (drawn
+// larger): every card's frame stands inside the enemy side's ground.
+TEST_F(BattleScene, EveryEnemyCardStandsInsideTheEnemyGround)
+{
+    const engine::CCSize frame = gameCardFrameSize();
+    ASSERT_GT(frame.height, 100.f);
+    for (const char* marks : {"000000", "111111"}) {
+        SCOPED_TRACE(marks);
+        BodyWriter body;
+        body.u16(7).fighter(1, 1, 1, 100, 100, 0, 1);
+        for (int p = 1; p <= 6; ++p) body.fighter(10 + p, 1, static_cast<int8_t>(-p), 100, 100, 0, 1);
+        body.u16(0).u8(1);
+        QD_SceneGame* layer = push(QD_SceneGame::scene(fightOf(body, marks, 4), 1, 2));
+        ASSERT_NE(layer, nullptr);
+        // The enemy ground: the upper of the field's two framed grounds.
+        engine::CCNode* ground = testsupport::findNode(layer, [](engine::CCNode* n) {
+            return dynamic_cast<engine::extension::CCScale9Sprite*>(n) && testsupport::worldBox(n).getMinY() > 400;
+        });
+        ASSERT_NE(ground, nullptr);
+        const engine::CCRect zone = testsupport::worldBox(ground);
+        for (int i = 0; i < 6; ++i) {
+            QD_NodeShow* card = layer->getActorByindexAndType(i, 0);
+            ASSERT_NE(card, nullptr) << i;
+            // The card as the game draws it: its quality frame in the
+            // game's art, centred where the star frame stands.
+            engine::CCSprite* star = card->getStarFrame();
+            const engine::CCPoint at = star->getPosition();
+            const engine::CCRect drawn = engine::CCRectApplyAffineTransform(
+                engine::CCRect(at.x - frame.width / 2, at.y - frame.height / 2, frame.width, frame.height),
+                star->getParent()->nodeToWorldTransform());
+            EXPECT_GE(testsupport::marginInside(drawn, zone), 4.f) << "enemy " << i + 1;
+        }
+    }
 }
 
 TEST_F(BattleScene, BossFightsOfTheLargestHpKeepHpAndDamageInRange)

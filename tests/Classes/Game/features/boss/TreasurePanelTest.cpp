@@ -27,6 +27,7 @@
 #include "shell/main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/NodeBoxes.h"
 #include "support/TempDirs.h"
 #include "support/TextureFiles.h"
 #include "features/activities/QD_LayerAllEvent.h"
@@ -288,6 +289,47 @@ TEST_F(TreasurePanel, BoxInfoListsLinesAndOffersOpeningOnlyForAReachedClosedBox)
     EXPECT_TRUE(waitingShown());
     sentSoFar();  // waits until the request has arrived
     EXPECT_EQ(ByteVector{3}, sentBody(13013));
+}
+
+// The box window centres what it shows: a short row closes in to the middle
+// and a single row stands in the middle of the two rows' space; the units and
+// the buttons stay inside the panel (460 x 460 at 320, 490).
+TEST_F(TreasurePanel, BoxInfoCentresItsUnitsInsideThePanel)
+{
+    ASSERT_NE(nullptr, open());
+    HouseList list = withBoard();
+    list.progress = 3;
+    houseReply(13003, listBody(list));
+    struct Case {
+        std::size_t lines;
+        std::vector<engine::CCPoint> icons;
+    };
+    const Case cases[] = {
+        {1, {{320, 535}}},
+        {2, {{255, 535}, {385, 535}}},
+        {4, {{190, 610}, {320, 610}, {450, 610}, {320, 460}}},
+        {6, {{190, 610}, {320, 610}, {450, 610}, {190, 460}, {320, 460}, {450, 460}}},
+    };
+    const engine::CCRect panel(90, 260, 460, 460);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::vector<MilestoneBox> boxes = fiveBoxes();
+        boxes[2].reward.items.assign(c.lines, {1002, 1});
+        houseReply(13021, boxBody(boxes));
+        QD_LayerKingBoxInfo* info = QD_LayerKingBoxInfo::create(2);
+        ASSERT_NE(nullptr, info);
+        for (std::size_t u = 0; u < c.icons.size(); ++u) {
+            engine::CCSprite* face = info->getFace(static_cast<int>(u));
+            ASSERT_TRUE(face->isVisible()) << u;
+            const engine::CCPoint at = face->getParent()->convertToWorldSpace(face->getPosition());
+            EXPECT_NEAR(c.icons[u].x, at.x, 0.5) << u;
+            EXPECT_NEAR(c.icons[u].y, at.y, 0.5) << u;
+            for (engine::CCNode* n : {static_cast<engine::CCNode*>(face), static_cast<engine::CCNode*>(info->getNum(static_cast<int>(u)))})
+                EXPECT_GE(testsupport::marginInside(testsupport::worldBox(n), panel), 10.f) << u;
+        }
+        for (engine::CCNode* button : {info->getGetBtn(), info->getOkBtn()})
+            EXPECT_GE(testsupport::marginInside(testsupport::worldBox(button), panel), 10.f);
+    }
 }
 
 TEST_F(TreasurePanel, RankRowsReadTheirLayoutAndTheListStacksRowsFromTheTop)

@@ -175,31 +175,32 @@ TEST_F(TreasureScreenshot, TheBoxInfoWindowOfTheThirdBox)
     s->pushLayer(QD_LayerKingBoxInfo::create(2), false);
     testsupport::Frame actual = shot();
 
-    // The window (460 x 560 at 320, 440) over the page, dimmed by the
-    // window; three units on the first row (x 220, 350, 480 at y 610), none
-    // on the second; the open button at (320, 270).
+    // The window (460 x 460 at 320, 490) over the page, dimmed by the
+    // window; the three units make one row, centred in the space of the two
+    // rows (x 190, 320, 450 at y 535); the open button at (320, 320).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     paint(expected, {320, 475, 600, 550}, pageColour());
     testsupport::layoutframe::dimFrame(expected);
     const Rgba8 window{0x2a, 0x20, 0x18, 255};
-    bordered(expected, {320, 440, 460, 560}, 4, Rgba8{0xc0, 0xa0, 0x60, 255}, window);
+    bordered(expected, {320, 490, 460, 460}, 4, Rgba8{0xc0, 0xa0, 0x60, 255}, window);
     EXPECT_TRUE(hasInk(actual, {320, 690, 120, 28}, window)) << "the title";
-    for (int x : {220, 350, 480}) {
-        EXPECT_TRUE(hasInk(actual, {x, 610, 60, 60}, window)) << "the icon at " << x;
-        EXPECT_TRUE(hasInk(actual, {x, 558, 90, 18}, window)) << "the name at " << x;
-        EXPECT_TRUE(hasInk(actual, {x, 536, 70, 18}, window)) << "the number at " << x;
+    for (int x : {190, 320, 450}) {
+        EXPECT_TRUE(hasInk(actual, {x, 535, 60, 60}, window)) << "the icon at " << x;
+        EXPECT_TRUE(hasInk(actual, {x, 483, 90, 18}, window)) << "the name at " << x;
+        EXPECT_TRUE(hasInk(actual, {x, 461, 70, 18}, window)) << "the number at " << x;
     }
-    EXPECT_TRUE(hasInk(actual, {320, 270, 170, 50}, window)) << "the open button";
+    EXPECT_TRUE(hasInk(actual, {320, 320, 170, 50}, window)) << "the open button";
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskScreen(*f);
-        testsupport::layoutframe::maskEdges(*f, {320, 440, 460, 560}, 16, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 490, 460, 460}, 16, kMask);
         // The page's board and boxes around the window.
         for (const Box& b : {Box{55, 450, 70, 600}, Box{585, 450, 70, 600}, Box{320, 735, 600, 30},
                              Box{320, 155, 600, 10}})
             paint(*f, b, kMask);
         paint(*f, {320, 690, 200, 40}, kMask);
-        for (int x : {220, 350, 480}) paint(*f, {x, 575, 128, 150}, kMask);
-        paint(*f, {320, 270, 190, 70}, kMask);
+        paint(*f, {320, 232, 470, 56}, kMask);  // the page's boxes and bar under the window
+        for (int x : {190, 320, 450}) paint(*f, {x, 500, 128, 150}, kMask);
+        paint(*f, {320, 320, 190, 70}, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

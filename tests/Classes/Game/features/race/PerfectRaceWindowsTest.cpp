@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "Classes/Game/features/arena/LadderKit.h"
 #include "RaceKit.h"
 #include "features/race/JN_LayerPerfectRaceApply.h"
@@ -594,6 +595,18 @@ TEST_F(PerfectRaceSignUp, TheRuleWindowReadsItsTextOnceAndClosesBackToTheRace)
     ASSERT_NE(nullptr, w);
     ASSERT_NE(nullptr, w->getRichBox());
     EXPECT_EQ(rule, w->getRichBox()->getRbContent()->text);
+    // The text and its heading keep the panel's inner margin on both sides.
+    engine::CCNode* panel = testsupport::findNode(
+        w, [](engine::CCNode* n) { return dynamic_cast<engine::extension::CCScale9Sprite*>(n) != nullptr; });
+    ASSERT_NE(nullptr, panel);
+    const engine::CCRect frame = testsupport::worldBox(panel);
+    for (engine::CCNode* n : {static_cast<engine::CCNode*>(w->getRichBox()),
+                              static_cast<engine::CCNode*>(testsupport::findLabel(w, "彩曜大赛说明"))}) {
+        ASSERT_NE(nullptr, n);
+        const engine::CCRect box = testsupport::worldBox(n);
+        EXPECT_GE(box.getMinX() - frame.getMinX(), 36.f);
+        EXPECT_GE(frame.getMaxX() - box.getMaxX(), 36.f);
+    }
 }
 
 TEST_F(PerfectRaceSignUp, TheBannerGlowsWhileAnEditionRuns)

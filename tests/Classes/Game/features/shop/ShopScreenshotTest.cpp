@@ -23,6 +23,7 @@
 #include "features/shop/QD_ShopMystery.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -260,11 +261,20 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
                 const int x = 90 + 146 * (slot % 4);
                 const int y = slot < 4 ? 570 : 300;
                 expected.button({x, y - 95, 110, 44}, kBuy, 50);
-                // The detail button stands clear above the picture's corner tag.
-                expected.button({x + 42, y + 104, 80, 40}, kDetail, 46);
-                expected.masks.push_back({x, y + 44, 110, 110});  // the goods picture
+                // The detail button stands in the card's top-right corner,
+                // clear above the picture and its corner tag.
+                expected.button({x + 22, y + 101, 80, 40}, kDetail, 46);
+                expected.masks.push_back({x, y + 34, 110, 100});  // the goods picture
                 expected.labels.push_back({x, y - 22, 130, 26});  // name
                 expected.masks.push_back({x, y - 56, 130, 30});   // currency icon and price
+            }
+            // Each detail button lies inside its card with a margin.
+            auto* mystery = dynamic_cast<QD_ShopMystery*>(window->getPage());
+            ASSERT_NE(mystery, nullptr);
+            for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
+                const engine::CCRect card(22 + 146 * (slot % 4), slot < 4 ? 445 : 175, 136, 250);
+                EXPECT_GE(testsupport::marginInside(testsupport::worldBox(mystery->getDetailItem(slot)), card), 3.f)
+                    << "the detail button of card " << slot;
             }
             expected.button({550, 720, 110, 44}, kBuy, 50);
             expected.labels.push_back({220, 720, 400, 30});  // countdown and the refresh currency
