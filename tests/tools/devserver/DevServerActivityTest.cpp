@@ -321,8 +321,8 @@ TEST(DevServerWorldClock, TheSampleWorldsDayPutsTheNoonWindowAtNoonWhateverTheWa
         const auto evening = service.window(1, started);
         EXPECT_EQ(hourMinute(noon.first), std::make_pair(12, 0)) << "中午 begins at noon";
         EXPECT_EQ(hourMinute(noon.second), std::make_pair(14, 0));
-        EXPECT_EQ(hourMinute(evening.first), std::make_pair(18, 0)) << "下午 begins at six";
-        EXPECT_EQ(hourMinute(evening.second), std::make_pair(20, 0));
+        EXPECT_EQ(hourMinute(evening.first), std::make_pair(15, 0)) << "下午 begins at three";
+        EXPECT_EQ(hourMinute(evening.second), std::make_pair(17, 0)) << "and ends before the evening";
         EXPECT_LE(noon.first, started) << "the walks claim the noon energy at once";
         EXPECT_LT(started, noon.second);
     }

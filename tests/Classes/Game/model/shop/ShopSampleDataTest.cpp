@@ -1,6 +1,7 @@
 // The sample VIP-pack shop and the dev server's goods agree, and the packs
 // run one per VIP level from 0 up, so no level's pack is missing from the
-// page.
+// page; and each summon box's ten draws cost ten single draws at the
+// discount its tag shows, full price with no tag.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,18 @@ TEST_F(ShopSampleData, TheVipPacksRunOnePerLevelFromZeroAndTheServerSellsThemAsL
         EXPECT_EQ(item->getVipLimit(), sold->vip) << item->getGoodsID();
         EXPECT_EQ(item->getPrice(), static_cast<int32_t>(sold->price)) << item->getGoodsID();
         EXPECT_EQ(item->getCoinType(), sold->money) << item->getGoodsID();
+    }
+}
+
+TEST_F(ShopSampleData, TenDrawsCostTenSingleDrawsAtTheDiscountTheTagShows)
+{
+    ASSERT_FALSE(world.shops.boxes.empty());
+    for (const devserver::SummonBox& box : world.shops.boxes) {
+        // The page's tag reads "discount / 10" (tenths of the price) while
+        // the activity runs; without it no tag shows.
+        const uint32_t tenths = box.activity ? box.discount / 10 : 10;
+        EXPECT_EQ(box.cost10, box.cost1 * tenths) << "box " << box.id << ": " << box.cost1 << " x 10 at " << tenths
+                                                  << " tenths";
     }
 }
 
