@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WorldData.h"
+#include "support/SampleWorld.h"
 
 namespace raidsampledatatest {
 
@@ -30,9 +31,7 @@ std::string firstMatch(const std::string& text, const std::string& pattern)
 TEST(RaidSampleData, TheLabRaidsBossGoesByTheNameOfTheKindTheServerFields)
 {
     devserver::World world;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(devserver::readWorld(std::string(CLIENT_SAMPLE_RECORDS) + "/../devserver/world.json", world, errors))
-            << (errors.empty() ? "" : errors.front());
+    ASSERT_NO_FATAL_FAILURE(testsupport::readSampleWorld(world));
     const std::string kind = std::to_string(world.raids.lab.bossType);
     const std::string boss = firstMatch(sampleFile("xml/general.xml"), "gertypeid=\"" + kind + "\" gername=\"([^\"]+)\"");
     ASSERT_NE(boss, "<none>") << "boss kind " << kind;

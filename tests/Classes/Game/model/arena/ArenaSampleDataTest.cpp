@@ -10,6 +10,7 @@
 
 #include "Classes/Game/ui/frame/GameWindowTest.h"
 #include "WorldData.h"
+#include "support/SampleWorld.h"
 #include "cocoa/CCArray.h"
 #include "model/arena/detail/TitleReward.h"
 #include "model/player/ItemManager.h"
@@ -25,10 +26,7 @@ protected:
     void SetUp() override
     {
         GameWindowTest::SetUp();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(devserver::readWorld(std::string(CLIENT_SAMPLE_RECORDS) + "/../devserver/world.json", world,
-                                         errors))
-                << (errors.empty() ? "" : errors.front());
+        testsupport::readSampleWorld(world);
     }
     void TearDown() override
     {

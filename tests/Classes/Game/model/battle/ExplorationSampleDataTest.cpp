@@ -11,6 +11,7 @@
 
 #include "Classes/Game/features/campaign/ExplorationFixture.h"
 #include "WorldData.h"
+#include "support/SampleWorld.h"
 #include "model/battle/FightRecords.h"
 #include "model/battle/QD_NetStructFight.h"
 #include "model/shop/QD_ShopManager.h"
@@ -23,9 +24,7 @@ protected:
     void SetUp() override
     {
         ExplorationTest::SetUp();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(devserver::readWorld(std::string(CLIENT_SAMPLE_RECORDS) + "/../devserver/world.json", world, errors))
-            << (errors.empty() ? "" : errors.front());
+        testsupport::readSampleWorld(world);
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 
 #include "CampaignKit.h"
 #include "WorldData.h"
+#include "support/SampleWorld.h"
 #include "model/campaign/QD_DungeonData.h"
 #include "cocoa/CCArray.h"
 
@@ -21,10 +22,7 @@ protected:
     void SetUp() override
     {
         CampaignTest::SetUp();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(devserver::readWorld(std::string(CLIENT_SAMPLE_RECORDS) + "/../devserver/world.json", world,
-                                         errors))
-                << (errors.empty() ? "" : errors.front());
+        testsupport::readSampleWorld(world);
     }
     devserver::World world;
 };
