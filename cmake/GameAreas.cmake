@@ -31,12 +31,27 @@ set(CLIENT_GAME_AREA_LIBS client::game_common client::engine_extensions client::
     client::engine_audio client::pelk client::client_services dep::jsoncpp dep::libxml2
     CACHE INTERNAL "")
 
-# client_game_area(<layer> <area>|"" SOURCES ... [USES <layer>/<area> ...])
+# The headers of the publisher SDK and of the phone services, as a game file
+# spells them (relative to their library's folder): an area includes them only
+# if its USES names "pelk" or "services".
+file(GLOB_RECURSE CLIENT_PELK_HEADERS RELATIVE "${PROJECT_SOURCE_DIR}/PELK" "${PROJECT_SOURCE_DIR}/PELK/*.h")
+file(GLOB_RECURSE CLIENT_SERVICES_HEADERS RELATIVE "${PROJECT_SOURCE_DIR}/platform/linux/services"
+     "${PROJECT_SOURCE_DIR}/platform/linux/services/*.h")
+set_property(GLOBAL PROPERTY CLIENT_GAME_AREA_ORDER "")
+
+# client_game_area(<layer> <area>|"" SOURCES ... [USES <layer>/<area>|pelk|services ...])
 # The library game_<layer>_<area> (alias client::game_<layer>_<area>) of the
 # area in the current folder. USES names the areas its files include, each of
 # the same layer earlier in its declared order or of a layer below; they are
-# linked publicly, since the area's headers include theirs. An area of headers
-# only is an interface library.
+# linked publicly, since the area's headers include theirs. "pelk" and
+# "services" name the publisher SDK's and the phone services' headers (every
+# area links both). An area of headers only is an interface library.
+#
+# Linking publicly lets an area's files find the areas of its uses' uses too;
+# a build step (cmake/CheckAreaIncludes.cmake) holds the area's own files to
+# what its USES names, refuses an include holding "..", and writes
+# <build>/game_areas/<library>.stamp. The order and the USES of every area are
+# written to <build>/GameAreas.txt (client_game_areas_write()).
 function(client_game_area layer area)
   cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
   if(area STREQUAL "")  # a layer of one library (the shell)
@@ -47,7 +62,12 @@ function(client_game_area layer area)
     set(spelling ${layer}/${area})
   endif()
   set(uses)
+  set(allowed ${spelling})
   foreach(used IN LISTS ARG_USES)
+    list(APPEND allowed ${used})
+    if(used STREQUAL "pelk" OR used STREQUAL "services")
+      continue()  # linked by every area (CLIENT_GAME_AREA_LIBS)
+    endif()
     string(REPLACE "/" "_" used_target "${used}")
     # Areas are declared bottom first (each layer's add_subdirectory order),
     # so an area may only use one that already exists: a later area of its
@@ -75,6 +95,37 @@ function(client_game_area layer area)
   endif()
   client_stage_include(${name} "${spelling}" "${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY CLIENT_GAME_AREAS_${layer} ${name})
+  string(REPLACE ";" " " uses_line "${ARG_USES}")
+  set_property(GLOBAL APPEND PROPERTY CLIENT_GAME_AREA_ORDER "${spelling}:${uses_line}")
+
+  # The build step that checks the area's own includes against its USES.
+  set(checks "${CMAKE_BINARY_DIR}/game_areas")
+  file(GLOB_RECURSE own CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(CONFIGURE OUTPUT "${checks}/${name}.cmake" @ONLY CONTENT
+"set(AREA_NAME \"${spelling}\")
+set(AREA_DIR \"${CMAKE_CURRENT_SOURCE_DIR}\")
+set(AREA_ROOT \"${PROJECT_SOURCE_DIR}\")
+set(AREA_ALLOWED \"${allowed}\")
+set(PELK_HEADERS \"${CLIENT_PELK_HEADERS}\")
+set(SERVICES_HEADERS \"${CLIENT_SERVICES_HEADERS}\")
+")
+  add_custom_command(OUTPUT "${checks}/${name}.stamp"
+    COMMAND ${CMAKE_COMMAND} -DAREA_FILE=${checks}/${name}.cmake -DSTAMP=${checks}/${name}.stamp
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckAreaIncludes.cmake"
+    DEPENDS ${own} "${checks}/${name}.cmake" "${PROJECT_SOURCE_DIR}/cmake/CheckAreaIncludes.cmake"
+    COMMENT "Checking the includes of ${spelling} against its USES"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS "${checks}/${name}.stamp")
+  add_dependencies(${name} ${name}_includes)
+endfunction()
+
+# client_game_areas_write(): writes <build>/GameAreas.txt, one line an area in
+# the declared order (bottom first), "<layer>/<area>: <USES ...>" (the shell's
+# spelling is "shell"), for the layering test to read.
+function(client_game_areas_write)
+  get_property(order GLOBAL PROPERTY CLIENT_GAME_AREA_ORDER)
+  string(REPLACE ";" "\n" text "${order}")
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/GameAreas.txt" CONTENT "${text}\n" @ONLY)
 endfunction()
 
 # client_game_layer(<layer>): the interface library client::game_<layer> of

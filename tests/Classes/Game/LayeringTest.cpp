@@ -8,38 +8,53 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-/// The layers, bottom first, each with its areas bottom first. An area may
-/// include its own files and those of the areas before it; a file directly
-/// in a layer's folder (area "") stands above every area of its layer.
+/// The layers, bottom first, each with its areas bottom first, as the
+/// configure declared them (GameAreas.txt, written by cmake/GameAreas.cmake:
+/// one line "<layer>/<area>:<USES ...>" an area, bottom first; the shell, one
+/// library, is "shell"). An area may include its own files and those of the
+/// areas its USES names, which the configure keeps below it.
 struct Layer {
-    const char* name;
-    std::vector<std::string> areas;
+    std::string name;
+    std::vector<std::string> areas;                 // "" for a layer of one library
+    std::vector<std::vector<std::string>> uses;     // per area: "layer/area", "pelk", "services"
 };
 
 const std::vector<Layer>& layers()
 {
-    static const std::vector<Layer> kLayers = {
-        {"model",
-         {"base", "player", "login", "main", "battle", "campaign", "shop", "compose", "mail", "social", "raid",
-          "endless", "treasurehouse", "growth", "home", "arena", "championship", "worldking", "team3", "activities",
-          "tasks", "publisher"}},
-        {"ui", {"frame", "tutorial", "nav", "widgets"}},
-        {"features",
-         {"publisher", "battle", "player", "login", "growth", "team", "shop", "bag", "compose", "campaign", "raid",
-          "endless", "treasurehouse", "home", "social", "mail", "tasks", "activities", "race", "emperor",
-          "championship", "arena", "worldking", "team3", "main"}},
-        {"shell", {"login", "main"}},
-    };
+    static const std::vector<Layer> kLayers = [] {
+        std::vector<Layer> read;
+        std::ifstream in(CLIENT_GAME_AREAS_FILE);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            const std::string spelling = line.substr(0, colon);
+            const std::size_t slash = spelling.find('/');
+            const std::string layer = spelling.substr(0, slash);
+            const std::string area = slash == std::string::npos ? std::string() : spelling.substr(slash + 1);
+            if (read.empty() || read.back().name != layer) read.push_back({layer, {}, {}});
+            read.back().areas.push_back(area);
+            std::istringstream words(line.substr(colon + 1));
+            std::vector<std::string> uses;
+            for (std::string used; words >> used;) uses.push_back(used);
+            read.back().uses.push_back(uses);
+        }
+        return read;
+    }();
     return kLayers;
 }
 
@@ -66,6 +81,10 @@ Place placeOf(const fs::path& relative, std::string& unknownArea)
         if (layerName == all[i].name) place.layer = static_cast<int>(i);
     if (place.layer < 0) return place;
     const auto& areas = all[place.layer].areas;
+    if (areas.size() == 1 && areas.front().empty()) {  // a layer of one library
+        place.area = 0;
+        return place;
+    }
     ++part;
     if (std::next(part) == relative.end()) {  // a file in the layer's own folder
         place.area = static_cast<int>(areas.size());
@@ -83,9 +102,10 @@ Place placeOf(const fs::path& relative, std::string& unknownArea)
 std::string describe(const Place& place)
 {
     const Layer& layer = layers()[place.layer];
+    if (place.area < static_cast<int>(layer.areas.size()) && layer.areas[place.area].empty()) return layer.name;
     const std::string area =
         place.area < static_cast<int>(layer.areas.size()) ? layer.areas[place.area] : std::string("(layer root)");
-    return std::string(layer.name) + "/" + area;
+    return layer.name + "/" + area;
 }
 
 struct Tree {
@@ -133,7 +153,27 @@ bool quotedInclude(const std::string& line, std::string& name)
     return true;
 }
 
+/// True if an include's name steps up a folder anywhere ("../x.h", "a/../b.h").
+bool holdsParentStep(const std::string& name)
+{
+    for (const auto& part : fs::path(name))
+        if (part == "..") return true;
+    return false;
+}
+
 }  // namespace
+
+TEST(Layering, TheConfigureWritesEveryLayerBottomFirst)
+{
+    const auto& all = layers();
+    std::vector<std::string> names;
+    for (const Layer& layer : all) names.push_back(layer.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"model", "ui", "features", "shell"})) << CLIENT_GAME_AREAS_FILE;
+    for (const Layer& layer : all) {
+        EXPECT_FALSE(layer.areas.empty()) << layer.name;
+        EXPECT_EQ(layer.areas.size(), layer.uses.size()) << layer.name;
+    }
+}
 
 TEST(Layering, EveryGameFileSitsInADeclaredLayerAndArea)
 {
@@ -201,6 +241,10 @@ TEST(Layering, IncludesPointDownTheLayersAndTheAreaOrder)
             if (!quotedInclude(line, name)) continue;
             std::ostringstream where;
             where << "Classes/Game/" << file.generic_string() << ":" << number << ": \"" << name << "\" ";
+            if (holdsParentStep(name)) {
+                broken.push_back(where.str() + "holds \"..\": a relative path climbs past the include roots");
+                continue;
+            }
             const auto target = tree.bySpelling.find(name);
             if (target == tree.bySpelling.end()) {
                 // Not a game header, unless it names one by another spelling.
@@ -221,9 +265,75 @@ TEST(Layering, IncludesPointDownTheLayersAndTheAreaOrder)
             } else if (to.layer == from.layer && to.area > from.area) {
                 broken.push_back(where.str() + "comes after " + describe(from) +
                                  " in the layer's area order: an area includes only the areas before it");
+            } else if ((to.layer != from.layer || to.area != from.area) &&
+                       from.area < static_cast<int>(layers()[from.layer].areas.size())) {
+                const auto& uses = layers()[from.layer].uses[from.area];
+                if (std::find(uses.begin(), uses.end(), describe(to)) == uses.end())
+                    broken.push_back(where.str() + "is not named in the USES of " + describe(from) +
+                                     ": an area's files include only the areas it names");
             }
         }
     }
     for (const std::string& b : broken) ADD_FAILURE() << b;
     EXPECT_TRUE(broken.empty()) << broken.size() << " includes break the layering";
+}
+
+// The build step that holds each area's own files to its USES
+// (cmake/CheckAreaIncludes.cmake), run on a planted area "model/plant" that
+// names model/base: every spelling of an include past its USES fails.
+TEST(Layering, ThePlantedIncludesOfEverySpellingFailTheAreaCheck)
+{
+    struct Case {
+        const char* include;
+        bool passes;
+        const char* says;  // part of the message for a failing include
+    };
+    const Case cases[] = {
+        {"model/base/QD_Message.h", true, ""},
+        {"model/plant/Own.h", true, ""},
+        {"cocoa/CCObject.h", true, ""},
+        {"features/mail/JN_EmailInterface.h", false, "features/mail is not named in the USES of model/plant"},
+        {"model/player/QD_RoleData.h", false, "model/player is not named in the USES of model/plant"},
+        {"shell/AppDelegate.h", false, "the shell is above every area"},
+        {"Game/model/base/QD_Message.h", false, "spelled \"Game/...\""},
+        {"../../features/mail/JN_EmailInterface.h", false, "holds \"..\""},
+        {"../base/QD_Message.h", false, "holds \"..\""},
+        {"../Classes/Game/ui/frame/QD_BaseLayer.h", false, "holds \"..\""},
+        {"model/base/../player/QD_RoleData.h", false, "holds \"..\""},
+        {"StoreClient.h", false, "does not name \"services\""},
+        {"Views/PelkDialog.h", false, "does not name \"pelk\""},
+    };
+    const fs::path checks = fs::path(CLIENT_GAME_AREAS_FILE).parent_path() / "game_areas";
+    ASSERT_TRUE(fs::exists(checks / "game_model_base.cmake")) << checks;
+    const fs::path root = fs::temp_directory_path() / ("layering-plant-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "plant" / "detail");
+    {
+        std::ofstream area(root / "plant.cmake");
+        area << "include(\"" << (checks / "game_model_base.cmake").generic_string() << "\")\n"
+             << "set(AREA_NAME \"model/plant\")\nset(AREA_DIR \"" << (root / "plant").generic_string() << "\")\n"
+             << "set(AREA_ROOT \"" << root.generic_string() << "\")\nset(AREA_ALLOWED \"model/plant;model/base\")\n";
+    }
+    for (const Case& c : cases) {
+        {
+            // A header in a subfolder, its include after a line with the
+            // characters a CMake list reads, so the line number is checked too.
+            std::ofstream plant(root / "plant" / "detail" / "Plant.h");
+            plant << "#pragma once\n// a[0; b\\\n\n  #  include \"" << c.include << "\"\n";
+        }
+        const fs::path out = root / "out.txt";
+        const std::string command = std::string("\"") + CLIENT_CMAKE_COMMAND + "\" -DAREA_FILE=\"" +
+                                    (root / "plant.cmake").generic_string() + "\" -P \"" + CLIENT_AREA_CHECK_SCRIPT +
+                                    "\" > \"" + out.generic_string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(status == 0, c.passes) << c.include << "\n" << said;
+        if (!c.passes) {
+            EXPECT_NE(said.find(std::string("plant/detail/Plant.h:4: \"") + c.include + "\""), std::string::npos)
+                << c.include << "\n" << said;
+            EXPECT_NE(said.find(c.says), std::string::npos) << c.include << "\n" << said;
+        }
+    }
+    fs::remove_all(root);
 }
