@@ -10,6 +10,14 @@
 #                           [--budget SECONDS] [--part K/N | --parts N [--jobs J]]
 #                           ACCOUNT...
 #
+# After each tap it checks that the client lives, every request was answered,
+# the screen passes the screen check, no window of a screen left behind stays
+# drawn over it, the control did something and the role header agrees with
+# the role record. A tap the tutorial takes from a control is no finding: the
+# report notes it and the tutorial's guided control is tapped next; a platform
+# alert's buttons are tapped like any control. The client's own --explore FILE
+# does the same after a login walk (client --help).
+#
 # ACCOUNT is guest (a new player, logged in as the README run's first launch
 # does), veteran (the sample world's level-40 account) or sdk (a guest of the
 # publisher SDK's build, as walk-sdk-login.txt logs in). The login is the
@@ -47,6 +55,13 @@
 # the N parts, --jobs J of them at a time (default 1), and counts the feature
 # windows met over all of them. The budgets, runs and shortening are a
 # part's.
+#
+# The long run: --parts 26 --jobs 4 --seconds 600 --minimise 0 veteran.
+# CTest runs the explorer in parts as GameExplorer.<account>.<K> (26 for the
+# veteran, a part per home entrance, 13 each for the guest and the SDK guest;
+# `ctest --preset explorer` runs only them), each bound by 150 taps and 6
+# seconds, each failing on any finding; they are part of the ci suite
+# (scripts/test.sh). A build other than build/release: --bin build/ci.
 #
 # The exit status is 0 only when every account was explored to its bound
 # without a finding, the client stayed alive (a crash names the walk of the
