@@ -8,7 +8,10 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 #include "model/activities/QD_GiftMoneyManager.h"
+#include "menu_nodes/TapSoundPlayer.h"
+#include "model/base/JN_RoleSoundSystem.h"
 #include "model/base/MainScenePort.h"
+#include "model/base/QD_ClickSoundPlayer.h"
 #include "model/base/PayMentViewBridge.h"
 #include "model/base/RechargePort.h"
 #include "model/base/RewardPopupPort.h"
@@ -28,6 +31,8 @@
 #include "ui/nav/JN_FunctionManager.h"
 #include "ui/tutorial/TutorialHooks.h"
 #include "ui/widgets/QD_LayerRewardMore.h"
+#include "features/activities/QD_LayerEventEmperor.h"
+#include "features/arena/JN_ChampionshipFunctionDialog.h"
 #include "features/arena/QD_LayerResultPVPRanking.h"
 #include "features/arena/QD_TreasureRobResult.h"
 #include "features/bag/JN_NodeSaleUnit.h"
@@ -36,7 +41,18 @@
 #include "features/battle/QD_SceneGame.h"
 #include "features/raid/QD_LayerResultHuLao.h"
 #include "features/endless/QD_LayerResultHuaRong.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
+#include "features/compose/JN_LayerComposeMain.h"
 #include "features/compose/JN_LayerComposePlatform.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/raid/QD_NodeHuLao.h"
+#include "features/raid/QD_NodeNanMan.h"
+#include "features/endless/QD_LayerHuaRong.h"
+#include "features/shop/JN_CallShop.h"
+#include "features/social/JN_LayerFriend.h"
+#include "features/tasks/JN_LayerTaskMain.h"
+#include "features/tasks/QD_LayerDailyReward.h"
+#include "features/team/QD_LayerGerCommand.h"
 #include "features/login/QD_SceneRegist.h"
 #include "features/social/QD_LayerRoleDetail.h"
 #include "features/publisher/QD_LayerRewardOne.h"
@@ -55,6 +71,30 @@
 namespace {
 
 // ---- the model: what one store answers for another through a port
+
+/// The sounds of the model's audio service: the engine's menu items and
+/// control buttons click through the game's click player (effects of the
+/// audio service, so its switch silences them), and each window of the
+/// role-voice table speaks its line when it takes the main scene's slot.
+void installModelBase()
+{
+    static QD_ClickSoundPlayer clicks;
+    engine::TapSoundPlayer::install(&clicks);
+
+    JN_RoleSoundSystem::registerVoiceClass<QD_NodeNanMan>("QD_NodeNanMan");
+    JN_RoleSoundSystem::registerVoiceClass<QD_NodeHuLao>("QD_NodeHuLao");
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerHuaRong>("QD_LayerHuaRong");
+    JN_RoleSoundSystem::registerVoiceClass<JN_LayerTaskMain>("JN_LayerTaskMain");
+    JN_RoleSoundSystem::registerVoiceClass<JN_ChampionshipFunctionDialog>("JN_ChampionshipFunctionDialog");
+    JN_RoleSoundSystem::registerVoiceClass<JN_LayerHomeLandMain>("JN_LayerHomeLandMain");
+    JN_RoleSoundSystem::registerVoiceClass<JN_CallShop>("JN_CallShop");
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerEventEmperor>("QD_LayerEventEmperor");
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerGerCommand>("QD_LayerGerCommand");
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerMainCampaign>("QD_LayerMainCampaign");
+    JN_RoleSoundSystem::registerVoiceClass<JN_LayerFriend>("JN_LayerFriend");
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerDailyReward>("QD_LayerDailyReward");
+    JN_RoleSoundSystem::registerVoiceClass<JN_LayerComposeMain>("JN_LayerComposeMain");
+}
 
 /// The role record: the fight's energy purchase (price, today's limit and
 /// purchases, the purchase, the top-up) and the reminders' daily reward.
@@ -291,6 +331,7 @@ void installShell()
 
 void installGameSeams()
 {
+    installModelBase();
     installModelPlayer();
     installModelActivities();
     installModelPublisher();

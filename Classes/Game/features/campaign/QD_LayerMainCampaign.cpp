@@ -2,12 +2,9 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "model/base/LayoutReading.h"
-#include "model/base/JN_RoleSoundSystem.h"
 
 QD_LayerMainCampaign* QD_LayerMainCampaign::create(int campaignType)
 {
-    // The window speaks when it opens (its row of the voice table).
-    JN_RoleSoundSystem::registerVoiceClass<QD_LayerMainCampaign>("QD_LayerMainCampaign");
     auto* window = new QD_LayerMainCampaign();
     if (!window->init(campaignType)) {
         delete window;

@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include "model/base/JN_RoleSoundSystem.h"
 #include "features/team/QD_LayerGerEquipment.h"
 #include "features/team/QD_LayerGerTeam.h"
 #include "model/player/QD_TeamData.h"
 
 QD_LayerGerCommand* QD_LayerGerCommand::create(int type)
 {
-    // The window speaks when it opens (its row of the voice table).
-    JN_RoleSoundSystem::registerVoiceClass<QD_LayerGerCommand>("QD_LayerGerCommand");
     auto* window = new QD_LayerGerCommand();
     if (!window->init(type)) {
         delete window;

@@ -14,9 +14,9 @@ class CCNode;
 // "filepath"; the first row of a type counts; a missing or malformed file
 // leaves the table empty).
 //
-// Windows map to voice types by class, in a fixed order of rows. A row's
-// class registers itself (registerVoiceClass) when it exists; until then the
-// row matches nothing. A node of a registered class or of a subclass maps to
+// Windows map to voice types by class, in a fixed order of rows. The windows
+// sit in higher layers: installGameSeams() registers the class of every row
+// (registerVoiceClass); until then a row matches nothing. A node of a registered class or of a subclass maps to
 // the row's type. Main thread only.
 class JN_RoleSoundSystem : public engine::CCObject {
 public:

@@ -36,14 +36,10 @@ QD_Audio::QD_Audio() : m_pEngine(QD_AudioEngine::simpleAudioEngine())
     m_bEffectsOn = !defaults->getBoolForKey("soundOff");
     m_pFadeNode = engine::CCNode::create();
     m_pFadeNode->retain();
-    // The engine's menu items play their tap through this audio while it
-    // lives: a service of the engine below, not a port between the layers.
-    engine::TapSoundPlayer::install(&m_clickPlayer);
 }
 
 QD_Audio::~QD_Audio()
 {
-    if (engine::TapSoundPlayer::installed() == &m_clickPlayer) engine::TapSoundPlayer::install(nullptr);
     if (engine::CCDirector::hasSharedDirector())
         engine::CCDirector::sharedDirector()->getActionManager()->removeAllActionsFromTarget(m_pFadeNode);
     m_pFadeNode->release();

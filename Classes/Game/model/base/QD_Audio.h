@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "model/base/QD_ClickSoundPlayer.h"
 
 namespace engine {
 class CCNode;
@@ -13,9 +12,9 @@ class QD_AudioEngine;
 // The game's one gate to music and sound effects. It keeps the player's two
 // switches (read once, at creation, from the user defaults "musicOff" and
 // "soundOff"), remembers the last requested music so that switching music
-// back on restarts it, and forwards to the engine's audio module. While it
-// exists it is the click player of every menu item and control button.
-// Main thread only.
+// back on restarts it, and forwards to the engine's audio module. Menu items
+// and control buttons click through it by QD_ClickSoundPlayer, which
+// installGameSeams() installs. Main thread only.
 class QD_Audio : public engine::CCObject {
 public:
     /// The effect id meaning that no effect was started (effects off).
@@ -23,7 +22,7 @@ public:
 
     /// The service, made on first call.
     static QD_Audio* getInstance();
-    /// Drops the service (its click player is uninstalled, a fade stops); the
+    /// Drops the service (a fade stops); the
     /// next getInstance() reads the switches again. For tests and shutdown.
     static void destroyInstance();
 
@@ -67,5 +66,4 @@ private:
     engine::CCNode* m_pFadeNode = nullptr;
     /// The volume the fade under way started from.
     float m_fFadeVolume = 1;
-    QD_ClickSoundPlayer m_clickPlayer;
 };

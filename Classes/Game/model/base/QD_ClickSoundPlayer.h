@@ -7,7 +7,7 @@
 // The game's click player behind every menu item and control button: the
 // default click is the "filepath" of entry 4 of "background_music.xml", and
 // every click is an effect of the audio service, so the effect switch
-// silences it. Installed by the audio service while it exists.
+// silences it. installGameSeams() installs one for the program's life.
 class QD_ClickSoundPlayer : public engine::TapSoundPlayer {
 public:
     /// Entry id of the default click in "background_music.xml".

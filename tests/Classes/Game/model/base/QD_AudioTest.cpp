@@ -3,6 +3,8 @@
 // (OpenAL Soft's null output).
 
 #include "model/base/QD_Audio.h"
+#include "model/base/QD_ClickSoundPlayer.h"
+#include "menu_nodes/TapSoundPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +84,19 @@ public:
     RecordingEngine recorder;
 };
 
+/// The game's click player installed, as installGameSeams() does.
+class ClickPlayerInstalled {
+public:
+    ClickPlayerInstalled() { engine::TapSoundPlayer::install(&player); }
+    ~ClickPlayerInstalled() { engine::TapSoundPlayer::install(nullptr); }
+    QD_ClickSoundPlayer player;
+};
+
 class AudioTest : public ::testing::Test {
 protected:
     testsupport::FileUtilsRoots roots;
     AudioServices services;
+    ClickPlayerInstalled clicks;
 };
 
 TEST_F(AudioTest, MusicOffRemembersTheTrackAndSwitchingOnStartsItLooping)
@@ -164,14 +175,6 @@ TEST_F(AudioTest, WithoutTheMusicTableClicksAreSilent)
     services.audio();
     engine::CCMenuItem::create()->activate();
     EXPECT_TRUE(services.recorder.calls.empty());
-}
-
-TEST_F(AudioTest, DroppingTheServiceUninstallsItsClickPlayer)
-{
-    services.audio();
-    EXPECT_NE(engine::TapSoundPlayer::installed(), nullptr);
-    QD_Audio::destroyInstance();
-    EXPECT_EQ(engine::TapSoundPlayer::installed(), nullptr);
 }
 
 class AudioFades : public testsupport::DirectorStageTest {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -51,6 +52,18 @@
 #include "features/activities/QD_LayerAllEvent.h"
 #include "model/activities/QD_MoneyEevntManager.h"
 #include "features/team/QD_LayerGerCommand.h"
+#include "features/activities/QD_LayerEventEmperor.h"
+#include "features/arena/JN_ChampionshipFunctionDialog.h"
+#include "features/compose/JN_LayerComposeMain.h"
+#include "features/endless/QD_LayerHuaRong.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/raid/QD_NodeHuLao.h"
+#include "features/raid/QD_NodeNanMan.h"
+#include "features/social/JN_LayerFriend.h"
+#include "features/tasks/JN_LayerTaskMain.h"
+#include "features/tasks/QD_LayerDailyReward.h"
+#include "model/base/QD_Audio.h"
+#include "model/base/QD_AudioEngine.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -297,6 +310,82 @@ TEST_F(SceneMain, ASlotChangePurgesUnusedArtSetsTheHeaderAndIgnoresNull)
 
     main->replaceSubLayer(HeaderWindow::create());
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+/// Writes down the effects the audio service starts.
+class VoiceRecorder : public QD_AudioEngine {
+public:
+    void playBackgroundMusic(const char*, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    float getBackgroundMusicVolume() override { return 1; }
+    void setBackgroundMusicVolume(float) override {}
+    unsigned int playEffect(const char* path, bool) override
+    {
+        effects.push_back(path);
+        return static_cast<unsigned int>(effects.size());
+    }
+    void stopEffect(unsigned int) override {}
+    std::vector<std::string> effects;
+};
+
+/// A window of class T shown without its data: it enters the scene as a
+/// plain node, since only its class speaks.
+template <typename T>
+class Unfilled : public T {
+public:
+    static QD_LayerWindow* create()
+    {
+        auto* window = new Unfilled<T>();
+        window->autorelease();
+        return window;
+    }
+    void onEnter() override { engine::CCNode::onEnter(); }
+    void onExit() override { engine::CCNode::onExit(); }
+};
+
+TEST_F(SceneMain, EachWindowOfTheVoiceTableSpeaksItsLineWhenItTakesTheSlot)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    VoiceRecorder recorder;
+    QD_Audio* audio = QD_Audio::getInstance();
+    audio->setEngine(&recorder);
+    audio->setEffectsoundOpen(true);
+    JN_RoleSoundSystem::destroyInstance();  // reads the shipped table
+    const std::map<int, std::string> voices = JN_RoleSoundSystem::getInstance()->getVoices();
+    struct Case {
+        const char* window;
+        int type;
+        QD_LayerWindow* (*make)();
+    } cases[] = {
+        {"QD_NodeNanMan", 1, &Unfilled<QD_NodeNanMan>::create},
+        {"QD_NodeHuLao", 2, &Unfilled<QD_NodeHuLao>::create},
+        {"QD_LayerHuaRong", 3, &Unfilled<QD_LayerHuaRong>::create},
+        {"JN_LayerTaskMain", 4, &Unfilled<JN_LayerTaskMain>::create},
+        {"JN_ChampionshipFunctionDialog", 5, &Unfilled<JN_ChampionshipFunctionDialog>::create},
+        {"JN_LayerHomeLandMain", 7, &Unfilled<JN_LayerHomeLandMain>::create},
+        {"JN_CallShop", 8, &Unfilled<JN_CallShop>::create},
+        {"QD_LayerEventEmperor", 9, &Unfilled<QD_LayerEventEmperor>::create},
+        {"QD_LayerGerCommand", 10, &Unfilled<QD_LayerGerCommand>::create},
+        {"QD_LayerMainCampaign", 11, &Unfilled<QD_LayerMainCampaign>::create},
+        {"JN_LayerFriend", 12, &Unfilled<JN_LayerFriend>::create},
+        {"QD_LayerDailyReward", 13, &Unfilled<QD_LayerDailyReward>::create},
+        {"JN_LayerComposeMain", 16, &Unfilled<JN_LayerComposeMain>::create},
+    };
+    for (const Case& c : cases) {
+        const auto voice = voices.find(c.type);
+        ASSERT_NE(voice, voices.end()) << c.window << ": xml/role_sound.xml has no voice of type " << c.type;
+        ASSERT_FALSE(voice->second.empty()) << c.window;
+        recorder.effects.clear();
+        main->replaceSubLayer(c.make());
+        EXPECT_EQ(recorder.effects, std::vector<std::string>{voice->second}) << c.window << " speaks its line";
+        // A plain window between two keeps the next one's voice its own.
+        main->replaceSubLayer(QD_LayerWindow::create());
+    }
+    main->enterHome();
+    audio->setEffectsoundOpen(false);
+    audio->setEngine(nullptr);
+    JN_RoleSoundSystem::destroyInstance();
 }
 
 TEST_F(SceneMain, AFeatureWindowThatClosesItselfBringsTheHomeBackAndTheSlotKeepsWorking)
