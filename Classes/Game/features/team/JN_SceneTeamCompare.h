@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "features/team/QD_NodeTeamCompare.h"
 #include "features/team/QD_SceneTeamCompare.h"
+#include "model/base/PortEntries.h"
 
 // The world-king event's hooks the compare rows use. Until the event's
 // interface (function 207) is installed, `available` answers false and a
@@ -15,6 +18,16 @@ struct WorldKingCompareHooks {
     std::function<bool()> isSigned;
     /// The event's detail request (13639) for a role id.
     std::function<void(uint32_t roleID)> requestDetail;
+    /// The names of the entries left empty.
+    std::vector<std::string> missing() const
+    {
+        static_assert(sizeof(WorldKingCompareHooks) == 3 * sizeof(std::function<void()>), "name the new entry here");
+        std::vector<std::string> names;
+        portentries::note(names, "available", available);
+        portentries::note(names, "isSigned", isSigned);
+        portentries::note(names, "requestDetail", requestDetail);
+        return names;
+    }
 };
 
 // A compare row of the world-king variant: its button asks the event's

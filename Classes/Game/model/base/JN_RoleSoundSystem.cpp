@@ -112,6 +112,14 @@ bool JN_RoleSoundSystem::playRoleSoundByNode(engine::CCNode* node)
     return queryKeyByNode(node, type) && playRoleSound(type);
 }
 
+std::vector<std::string> JN_RoleSoundSystem::unregisteredClasses()
+{
+    std::vector<std::string> names;
+    for (const VoiceRow& row : g_rows)
+        if (!row.test) names.emplace_back(row.className);
+    return names;
+}
+
 bool JN_RoleSoundSystem::registerVoiceClass(const char* className, ClassTest test)
 {
     if (!className) return false;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cocoa/CCObject.h"
 
@@ -45,6 +46,9 @@ public:
     /// Makes the row of `className` match nodes passing `test`; false for a
     /// class name without a row. A null test clears the row.
     static bool registerVoiceClass(const char* className, ClassTest test);
+    /// The classes of the rows no window class is registered for (none
+    /// after installGameSeams()).
+    static std::vector<std::string> unregisteredClasses();
     /// The row for window class T (nodes of T and its subclasses).
     template <typename T>
     static bool registerVoiceClass(const char* className)

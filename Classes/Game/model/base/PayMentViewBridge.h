@@ -8,6 +8,9 @@
 // thread only; one instance, never destroyed.
 
 #include <string>
+#include <vector>
+
+#include "model/base/PortEntries.h"
 
 class PaymentViewController;
 
@@ -21,6 +24,16 @@ public:
         void (*observe)() = nullptr;
         /// Finishes the observer's pending transaction of that receipt.
         void (*finish)(const std::string& receipt) = nullptr;
+        /// The names of the entries left empty.
+        std::vector<std::string> missing() const
+        {
+            static_assert(sizeof(Parts) == portentries::pointers(3), "name the new entry here");
+            std::vector<std::string> names;
+            portentries::note(names, "makeController", makeController);
+            portentries::note(names, "observe", observe);
+            portentries::note(names, "finish", finish);
+            return names;
+        }
     };
     /// Installs the parts; the bridge made first after that uses them.
     static void install(const Parts& parts);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
+#include "model/base/PortEntries.h"
 
 namespace engine {
 class CCScene;
@@ -42,6 +46,17 @@ public:
         /// The input box handing its text to `receiver`.
         void (*editBox)(engine::CCScene* scene, int zOrder, const char* title, const char* placeholder,
                         const char* buttonText, QD_MessageEditDeleate* receiver) = nullptr;
+        /// The names of the entries left empty.
+        std::vector<std::string> missing() const
+        {
+            static_assert(sizeof(BoxBuilders) == portentries::pointers(4), "name the new entry here");
+            std::vector<std::string> names;
+            portentries::note(names, "timedBox", timedBox);
+            portentries::note(names, "toast", toast);
+            portentries::note(names, "messageBox", messageBox);
+            portentries::note(names, "editBox", editBox);
+            return names;
+        }
     };
     /// Installs the builders (the window frame does, at start-up).
     static void setBoxBuilders(const BoxBuilders& builders);

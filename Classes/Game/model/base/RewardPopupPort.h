@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "model/base/PortEntries.h"
+
 namespace engine {
 class CCArray;
 }  // namespace engine
@@ -17,6 +22,15 @@ public:
         /// Pushes `window` over the main scene's current window; false (with a
         /// log line) when no main scene window stands.
         bool (*pushOverMainWindow)(QD_LayerWindow* window) = nullptr;
+        /// The names of the entries left empty.
+        std::vector<std::string> missing() const
+        {
+            static_assert(sizeof(Hooks) == portentries::pointers(2), "name the new entry here");
+            std::vector<std::string> names;
+            portentries::note(names, "rewardPopup", rewardPopup);
+            portentries::note(names, "pushOverMainWindow", pushOverMainWindow);
+            return names;
+        }
     };
 
     /// Installs the hooks (a null entry leaves that call doing nothing).

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "cocoa/CCObject.h"
+#include "model/base/PortEntries.h"
 
 // The energy shortage dialogue of the fight replies. It offers the refill
 // items first (over the current feature window). The role's energy purchase
@@ -23,6 +26,18 @@ public:
         std::function<void()> buyEnergy;
         /// Opens the top-up (the box's "充值" button).
         std::function<void()> charge;
+        /// The names of the entries left empty.
+        std::vector<std::string> missing() const
+        {
+            static_assert(sizeof(Hooks) == 5 * sizeof(std::function<void()>), "name the new entry here");
+            std::vector<std::string> names;
+            portentries::note(names, "needGold", needGold);
+            portentries::note(names, "buyLimit", buyLimit);
+            portentries::note(names, "buyTimes", buyTimes);
+            portentries::note(names, "buyEnergy", buyEnergy);
+            portentries::note(names, "charge", charge);
+            return names;
+        }
     };
     /// The hooks in use; assign to set them.
     static Hooks& hooks();

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "model/base/PortEntries.h"
 #include "model/battle/FightRecords.h"
 
 struct SerBuffer;
@@ -44,6 +47,16 @@ public:
         engine::CCScene* (*ranking)(sc_fight* fight, p_result_ranking* result, const char* background) = nullptr;
         /// A treasure rob with its outcome (copied).
         engine::CCScene* (*rob)(sc_fight* fight, const sTreasureRobResult* result) = nullptr;
+        /// The names of the entries left empty.
+        std::vector<std::string> missing() const
+        {
+            static_assert(sizeof(SceneMakers) == portentries::pointers(3), "name the new entry here");
+            std::vector<std::string> names;
+            portentries::note(names, "replay", replay);
+            portentries::note(names, "ranking", ranking);
+            portentries::note(names, "rob", rob);
+            return names;
+        }
     };
     static void setSceneMakers(const SceneMakers& makers);
     /// The makers installed.

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "model/base/PortEntries.h"
 
 namespace roleevents {
 
@@ -19,6 +22,15 @@ struct Hooks {
     std::function<void(uint8_t leftTimes, int restoreTimes)> worldKingInfo;
     /// The gift-money event's activities asked for again while it runs.
     std::function<void()> rebateRefresh;
+    /// The names of the entries left empty.
+    std::vector<std::string> missing() const
+    {
+        static_assert(sizeof(Hooks) == 2 * sizeof(std::function<void()>), "name the new entry here");
+        std::vector<std::string> names;
+        portentries::note(names, "worldKingInfo", worldKingInfo);
+        portentries::note(names, "rebateRefresh", rebateRefresh);
+        return names;
+    }
 };
 
 /// What the recording entries saw.

@@ -7,8 +7,11 @@
 // Main thread only.
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "model/base/PortEntries.h"
 
 namespace engine {
 class CCNode;
@@ -22,6 +25,15 @@ struct Hooks {
     std::function<void(QD_DataTeamCompare* compare, bool threeVsThree)> openTeamCompare;
     /// Opens the role detail window on `scene` at z-order `zOrder`.
     std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
+    /// The names of the entries left empty.
+    std::vector<std::string> missing() const
+    {
+        static_assert(sizeof(Hooks) == 2 * sizeof(std::function<void()>), "name the new entry here");
+        std::vector<std::string> names;
+        portentries::note(names, "openTeamCompare", openTeamCompare);
+        portentries::note(names, "openRoleDetail", openRoleDetail);
+        return names;
+    }
 };
 
 /// What the recording entries saw.

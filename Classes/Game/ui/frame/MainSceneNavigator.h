@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "model/base/PortEntries.h"
+
 namespace engine {
 class CCNode;
 class CCScene;
@@ -24,6 +29,17 @@ public:
         engine::CCNode* (*loadingBarrier)() = nullptr;
         /// How many loading barriers are alive.
         int (*loadingBarriers)() = nullptr;
+        /// The names of the entries left empty.
+        std::vector<std::string> missing() const
+        {
+            static_assert(sizeof(Road) == portentries::pointers(4), "name the new entry here");
+            std::vector<std::string> names;
+            portentries::note(names, "running", running);
+            portentries::note(names, "mainScene", mainScene);
+            portentries::note(names, "loadingBarrier", loadingBarrier);
+            portentries::note(names, "loadingBarriers", loadingBarriers);
+            return names;
+        }
     };
 
     /// Tag of the command bar among the running scene's children.

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "model/base/PortEntries.h"
+
 namespace engine {
 class CCArray;
 }  // namespace engine
@@ -22,6 +27,16 @@ struct Hooks {
     void (*tick)(QD_LayerWindow* window) = nullptr;
     /// Completes the open step, if one is open.
     void (*completeOpenStep)() = nullptr;
+    /// The names of the entries left empty.
+    std::vector<std::string> missing() const
+    {
+        static_assert(sizeof(Hooks) == portentries::pointers(3), "name the new entry here");
+        std::vector<std::string> names;
+        portentries::note(names, "checkAnchors", checkAnchors);
+        portentries::note(names, "tick", tick);
+        portentries::note(names, "completeOpenStep", completeOpenStep);
+        return names;
+    }
 };
 
 /// The installed hooks (empty until the tutorial installs them).

@@ -1,15 +1,23 @@
 // installGameSeams() is the one place that connects the layers: after it,
-// every entry of every port a lower layer calls up through is filled, and
-// every fight kind the game plays ends in its result window.
+// every entry of every port a lower layer calls up through is filled (a port
+// of several entries names its empty ones: missing()), every window of the
+// role-voice table is registered, the engine's taps click through the game,
+// and every fight kind the game plays ends in its result window.
 #include "shell/GameSeams.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "CCBReader/CCBReader.h"
 #include "Common/SocketClient.h"
 #include "OCandCppHelper.h"
+#include "menu_nodes/TapSoundPlayer.h"
+#include "model/base/JN_RoleSoundSystem.h"
 #include "model/base/MainScenePort.h"
 #include "model/base/PayMentViewBridge.h"
+#include "model/base/QD_ClickSoundPlayer.h"
 #include "model/base/QD_Message.h"
 #include "model/base/RechargePort.h"
 #include "model/base/RewardPopupPort.h"
@@ -54,6 +62,8 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
     JN_NodeTeamCompare::worldKing() = WorldKingCompareHooks();
     for (uint32_t kind = 1; kind <= 10; ++kind) QD_SceneGame::registerResultLayer(kind, nullptr);
     SocketClient::setHeartbeatFactory(nullptr);
+    for (const char* row : {"QD_LayerMainCampaign", "JN_LayerFriend"}) JN_RoleSoundSystem::registerVoiceClass(row, nullptr);
+    engine::TapSoundPlayer::install(nullptr);
 
     installGameSeams();
     const bool heartbeat = SocketClient::heartbeatFactory() != nullptr;
@@ -72,57 +82,45 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
     const windowtutorial::Hooks& tutorial = windowtutorial::hooks();
     const WorldKingCompareHooks& compare = JN_NodeTeamCompare::worldKing();
 
+    // The ports of several entries name their empty ones themselves.
+    struct Port {
+        const char* name;
+        std::vector<std::string> missing;
+    };
+    const Port ports[] = {
+        {"RechargePort", recharge.missing()},
+        {"RewardPopupPort", popups.missing()},
+        {"MainScenePort", main.missing()},
+        {"PayMentViewBridge", payment.missing()},
+        {"QD_Message box builders", boxes.missing()},
+        {"QD_NetStructFight scene makers", scenes.missing()},
+        {"FightEnergyOffer", energy.missing()},
+        {"rolescreens", screens.missing()},
+        {"roleevents", events.missing()},
+        {"MainSceneNavigator road", road.missing()},
+        {"windowtutorial", tutorial.missing()},
+        {"WorldKingCompareHooks", compare.missing()},
+        {"JN_RoleSoundSystem voice rows", JN_RoleSoundSystem::unregisteredClasses()},
+    };
+    for (const Port& port : ports)
+        for (const std::string& entry : port.missing)
+            ADD_FAILURE() << port.name << "::" << entry << " is empty after installGameSeams()";
+
+    // The ports of one entry.
     struct Entry {
         const char* name;
         bool set;
     };
     const Entry entries[] = {
-        // model
-        {"RechargePort::showRechargeOffer", recharge.showRechargeOffer != nullptr},
-        {"RechargePort::openTopUp", recharge.openTopUp != nullptr},
-        {"RewardPopupPort::rewardPopup", popups.rewardPopup != nullptr},
-        {"RewardPopupPort::pushOverMainWindow", popups.pushOverMainWindow != nullptr},
-        {"MainScenePort::openEventsScreen", main.openEventsScreen != nullptr},
-        {"MainScenePort::openGoodsShop", main.openGoodsShop != nullptr},
-        {"MainScenePort::mainSceneRunning", main.mainSceneRunning != nullptr},
-        {"PayMentViewBridge::makeController", payment.makeController != nullptr},
-        {"PayMentViewBridge::observe", payment.observe != nullptr},
-        {"PayMentViewBridge::finish", payment.finish != nullptr},
-        {"QD_Message::timedBox", boxes.timedBox != nullptr},
-        {"QD_Message::toast", boxes.toast != nullptr},
-        {"QD_Message::messageBox", boxes.messageBox != nullptr},
-        {"QD_Message::editBox", boxes.editBox != nullptr},
         {"QD_NetStructFight::battleLauncher", QD_NetStructFight::hasBattleLauncher()},
-        {"QD_NetStructFight::replay", scenes.replay != nullptr},
-        {"QD_NetStructFight::ranking", scenes.ranking != nullptr},
-        {"QD_NetStructFight::rob", scenes.rob != nullptr},
-        {"FightEnergyOffer::needGold", static_cast<bool>(energy.needGold)},
-        {"FightEnergyOffer::buyLimit", static_cast<bool>(energy.buyLimit)},
-        {"FightEnergyOffer::buyTimes", static_cast<bool>(energy.buyTimes)},
-        {"FightEnergyOffer::buyEnergy", static_cast<bool>(energy.buyEnergy)},
-        {"FightEnergyOffer::charge", static_cast<bool>(energy.charge)},
-        {"rolescreens::openTeamCompare", static_cast<bool>(screens.openTeamCompare)},
-        {"rolescreens::openRoleDetail", static_cast<bool>(screens.openRoleDetail)},
-        {"roleevents::worldKingInfo", static_cast<bool>(events.worldKingInfo)},
-        {"roleevents::rebateRefresh", static_cast<bool>(events.rebateRefresh)},
         {"OCandCppHelper::dailyRewardQuery", OCandCppHelper::dailyRewardQuery() != nullptr},
-        // ui
-        {"MainSceneNavigator::running", road.running != nullptr},
-        {"MainSceneNavigator::mainScene", road.mainScene != nullptr},
-        {"MainSceneNavigator::loadingBarrier", road.loadingBarrier != nullptr},
-        {"MainSceneNavigator::loadingBarriers", road.loadingBarriers != nullptr},
-        {"windowtutorial::checkAnchors", tutorial.checkAnchors != nullptr},
-        {"windowtutorial::tick", tutorial.tick != nullptr},
-        {"windowtutorial::completeOpenStep", tutorial.completeOpenStep != nullptr},
         {"JN_FunctionManager::catalog", JN_FunctionManager::hasCatalog()},
         {"CCBReader::memberLayoutHook", engine::extension::CCBReader::getMemberLayoutHook() != nullptr},
-        // features
         {"JN_NodeSaleUnit::formulaPlatformMaker", JN_NodeSaleUnit::hasFormulaPlatformMaker()},
         {"QD_LayerResultPve::registrationMaker", QD_LayerResultPve::hasRegistrationMaker()},
         {"QD_NodeTeamCompare::equipCompareOpener", static_cast<bool>(QD_NodeTeamCompare::equipCompareOpener())},
-        {"WorldKingCompareHooks::available", static_cast<bool>(compare.available)},
-        {"WorldKingCompareHooks::isSigned", static_cast<bool>(compare.isSigned)},
-        {"WorldKingCompareHooks::requestDetail", static_cast<bool>(compare.requestDetail)},
+        {"the game's click player behind the engine's taps",
+         dynamic_cast<QD_ClickSoundPlayer*>(engine::TapSoundPlayer::installed()) != nullptr},
         // Fight kinds 1 (campaign), 2 (ladder), 3 (treasure rob), 4 and 5
         // (Hulao), 6 (Huarong), 7, 9 and 10 (replays), 8 (world king).
         {"QD_SceneGame result layer of kind 1", QD_SceneGame::hasResultLayer(1)},
