@@ -17,14 +17,4 @@ public:
     static std::string GetConfigValue(std::string key, unsigned short id, std::string attribute);
     /// GetConfigValue with the language attribute.
     static std::string GetDescription(std::string key, unsigned short id);
-
-    // Tips through the pop-up service. They live with the window frame (in
-    // the game library, Game/frame/QD_GameInfoTips.cpp), which shows them.
-
-    /// The one-button box titled GetDescription("gameinfo.xml", 23) with the
-    /// text GetDescription(key, id) and `buttonText`, without target; the
-    /// position is not used.
-    static void ShowWndTip(std::string key, unsigned short id, std::string buttonText, engine::CCPoint* position);
-    /// GetDescription(key, id) as a toast.
-    static void ShowWndTipLite(std::string key, unsigned short id);
 };

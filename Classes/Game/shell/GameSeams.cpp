@@ -1,7 +1,7 @@
 #include "shell/GameSeams.h"
 
 #include "CCDirector.h"
-#include "OCandCppHelper.h"
+#include "model/tasks/OCandCppHelperReminders.h"
 #include "StoreClient.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
@@ -110,7 +110,7 @@ void installModelPlayer()
 
     // The background step's login-reward reminders follow the item store's
     // first daily state of type 2.
-    OCandCppHelper::setDailyRewardQuery(
+    OCandCppHelperReminders::setDailyRewardQuery(
         [](int& value, bool& taken) { return ItemManager::getInstance()->firstDailyState(2, value, taken); });
 }
 

@@ -1,8 +1,4 @@
-// The shared UI helpers' forwards to the platform and the engine
-// application. They live in the application library with the classes they
-// call (the intro movie entry and the AppDelegate).
-
-#include "model/base/NSGameHelper.h"
+#include "shell/NSGameHelperApp.h"
 
 #include "shell/AppDelegate.h"
 #include "IOSPlayVideo.h"

@@ -7,11 +7,13 @@
 #include "FrameCapture.h"
 #include "MessagingAppClient.h"
 #include "OCandCppHelper.h"
+#include "model/tasks/OCandCppHelperReminders.h"
 #include "PelkPlatform.h"
 #include "TextMessageGateway.h"
 #include "UIKitOverlay.h"
 #include "Utility/PelkRunLoop.h"
 #include "model/base/NSGameHelper.h"
+#include "shell/NSGameHelperApp.h"
 #include "CCDirector.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
@@ -169,13 +171,13 @@ void AppController::applicationDidBecomeActive() { engine::CCDirector::sharedDir
 void AppController::applicationDidEnterBackground() {
     CCVideoPlayer::pause();
     if (m_pApplication) m_pApplication->applicationDidEnterBackground();
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
 }
 
 void AppController::applicationWillEnterForeground() {
     CCVideoPlayer::resume();
     if (m_pApplication) m_pApplication->applicationWillEnterForeground();
-    OCandCppHelper::EnterFront();
+    OCandCppHelperReminders::EnterFront();
 }
 
 void AppController::applicationDidReceiveMemoryWarning() { engine::CCDirector::sharedDirector()->purgeCachedData(); }

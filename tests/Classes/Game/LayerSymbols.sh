@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks that the game's libraries, given bottom first (the model's areas in
-# their declared order, then the ui's, the features' and the shell), leave no
-# symbol for a library above them to supply: a symbol an archive uses and
+# Checks that the client's libraries, given bottom first (the engine, the
+# client core, the platform, the publisher SDK and the phone services, the
+# model's areas in their declared order, then the ui's, the features', the
+# shell and the application), leave no symbol for a library above them to
+# supply: a symbol an archive uses and
 # neither it nor any archive before it defines must not be defined by an
 # archive after it. Such a symbol (a function declared low and defined high, a
 # vtable whose key function sits in a higher area) links only because the

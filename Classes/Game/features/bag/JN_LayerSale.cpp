@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Common/QD_GameInfo.h"
+#include "model/base/QD_GameInfoTips.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
@@ -149,7 +150,7 @@ void JN_LayerSale::onServerMsgRecv(engine::CCNode*, void* response)
         popups->showMessage(text);
         return;
     }
-    if (read) QD_GameInfo::ShowWndTip("item_sell_result.xml", result, "关闭", nullptr);
+    if (read) QD_GameInfoTips::ShowWndTip("item_sell_result.xml", result, "关闭", nullptr);
 }
 
 bool JN_LayerSale::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -7,6 +7,7 @@
 
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
+#include "model/base/QD_GameInfoTips.h"
 #include "Common/QD_XmlReader.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
@@ -61,7 +62,7 @@ uint32_t scrambleNumber(xmlNode* node, const char* attribute)
 /// The failure box of a rob reply: the text of `code` in `file`.
 void showFailure(const char* file, unsigned short code)
 {
-    QD_GameInfo::ShowWndTip(file, code, "关闭", nullptr);
+    QD_GameInfoTips::ShowWndTip(file, code, "关闭", nullptr);
 }
 
 /// The seven fields of a robbable player; false (the record dropped) when

@@ -111,16 +111,4 @@ bool safeContentChect(const char* text);
 /// Type ids 2 to 6 are experience cards.
 bool checkIsExperienceCard(int typeId);
 
-// ---- The application's forwards ----
-// Defined with the application (shell/NSGameHelperApp.cpp, built into
-// client_app), since they reach the platform layer and the application.
-
-/// Starts the city-name lookup (OCandCppHelper::RequestCityName).
-void RequestCityName();
-/// Goes to the login road: the login music and the login background
-/// (AppDelegate::goLogin).
-void GotoCreateRole();
-/// Plays the intro movie "video/video1.mp4" (IOSPlayVideo::playVideoForIOS).
-void playVideo();
-
 }  // namespace NSGameHelper

@@ -1,4 +1,4 @@
-// The description-table tips of QD_GameInfo, shown through the pop-up service.
+#include "model/base/QD_GameInfoTips.h"
 
 #include "Common/QD_GameInfo.h"
 #include "model/base/QD_Message.h"
@@ -8,14 +8,14 @@ namespace {
 constexpr unsigned short kTipTitleEntry = 23;
 }  // namespace
 
-void QD_GameInfo::ShowWndTip(std::string key, unsigned short id, std::string buttonText, engine::CCPoint*)
+void QD_GameInfoTips::ShowWndTip(std::string key, unsigned short id, std::string buttonText, engine::CCPoint*)
 {
-    const std::string title = GetDescription("gameinfo.xml", kTipTitleEntry);
-    const std::string text = GetDescription(key, id);
+    const std::string title = QD_GameInfo::GetDescription("gameinfo.xml", kTipTitleEntry);
+    const std::string text = QD_GameInfo::GetDescription(key, id);
     QD_Message::sharedQD_Message()->showMessage(title.c_str(), text.c_str(), buttonText.c_str());
 }
 
-void QD_GameInfo::ShowWndTipLite(std::string key, unsigned short id)
+void QD_GameInfoTips::ShowWndTipLite(std::string key, unsigned short id)
 {
-    QD_Message::sharedQD_Message()->showMessage(GetDescription(key, id).c_str());
+    QD_Message::sharedQD_Message()->showMessage(QD_GameInfo::GetDescription(key, id).c_str());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Common/QD_GameInfo.h"
+#include "model/base/QD_GameInfoTips.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -362,7 +363,7 @@ void QD_MailData::readLetters(SerBuffer* data, bool withReplace, const char* fai
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
-        QD_GameInfo::ShowWndTip(failureTable, result, "关闭", nullptr);
+        QD_GameInfoTips::ShowWndTip(failureTable, result, "关闭", nullptr);
         return;
     }
     uint8_t tableId = 0, replace = 0;
@@ -399,7 +400,7 @@ void QD_MailData::sc_mail_draw_reward(SerBuffer* data)
     closeWaiting();
     playermsg::WireReader in(data);
     uint8_t result = 0;
-    if (in.u8(result) && result != 1) QD_GameInfo::ShowWndTip("mail_rewardget_result.xml", result, "关闭", nullptr);
+    if (in.u8(result) && result != 1) QD_GameInfoTips::ShowWndTip("mail_rewardget_result.xml", result, "关闭", nullptr);
     removePending();
 }
 
@@ -408,7 +409,7 @@ void QD_MailData::sc_mail_delete(SerBuffer* data)
     closeWaiting();
     playermsg::WireReader in(data);
     uint8_t result = 0;
-    if (in.u8(result)) QD_GameInfo::ShowWndTip("mail_delete_result.xml", result, "关闭", nullptr);
+    if (in.u8(result)) QD_GameInfoTips::ShowWndTip("mail_delete_result.xml", result, "关闭", nullptr);
     removePending();
 }
 
@@ -417,7 +418,7 @@ void QD_MailData::sc_mail_new(SerBuffer* data)
     closeWaiting();
     playermsg::WireReader in(data);
     uint8_t result = 0;
-    if (in.u8(result)) QD_GameInfo::ShowWndTipLite("mail_send_result.xml", result);
+    if (in.u8(result)) QD_GameInfoTips::ShowWndTipLite("mail_send_result.xml", result);
 }
 
 void QD_MailData::sc_mail_unread_num(SerBuffer* data) { readUnreadCounts(data); }
@@ -427,7 +428,7 @@ void QD_MailData::sc_mail_agree_friend(SerBuffer* data)
     closeWaiting();
     playermsg::WireReader in(data);
     uint8_t result = 0;
-    if (in.u8(result)) QD_GameInfo::ShowWndTipLite("mail_agree_friend_result.xml", result);
+    if (in.u8(result)) QD_GameInfoTips::ShowWndTipLite("mail_agree_friend_result.xml", result);
     removePending();
 }
 

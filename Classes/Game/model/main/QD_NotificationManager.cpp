@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cocoa/CCArray.h"
-#include "OCandCppHelper.h"
+#include "model/player/OCandCppHelperTips.h"
 #include "model/main/QD_NotificationData.h"
 #include "support/CCUserDefault.h"
 
@@ -75,7 +75,7 @@ void QD_NotificationManager::loadTips()
             continue;
         }
         if (tip->getType() == 0 && exploration)
-            OCandCppHelper::setLocalTips(tip->getText().c_str(), static_cast<float>(left), tip->getName().c_str());
+            OCandCppHelperTips::setLocalTips(tip->getText().c_str(), static_cast<float>(left), tip->getName().c_str());
         ++i;
     }
 }
@@ -83,6 +83,6 @@ void QD_NotificationManager::loadTips()
 void QD_NotificationManager::removeTips()
 {
     for (unsigned int i = 0; i < m_pTips->count(); ++i)
-        OCandCppHelper::cancelLocalTips(static_cast<QD_NotificationData*>(m_pTips->objectAtIndex(i))->getName().c_str());
+        OCandCppHelperTips::cancelLocalTips(static_cast<QD_NotificationData*>(m_pTips->objectAtIndex(i))->getName().c_str());
     m_pTips->removeAllObjects();
 }

@@ -4,6 +4,7 @@
 #include "model/player/ItemManager.h"
 
 #include "Common/QD_GameInfo.h"
+#include "model/base/QD_GameInfoTips.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "model/base/QD_Message.h"
@@ -383,7 +384,7 @@ void ItemManager::sc_item_sell(SerBuffer* buf)
         sortItemDataArray();
     } else {
         clearItemForSell();
-        QD_GameInfo::ShowWndTip("item_sell_result.xml", result, "关闭", nullptr);
+        QD_GameInfoTips::ShowWndTip("item_sell_result.xml", result, "关闭", nullptr);
     }
 }
 
@@ -404,7 +405,7 @@ void ItemManager::sc_item_use(SerBuffer* buf)
     case 3: popups()->showMessage("使用失败-原因未知"); break;
     case 4: popups()->showMessage("今日使用次数已达上限，请明日再使用"); break;
     case 5: popups()->showMessage("体力值已满，使用失败"); break;
-    default: QD_GameInfo::ShowWndTip("useitem_result.xml", result, "关闭", nullptr); break;
+    default: QD_GameInfoTips::ShowWndTip("useitem_result.xml", result, "关闭", nullptr); break;
     }
     sortItemDataArray();
 }

@@ -1,10 +1,4 @@
-// The scheduling of OCandCppHelper's local reminders (its other functions are
-// the platform layer's and, for the background and foreground steps, the
-// tasks area's): a reminder is kept in the local notification store unless
-// the role mutes the night. It sits with the role record, which clears the
-// reminders at login, below every area that schedules one.
-
-#include "OCandCppHelper.h"
+#include "model/player/OCandCppHelperTips.h"
 
 #include <ctime>
 
@@ -19,9 +13,9 @@ std::time_t reminderDeviceNow() { return g_reminderDeviceClock ? g_reminderDevic
 
 }  // namespace
 
-void OCandCppHelper::setDeviceClock(std::time_t (*clock)()) { g_reminderDeviceClock = clock; }
+void OCandCppHelperTips::setDeviceClock(std::time_t (*clock)()) { g_reminderDeviceClock = clock; }
 
-bool OCandCppHelper::setLocalTips(const char* text, float seconds, const char* name, unsigned int)
+bool OCandCppHelperTips::setLocalTips(const char* text, float seconds, const char* name, unsigned int)
 {
     if (!(seconds > 0) || !name) return false;
     const std::time_t fire = reminderDeviceNow() + static_cast<std::time_t>(seconds);
@@ -38,9 +32,9 @@ bool OCandCppHelper::setLocalTips(const char* text, float seconds, const char* n
     return true;
 }
 
-void OCandCppHelper::cancelLocalTips(const char* name)
+void OCandCppHelperTips::cancelLocalTips(const char* name)
 {
     if (name) LocalNotificationStore::inWritableFolder().cancelByKey(name);
 }
 
-void OCandCppHelper::removeAllMessage() { LocalNotificationStore::inWritableFolder().cancelAll(); }
+void OCandCppHelperTips::removeAllMessage() { LocalNotificationStore::inWritableFolder().cancelAll(); }

@@ -11,6 +11,7 @@
 #include "Common/NSDataExchange.h"
 #include "Common/SocketResponse.h"
 #include "OCandCppHelper.h"
+#include "model/player/OCandCppHelperTips.h"
 #include "cocoa/CCArray.h"
 #include "model/base/QD_Message.h"
 #include "model/base/QD_Audio.h"
@@ -287,7 +288,7 @@ void QD_RoleData::checkIsNewUser()
     audio->setBackGrondOpen(!defaults->getBoolForKey("musicOff"));
     audio->setEffectsoundOpen(!defaults->getBoolForKey("soundOff"));
     OCandCppHelper::setLockSceen(defaults->getBoolForKey("LockScreen"));
-    OCandCppHelper::removeAllMessage();
+    OCandCppHelperTips::removeAllMessage();
 }
 
 void QD_RoleData::sc_role_update_level(SerBuffer* buf)

@@ -6,6 +6,7 @@
 #include "CCDirector.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "Common/QD_GameInfo.h"
+#include "model/base/QD_GameInfoTips.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -191,7 +192,7 @@ void QD_CallGeneralData::showDrawFailure(uint8_t result)
             static_cast<engine::CallFuncOSelector>(&QD_CallGeneralData::onConfirmPay), nullptr);
         return;
     }
-    QD_GameInfo::ShowWndTip(kTakeResults, result, "关闭", nullptr);
+    QD_GameInfoTips::ShowWndTip(kTakeResults, result, "关闭", nullptr);
 }
 
 bool QD_CallGeneralData::takeCards(playermsg::WireReader& in, unsigned int count)
@@ -281,7 +282,7 @@ void QD_CallGeneralData::sc_card_refresh(SerBuffer* data)
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
-        QD_GameInfo::ShowWndTip(kRefreshResults, result, "关闭", nullptr);
+        QD_GameInfoTips::ShowWndTip(kRefreshResults, result, "关闭", nullptr);
         return;
     }
     uint16_t count = 0;

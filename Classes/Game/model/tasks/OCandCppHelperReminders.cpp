@@ -1,15 +1,11 @@
-// The local reminders of OCandCppHelper (its other functions are the
-// platform layer's, its scheduling the role's, OCandCppHelperTips.cpp): the
-// background and foreground steps, which read the role record, the energy
-// springs and the reminder store.
-
-#include "OCandCppHelper.h"
+#include "model/tasks/OCandCppHelperReminders.h"
 
 #include <string>
 
 #include "Common/SocketClient.h"
 #include "model/main/QD_NotificationManager.h"
 #include "platform/CCCommon.h"
+#include "model/player/OCandCppHelperTips.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 #include "model/activities/QD_MoneyEevntManager.h"
@@ -17,7 +13,7 @@
 
 namespace {
 
-OCandCppHelper::DailyRewardQuery g_dailyRewardQuery = nullptr;
+OCandCppHelperReminders::DailyRewardQuery g_dailyRewardQuery = nullptr;
 
 constexpr long long kReminderDay = 86400;
 constexpr int kEnergySeconds = 1800;      // one energy point every 30 minutes
@@ -42,7 +38,7 @@ bool gameInitialised() { return engine::CCUserDefault::sharedUserDefault()->getB
 /// Schedules `text` at the server moment `at` (seen from server time `now`).
 void scheduleAt(const char* text, long long at, long long now, const char* name)
 {
-    OCandCppHelper::setLocalTips(text, static_cast<float>(at - now), name);
+    OCandCppHelperTips::setLocalTips(text, static_cast<float>(at - now), name);
 }
 
 /// Both daily moments `a` and `b` of a reminder, each only while still ahead.
@@ -58,9 +54,9 @@ void energyAndExploration(long long now)
     if (role->getEnergy() < role->getEnergyMax()) {
         const long long delay = static_cast<long long>(role->getEnergyMax() - role->getEnergy()) * kEnergySeconds +
                                 role->getNextEnergyTime() - now - kEnergySeconds;
-        if (delay >= 10) OCandCppHelper::setLocalTips(kEnergyFull, static_cast<float>(delay), "role_energy_full");
+        if (delay >= 10) OCandCppHelperTips::setLocalTips(kEnergyFull, static_cast<float>(delay), "role_energy_full");
     } else {
-        OCandCppHelper::cancelLocalTips("role_energy_full");
+        OCandCppHelperTips::cancelLocalTips("role_energy_full");
     }
     QD_NotificationManager* store = QD_NotificationManager::getInstence();
     if (role->getDiscoveryTimes() < role->getDiscoveryTimesMax()) {
@@ -94,17 +90,17 @@ void loginReward(long long now, unsigned int serverNow)
     const long long b = atServerZone(serverNow, 19, 0);
     if (value == 3) {
         if (taken) {
-            OCandCppHelper::cancelLocalTips("get_gift3");
+            OCandCppHelperTips::cancelLocalTips("get_gift3");
         } else {
             scheduleBothAhead(kGiftDay3, a, b, now, "get_gift3");
         }
     } else if (value == 2) {
         if (taken) {
-            OCandCppHelper::cancelLocalTips("get_gift2");
+            OCandCppHelperTips::cancelLocalTips("get_gift2");
         } else {
             scheduleBothAhead(kGiftDay2, a, b, now, "get_gift2");
         }
-        OCandCppHelper::cancelLocalTips("get_gift3");
+        OCandCppHelperTips::cancelLocalTips("get_gift3");
         scheduleAt(kGiftDay3, a + kReminderDay, now, "get_gift3");
         scheduleAt(kGiftDay3, b + kReminderDay, now, "get_gift3");
     } else if (value == 1) {
@@ -132,12 +128,12 @@ void raidBosses(long long now, unsigned int serverNow)
 }  // namespace
 
 
-void OCandCppHelper::setDailyRewardQuery(DailyRewardQuery query) { g_dailyRewardQuery = query; }
+void OCandCppHelperReminders::setDailyRewardQuery(DailyRewardQuery query) { g_dailyRewardQuery = query; }
 
-OCandCppHelper::DailyRewardQuery OCandCppHelper::dailyRewardQuery() { return g_dailyRewardQuery; }
+OCandCppHelperReminders::DailyRewardQuery OCandCppHelperReminders::dailyRewardQuery() { return g_dailyRewardQuery; }
 
 
-long long OCandCppHelper::gettime_tWithServerZone(int hour, int minute, int)
+long long OCandCppHelperReminders::gettime_tWithServerZone(int hour, int minute, int)
 {
     return atServerZone(serverTime(), hour, minute);
 }
@@ -157,7 +153,7 @@ long long atServerZone(unsigned int now, int hour, int minute)
 
 }  // namespace
 
-void OCandCppHelper::EnterBackGroud()
+void OCandCppHelperReminders::EnterBackGroud()
 {
     if (!gameInitialised()) return;
     const unsigned int serverNow = serverTime();
@@ -174,7 +170,7 @@ void OCandCppHelper::EnterBackGroud()
     QD_NotificationManager::getInstence()->loadTips();
 }
 
-void OCandCppHelper::EnterFront()
+void OCandCppHelperReminders::EnterFront()
 {
-    if (gameInitialised()) removeAllMessage();
+    if (gameInitialised()) OCandCppHelperTips::removeAllMessage();
 }

@@ -12,7 +12,7 @@
 
 #include "CCBReader/CCBReader.h"
 #include "Common/SocketClient.h"
-#include "OCandCppHelper.h"
+#include "model/tasks/OCandCppHelperReminders.h"
 #include "menu_nodes/TapSoundPlayer.h"
 #include "model/base/JN_RoleSoundSystem.h"
 #include "model/base/MainScenePort.h"
@@ -51,7 +51,7 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
     FightEnergyOffer::hooks() = FightEnergyOffer::Hooks();
     rolescreens::hooks() = rolescreens::Hooks();
     roleevents::hooks() = roleevents::Hooks();
-    OCandCppHelper::setDailyRewardQuery(nullptr);
+    OCandCppHelperReminders::setDailyRewardQuery(nullptr);
     MainSceneNavigator::install({});
     windowtutorial::hooks() = windowtutorial::Hooks();
     JN_FunctionManager::setCatalog(nullptr, 0, nullptr);
@@ -113,7 +113,7 @@ TEST(GameSeams, AfterTheInstallEveryEntryOfEveryPortIsSet)
     };
     const Entry entries[] = {
         {"QD_NetStructFight::battleLauncher", QD_NetStructFight::hasBattleLauncher()},
-        {"OCandCppHelper::dailyRewardQuery", OCandCppHelper::dailyRewardQuery() != nullptr},
+        {"OCandCppHelperReminders::dailyRewardQuery", OCandCppHelperReminders::dailyRewardQuery() != nullptr},
         {"JN_FunctionManager::catalog", JN_FunctionManager::hasCatalog()},
         {"CCBReader::memberLayoutHook", engine::extension::CCBReader::getMemberLayoutHook() != nullptr},
         {"JN_NodeSaleUnit::formulaPlatformMaker", JN_NodeSaleUnit::hasFormulaPlatformMaker()},

@@ -33,6 +33,7 @@
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "Common/NSDataExchange.h"
 #include "model/base/NSGameHelper.h"
+#include "shell/NSGameHelperApp.h"
 #include "cocoa/CCArray.h"
 #include "model/raid/QD_EventManager.h"
 #include "model/login/QD_ServerList.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/QD_GameInfo.h"
+#include "model/base/QD_GameInfoTips.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "Classes/Game/ui/frame/GameWindowTest.h"
 #include "ui/tutorial/QD_TutorialTemplete.h"
@@ -504,7 +505,7 @@ TEST_F(PopupService, AListWithoutRowsAddsNothing)
 
 TEST_F(PopupService, TipsShowTheDescriptionTextsInABoxOrAToast)
 {
-    QD_GameInfo::ShowWndTip("gameinfo.xml", 23, "关闭", nullptr);
+    QD_GameInfoTips::ShowWndTip("gameinfo.xml", 23, "关闭", nullptr);
     QD_MessageBox2* tip = box<QD_MessageBox2>();
     ASSERT_NE(tip, nullptr);
     EXPECT_STREQ(tip->getTitleLabel()->getString(), "提示");
@@ -513,10 +514,10 @@ TEST_F(PopupService, TipsShowTheDescriptionTextsInABoxOrAToast)
     EXPECT_EQ(titleOf(tip->getOk2Button(), CCControlStateNormal), "关闭");
     EXPECT_EQ(tip->getTarget(), nullptr);
 
-    QD_GameInfo::ShowWndTip("gameinfo.xml", 999, "关闭", nullptr);
+    QD_GameInfoTips::ShowWndTip("gameinfo.xml", 999, "关闭", nullptr);
     EXPECT_STREQ(box<QD_MessageBox2>()->getTextLabel()->getString(), "") << "an absent code: the title only";
 
-    QD_GameInfo::ShowWndTipLite("gameinfo.xml", 23);
+    QD_GameInfoTips::ShowWndTipLite("gameinfo.xml", 23);
     auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
     ASSERT_NE(toast, nullptr);
     EXPECT_STREQ(toast->getTextLabel()->getString(), "提示");

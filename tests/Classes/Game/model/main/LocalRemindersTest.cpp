@@ -2,7 +2,8 @@
 // reminders of QD_NotificationManager and the background and foreground steps,
 // on a fixed server clock and device clock in the time zone UTC+8.
 
-#include "OCandCppHelper.h"
+#include "model/player/OCandCppHelperTips.h"
+#include "model/tasks/OCandCppHelperReminders.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
         tzset();
         g_now = kNoonUtc;
         g_hasReward = false;
-        OCandCppHelper::setDeviceClock(&clockNow);
+        OCandCppHelperTips::setDeviceClock(&clockNow);
         QD_NotificationManager::setDeviceClock(&clockNow);
         SocketClient::destroyInstance();
         SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new FixedHeartbeat(); });
@@ -70,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        OCandCppHelper::setDeviceClock(nullptr);
+        OCandCppHelperTips::setDeviceClock(nullptr);
         installGameTestSeams();  // the game's own daily-reward query again
         QD_NotificationManager::setDeviceClock(nullptr);
         QD_NotificationManager::purgeData();
@@ -97,8 +98,8 @@ protected:
 TEST_F(LocalReminders, TheServerZoneMomentIsOnTheUtcDateOfTheServerTime)
 {
     g_now = 1400628600u;  // 2014-05-20 23:30 UTC
-    EXPECT_EQ(OCandCppHelper::gettime_tWithServerZone(13, 0, 0), 1400562000) << "2014-05-20 05:00 UTC";
-    EXPECT_EQ(OCandCppHelper::gettime_tWithServerZone(7, 30, 0), 1400628600)
+    EXPECT_EQ(OCandCppHelperReminders::gettime_tWithServerZone(13, 0, 0), 1400562000) << "2014-05-20 05:00 UTC";
+    EXPECT_EQ(OCandCppHelperReminders::gettime_tWithServerZone(7, 30, 0), 1400628600)
         << "below 8 the hour is h + 16: 23:30 UTC of the same date";
 }
 
@@ -106,9 +107,9 @@ TEST_F(LocalReminders, NightMuteDropsRemindersDueAfterTenAtNight)
 {
     // The device clock reads 20:00 local time.
     QD_RoleData::getInstance()->setisPushNightMute(1);
-    EXPECT_FALSE(OCandCppHelper::setLocalTips("late", 3 * 3600 + 10 * 60, "late"));  // 23:10
-    EXPECT_TRUE(OCandCppHelper::setLocalTips("evening", 2 * 3600 + 50 * 60, "evening"));  // 22:50
-    EXPECT_FALSE(OCandCppHelper::setLocalTips("now", 0, "now"));
+    EXPECT_FALSE(OCandCppHelperTips::setLocalTips("late", 3 * 3600 + 10 * 60, "late"));  // 23:10
+    EXPECT_TRUE(OCandCppHelperTips::setLocalTips("evening", 2 * 3600 + 50 * 60, "evening"));  // 22:50
+    EXPECT_FALSE(OCandCppHelperTips::setLocalTips("now", 0, "now"));
     ASSERT_EQ(scheduled().size(), 1u);
     const LocalNotification n = scheduled()[0];
     EXPECT_EQ(n.key, "evening");
@@ -119,7 +120,7 @@ TEST_F(LocalReminders, NightMuteDropsRemindersDueAfterTenAtNight)
     EXPECT_EQ(n.timeZone, "CST");
 
     QD_RoleData::getInstance()->setisPushNightMute(0);
-    EXPECT_TRUE(OCandCppHelper::setLocalTips("late", 3 * 3600 + 10 * 60, "late"));
+    EXPECT_TRUE(OCandCppHelperTips::setLocalTips("late", 3 * 3600 + 10 * 60, "late"));
 }
 
 TEST_F(LocalReminders, EnergyAndExplorationCountFromTheirNextTimes)
@@ -132,7 +133,7 @@ TEST_F(LocalReminders, EnergyAndExplorationCountFromTheirNextTimes)
     role->setDiscoveryTimes(5);
     role->setDiscoveryTimesMax(10);
     role->setNextDscvTime(g_now + 100);
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     EXPECT_EQ(delaysOf("role_energy_full"), std::vector<long long>{16500});
     QD_NotificationData* stored = QD_NotificationManager::getInstence()->findTips("role_discovry_full");
     ASSERT_NE(stored, nullptr);
@@ -140,10 +141,10 @@ TEST_F(LocalReminders, EnergyAndExplorationCountFromTheirNextTimes)
     EXPECT_EQ(delaysOf("role_discovry_full"), std::vector<long long>{1540}) << "adventure is on";
 
     // A second background step a minute later keeps the first stored time.
-    OCandCppHelper::EnterFront();
+    OCandCppHelperReminders::EnterFront();
     g_now += 60;
     role->setNextDscvTime(g_now + 300);
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     stored = QD_NotificationManager::getInstence()->findTips("role_discovry_full");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->getTime(), 1540);
@@ -153,7 +154,7 @@ TEST_F(LocalReminders, EnergyAndExplorationCountFromTheirNextTimes)
     // Full counts: the energy notification and the stored reminder go.
     role->setEnergy(60);
     role->setDiscoveryTimes(10);
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     EXPECT_TRUE(delaysOf("role_energy_full").empty());
     EXPECT_EQ(QD_NotificationManager::getInstence()->findTips("role_discovry_full"), nullptr);
 }
@@ -174,7 +175,7 @@ TEST_F(LocalReminders, OnlyExplorationRemindersAreScheduledAndOnlyWithTheSwitchO
     EXPECT_TRUE(delaysOf("yjs_open_tips").empty()) << "type 3 is never scheduled";
     EXPECT_NE(store->findTips("yjs_open_tips"), nullptr);
 
-    OCandCppHelper::EnterFront();  // back in the game between the two
+    OCandCppHelperReminders::EnterFront();  // back in the game between the two
     g_now += 50;  // the raid reminder is due
     store->loadTips();
     EXPECT_EQ(store->findTips("yjs_open_tips"), nullptr) << "removed once due";
@@ -187,18 +188,18 @@ TEST_F(LocalReminders, OnlyExplorationRemindersAreScheduledAndOnlyWithTheSwitchO
 
 TEST_F(LocalReminders, TheForegroundCancelsEverythingOnceTheGameIsInitialised)
 {
-    OCandCppHelper::setLocalTips("someone else's", 600, "other");
+    OCandCppHelperTips::setLocalTips("someone else's", 600, "other");
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", false);
-    OCandCppHelper::EnterFront();
+    OCandCppHelperReminders::EnterFront();
     EXPECT_EQ(scheduled().size(), 1u);
     QD_RoleData::getInstance()->setLevel(40);
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     EXPECT_EQ(scheduled().size(), 1u) << "no background step before the game is initialised";
 
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", true);
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     EXPECT_GT(scheduled().size(), 1u);
-    OCandCppHelper::EnterFront();
+    OCandCppHelperReminders::EnterFront();
     EXPECT_TRUE(scheduled().empty());
 }
 
@@ -221,16 +222,16 @@ TEST_F(LocalReminders, RaidBossesComeTodayWhileAheadElseTomorrow)
     for (const Case& c : cases) {
         g_now = c.now;
         QD_RoleData::getInstance()->setLevel(c.level);
-        OCandCppHelper::EnterBackGroud();
+        OCandCppHelperReminders::EnterBackGroud();
         EXPECT_EQ(delaysOf("fight_lab"), c.lab) << c.now << " level " << c.level;
         EXPECT_EQ(delaysOf("fight_tower"), c.tower) << c.now << " level " << c.level;
-        OCandCppHelper::EnterFront();
+        OCandCppHelperReminders::EnterFront();
     }
 }
 
 TEST_F(LocalReminders, LoginRewardRemindersFollowTheFirstDailyEntry)
 {
-    OCandCppHelper::setDailyRewardQuery(&dailyReward);
+    OCandCppHelperReminders::setDailyRewardQuery(&dailyReward);
     // 04:00 UTC = 12:00 UTC+8: 13:00 is 1 h ahead, 19:00 7 h ahead.
     const long long a = 3600, b = 7 * 3600, day = 86400;
     struct Case {
@@ -253,17 +254,17 @@ TEST_F(LocalReminders, LoginRewardRemindersFollowTheFirstDailyEntry)
         g_hasReward = c.has;
         g_rewardValue = c.value;
         g_rewardTaken = c.taken;
-        OCandCppHelper::EnterBackGroud();
+        OCandCppHelperReminders::EnterBackGroud();
         EXPECT_EQ(delaysOf("get_gift2"), c.gift2) << "day " << c.value << (c.taken ? " taken" : "");
         EXPECT_EQ(delaysOf("get_gift3"), c.gift3) << "day " << c.value << (c.taken ? " taken" : "");
-        OCandCppHelper::EnterFront();
+        OCandCppHelperReminders::EnterFront();
     }
     // Late in the server day both of today's moments have passed.
     g_now = 1400544000u + 12 * 3600;  // 20:00 UTC+8
     g_hasReward = true;
     g_rewardValue = 3;
     g_rewardTaken = false;
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     EXPECT_TRUE(delaysOf("get_gift3").empty());
 }
 
@@ -272,7 +273,7 @@ TEST_F(LocalReminders, EnergySpringsOpenTodayOrTomorrow)
     QD_MoneyEevntManager::getInstance()->getEventEnergyByIndex(0)->setStartTime(static_cast<int>(g_now - 3600));
     QD_MoneyEevntManager::getInstance()->getEventEnergyByIndex(1)->setStartTime(static_cast<int>(g_now + 1800));
     EXPECT_EQ(QD_MoneyEevntManager::getInstance()->getEventEnergyByIndex(2), nullptr);
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     EXPECT_EQ(delaysOf("role_get_energy_noon"), std::vector<long long>{86400 - 3600});
     EXPECT_EQ(delaysOf("role_get_energy_evening"), std::vector<long long>{1800});
 }
@@ -282,7 +283,7 @@ TEST_F(LocalReminders, WithoutServerTimeOnlyStoredRemindersAreScheduled)
     QD_RoleData::getInstance()->setLevel(40);
     QD_NotificationManager::getInstence()->setLocalTips("stage", 200, "chapter1type1", 0);
     g_now = 0;
-    OCandCppHelper::EnterBackGroud();
+    OCandCppHelperReminders::EnterBackGroud();
     ASSERT_EQ(scheduled().size(), 1u);
     EXPECT_EQ(scheduled()[0].key, "chapter1type1");
 }
