@@ -8,7 +8,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "model/arena/QD_ReportBoxDelegate.h"
-#include "model/base/DataTextFormat.h"
+#include "model/base/CheckedFormat.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "ui/frame/RichBox.h"
@@ -92,8 +92,10 @@ void QD_NodeReportBox::setReportInfo(const p_pvp_replay_info& info)
     if (!pattern.empty()) {
         std::replace(pattern.begin(), pattern.end(), '{', '<');
         std::replace(pattern.begin(), pattern.end(), '}', '>');
-        const std::string text = datatext::format(
-                pattern, {info.firstName, info.secondName, info.firstName, static_cast<int>(info.firstNumber)});
+        using checkedformat::Arg;
+        const std::string text = checkedformat::format(
+                pattern, {Arg::text(info.firstName), Arg::text(info.secondName), Arg::text(info.firstName),
+                          Arg::number(info.firstNumber)});
         setRichBoxString(text.c_str());
     }
     setReportUid(info.replayId);

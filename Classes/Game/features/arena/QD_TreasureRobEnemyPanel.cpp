@@ -11,7 +11,7 @@
 #include "model/arena/QD_TreasureDelegate.h"
 #include "features/arena/QD_TreasureRobEnemySubItem.h"
 #include "model/arena/QD_TreasureScrambleManager.h"
-#include "model/base/DataTextFormat.h"
+#include "model/base/CheckedFormat.h"
 #include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "model/player/ItemManager.h"
@@ -108,7 +108,7 @@ void QD_TreasureRobEnemyPanel::onResetWnd()
     if (m_pRobSuccess && ItemManager::getInstance()->getItemTempleteByID(manager->getCurrentRobMaterial())) {
         // The data text is outside input: it is filled, never handed to printf.
         const std::string pattern = QD_GameInfo::GetDescription("gameinfo.xml", kRobbedPieceText);
-        m_pRobSuccess->setString(datatext::format(pattern, {piece}).c_str());
+        m_pRobSuccess->setString(checkedformat::format(pattern, {checkedformat::Arg::text(piece)}).c_str());
     }
 
     m_nRows = static_cast<unsigned int>(std::min<size_t>(manager->getFightRoleList121().size(), kMaxRows));

@@ -9,7 +9,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "model/arena/QD_TreasureScrambleManager.h"
 #include "features/battle/QD_SceneGame.h"
-#include "model/base/DataTextFormat.h"
+#include "model/base/CheckedFormat.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -102,7 +102,7 @@ void QD_TreasureRobResult::setTreasureRobData(const sTreasureRobResult* result)
 
     // The entries are outside input: filled, never handed to printf.
     const std::string line = QD_GameInfo::GetDescription("gameinfo.xml", won ? kWonText : kLostText);
-    if (m_pResultDes) m_pResultDes->setString(datatext::format(line, {m_sName}).c_str());
+    if (m_pResultDes) m_pResultDes->setString(checkedformat::format(line, {checkedformat::Arg::text(m_sName)}).c_str());
     if (m_pDes)
         m_pDes->setString(QD_GameInfo::GetDescription("gameinfo.xml", m_nTaken != 0 ? kTakenText : kNotTakenText).c_str());
     ItemManager* items = ItemManager::getInstance();

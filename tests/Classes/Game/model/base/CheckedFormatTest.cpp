@@ -31,6 +31,10 @@ TEST(CheckedFormat, FillsOnlyConversionsThatFitTheirPlaceAndCopiesTheRest)
     for (const Case& c : cases) EXPECT_EQ(checkedformat::format(c.pattern, nameAndNumber), c.expected) << c.pattern;
     EXPECT_EQ(checkedformat::format("%s %d %s", {}), "%s %d %s") << "no arguments";
     EXPECT_EQ(checkedformat::format("%+d|% d|%05d", {Arg::number(7), Arg::number(7), Arg::number(7)}), "+7| 7|00007");
+    // The ladder's top-eight report line: names, a repeated name and a rank.
+    EXPECT_EQ(checkedformat::format("%s 与 %s 一战，%s 登上第%d名",
+                                    {Arg::text("Ana"), Arg::text("Bo"), Arg::text("Ana"), Arg::number(7)}),
+              "Ana 与 Bo 一战，Ana 登上第7名");
     // Any length: the result is not cut.
     const std::string longName(2000, 'n');
     EXPECT_EQ(checkedformat::format("%s!", {Arg::text(longName)}), longName + "!");
