@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "model/base/NSGameHelper.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -156,8 +157,7 @@ void QD_LayerEmperor::tickTime(float dt)
         if (t >= 86400)
             std::snprintf(text, sizeof text, "%d天后开启", static_cast<int>(t / 86400));
         else
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t / 3600),
-                          static_cast<int>(t % 3600 / 60), static_cast<int>(t % 60));
+            std::snprintf(text, sizeof text, "%s", NSGameHelper::formatTimeStringHMS_colon(t).c_str());
         nodetext::setText(m_pTimeCount, text);
         showBetButtonsOfToday();
         return;

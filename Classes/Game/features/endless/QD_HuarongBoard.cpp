@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/base/NSGameHelper.h"
+
 namespace {
 
 template <typename... Values>
@@ -52,8 +54,7 @@ std::string QD_HuarongBoard::stageText(int stage) { return printed("%d关", stag
 
 std::string QD_HuarongBoard::countdownText(int secondsLeft)
 {
-    const int r = std::max(secondsLeft, 0);
-    return printed("%02d:%02d:%02d", r / 3600, r % 3600 / 60, r % 60);
+    return NSGameHelper::formatTimeStringHMS_colon(secondsLeft);
 }
 
 int QD_HuarongBoard::starIndex(int starLevel) { return starLevel == 0 ? 0 : std::clamp(starLevel - 1, 0, 3); }

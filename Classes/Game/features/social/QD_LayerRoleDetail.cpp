@@ -227,7 +227,7 @@ void QD_LayerRoleDetail::countdown(int count, int cap, unsigned int next, engine
             seconds = 0;
         }
     }
-    writeRoleText(text, "下一点恢复：%02d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+    writeRoleText(text, "下一点恢复：%s", NSGameHelper::formatTimeStringMS_colon(seconds).c_str());
 }
 
 void QD_LayerRoleDetail::tickSecond(float)

@@ -76,6 +76,9 @@ int getSrcType();
 std::string formatTimeStringHMS(long long secs);
 /// "%02d:%02d:%02d" of the same values.
 std::string formatTimeStringHMS_colon(long long secs);
+/// "%02d:%02d" of whole minutes (any number) and seconds; negative seconds
+/// read as 0.
+std::string formatTimeStringMS_colon(long long secs);
 /// Below 100000 the number ("x5" with the prefix "x"); otherwise whole ten
 /// thousands followed by "万". Writes `out`; true.
 bool FormatNumber(std::string& out, long long value, bool withPrefix, const char* prefix);

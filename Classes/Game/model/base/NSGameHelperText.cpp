@@ -63,6 +63,12 @@ std::string formatTimeStringHMS_colon(long long secs)
     return helperTextFormat("%02lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
 }
 
+std::string formatTimeStringMS_colon(long long secs)
+{
+    secs = notNegative(secs);
+    return helperTextFormat("%02lld:%02lld", secs / 60, secs % 60);
+}
+
 bool FormatNumber(std::string& out, long long value, bool withPrefix, const char* prefix)
 {
     const char* lead = withPrefix && prefix ? prefix : "";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/base/NSGameHelper.h"
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
@@ -179,7 +180,7 @@ void ArenaPage::tickRecovery()
     }
     if (!m_pRestRecovery) return;
     char text[48];
-    std::snprintf(text, sizeof text, "下次恢复：%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
+    std::snprintf(text, sizeof text, "下次恢复：%s", NSGameHelper::formatTimeStringMS_colon(left).c_str());
     m_pRestRecovery->setString(text);
 }
 

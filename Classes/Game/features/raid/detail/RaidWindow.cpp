@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/base/NSGameHelper.h"
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBLiveNodes.h"
 #include "CCDirector.h"
@@ -78,9 +79,7 @@ int raidServerNow()
 
 void clock(char* out, size_t size, long long seconds)
 {
-    if (seconds < 0) seconds = 0;
-    std::snprintf(out, size, "%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds % 3600 / 60),
-                  static_cast<int>(seconds % 60));
+    std::snprintf(out, size, "%s", NSGameHelper::formatTimeStringHMS_colon(seconds).c_str());
 }
 
 void raidWaiting(float seconds) { QD_Message::sharedQD_Message()->showMessage("", seconds); }

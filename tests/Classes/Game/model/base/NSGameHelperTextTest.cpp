@@ -42,6 +42,9 @@ TEST(NSGameHelperFormats, TimesAndDurations)
     EXPECT_EQ(formatTimeStringHMS(3725), "01时02分05秒");
     EXPECT_EQ(formatTimeStringHMS_colon(3725), "01:02:05");
     EXPECT_EQ(formatTimeStringHMS_colon(-30), "00:00:00");
+    EXPECT_EQ(formatTimeStringMS_colon(125), "02:05");
+    EXPECT_EQ(formatTimeStringMS_colon(6000), "100:00");
+    EXPECT_EQ(formatTimeStringMS_colon(-1), "00:00");
     EXPECT_EQ(formatTimeStringHMS(1000000000000LL), "277777777时46分40秒");
 
     const std::pair<long long, const char*> ago[] = {
