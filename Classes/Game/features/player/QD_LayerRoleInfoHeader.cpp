@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/base/PrintedText.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -44,9 +45,7 @@ void setHeaderText(engine::CCLabelTTF* label, const char* text)
 template <typename... Args>
 void setHeaderFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, args...);
-    setHeaderText(label, text);
+    setHeaderText(label, printedText(format, args...).c_str());
 }
 
 }  // namespace

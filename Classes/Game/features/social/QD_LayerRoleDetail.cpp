@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/base/PrintedText.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -43,9 +44,7 @@ template <typename... Args>
 void writeRoleText(engine::CCLabelTTF* label, const char* format, Args... args)
 {
     if (!label) return;
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    label->setString(text);
+    label->setString(printedText(format, args...).c_str());
 }
 
 }  // namespace

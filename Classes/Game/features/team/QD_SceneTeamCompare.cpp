@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/base/PrintedText.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "ui/frame/MemberBinding.h"
@@ -24,9 +25,7 @@ void writeCompareText(engine::CCNode* node, const char* format, Args... args)
 {
     auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
     if (!label) return;
-    char text[128];
-    std::snprintf(text, sizeof text, format, args...);
-    label->setString(text);
+    label->setString(printedText(format, args...).c_str());
 }
 
 }  // namespace

@@ -8,23 +8,12 @@
 #include <vector>
 
 #include "model/base/NSGameHelper.h"
+#include "model/base/PrintedText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Common/NSDataExchange.h"
 #include "platform/CCCommon.h"
 
 namespace {
-
-/// printf into a std::string of the needed length.
-template <typename... Args>
-std::string helperTextFormat(const char* pattern, Args... args)
-{
-    const int length = std::snprintf(nullptr, 0, pattern, args...);
-    if (length <= 0) return std::string();
-    std::string out(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(out.data(), out.size(), pattern, args...);
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
 
 /// A decimal integer as atoi reads it (blanks, sign, digits, stopping at
 /// anything else), held to the int range instead of overflowing.
@@ -54,26 +43,26 @@ namespace NSGameHelper {
 std::string formatTimeStringHMS(long long secs)
 {
     secs = notNegative(secs);
-    return helperTextFormat("%02lld时%02lld分%02lld秒", secs / 3600, secs % 3600 / 60, secs % 60);
+    return printedText("%02lld时%02lld分%02lld秒", secs / 3600, secs % 3600 / 60, secs % 60);
 }
 
 std::string formatTimeStringHMS_colon(long long secs)
 {
     secs = notNegative(secs);
-    return helperTextFormat("%02lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
+    return printedText("%02lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
 }
 
 std::string formatTimeStringMS_colon(long long secs)
 {
     secs = notNegative(secs);
-    return helperTextFormat("%02lld:%02lld", secs / 60, secs % 60);
+    return printedText("%02lld:%02lld", secs / 60, secs % 60);
 }
 
 bool FormatNumber(std::string& out, long long value, bool withPrefix, const char* prefix)
 {
     const char* lead = withPrefix && prefix ? prefix : "";
-    if (value < 100000) out = helperTextFormat("%s%lld", lead, value);
-    else out = helperTextFormat("%s%lld万", lead, value / 10000);
+    if (value < 100000) out = printedText("%s%lld", lead, value);
+    else out = printedText("%s%lld万", lead, value / 10000);
     return true;
 }
 
@@ -90,15 +79,15 @@ std::string getDataTimeByUnixStamp(long long unixTime)
     const std::time_t t = static_cast<std::time_t>(unixTime);
     std::tm local{};
     if (static_cast<long long>(t) != unixTime || !localtime_r(&t, &local)) return std::string();
-    return helperTextFormat("%d-%d-%d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+    return printedText("%d-%d-%d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                             local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::string convertDeltaTime2Data(long long secs)
 {
-    if (secs >= 86400) return helperTextFormat("%lld天前", secs / 86400);
-    if (secs >= 3600) return helperTextFormat("%lld小时前", secs / 3600);
-    if (secs >= 60) return helperTextFormat("%lld分钟前", secs / 60);
+    if (secs >= 86400) return printedText("%lld天前", secs / 86400);
+    if (secs >= 3600) return printedText("%lld小时前", secs / 3600);
+    if (secs >= 60) return printedText("%lld分钟前", secs / 60);
     return "1分钟前";
 }
 
@@ -106,9 +95,9 @@ std::string convertDeltaTime2String(long long secs)
 {
     secs = notNegative(secs);
     std::string out;
-    if (secs >= 3600) out += helperTextFormat("%lld小时", secs / 3600);
-    if (secs % 3600 / 60 > 0) out += helperTextFormat("%lld分钟", secs % 3600 / 60);
-    if (secs % 60 != 0) out += helperTextFormat("%lld秒", secs % 60);
+    if (secs >= 3600) out += printedText("%lld小时", secs / 3600);
+    if (secs % 3600 / 60 > 0) out += printedText("%lld分钟", secs % 3600 / 60);
+    if (secs % 60 != 0) out += printedText("%lld秒", secs % 60);
     return out;
 }
 

@@ -1,35 +1,14 @@
 #include "model/home/JN_HomeSteadLog.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
+#include "model/base/PrintedText.h"
 #include "Common/SerBuffer.h"
 #include "model/base/NSGameHelper.h"
 #include "model/home/detail/Wire.h"
 
 namespace {
-
-/// printf into a string of whatever length the text needs.
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string formatted(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(&text[0], text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    }
-    va_end(args);
-    return text;
-}
 
 /// A name from another player made safe inside the line's markup: it can
 /// neither open a tag nor break the line ("/n" keeps a full-width solidus).
@@ -69,7 +48,7 @@ void JN_HomeSteadLog::mark()
     const std::time_t when = static_cast<std::time_t>(getTrigerTime());
     std::tm local{};
     if (!localtime_r(&when, &local)) return;
-    m_sMark = formatted("%d年%d月%d日 %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+    m_sMark = printedText("%d年%d月%d日 %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, local.tm_sec);
 }
 
@@ -79,11 +58,11 @@ void JN_HomeSteadLog::format()
     const char* name = getRoleName().c_str();
     switch (getType()) {
         case kCharge:
-            m_sLogString = formatted("%s\t %s 为您的%d号机进行充能,%d号机的产能增加了%d%%", markText, name,
+            m_sLogString = printedText("%s\t %s 为您的%d号机进行充能,%d号机的产能增加了%d%%", markText, name,
                                      getMachineNumber(), getMachineNumber(), getAddProduct());
             break;
         case kFusion:
-            m_sLogString = formatted("%s\t %s 为您的%s进行基因融合,您今天炼金工厂的总产量增加%d%%", markText, name,
+            m_sLogString = printedText("%s\t %s 为您的%s进行基因融合,您今天炼金工厂的总产量增加%d%%", markText, name,
                                      getMonsterName().c_str(), getAddProduct());
             break;
         default: m_sLogString.clear(); break;
@@ -96,7 +75,7 @@ std::string JN_HomeSteadLog::getRichText() const
     const std::string target = markupSafe(getTarget());
     switch (getType()) {
         case kCharge:
-            return formatted("<prop ff00fa7c-26>%s/n<prop ffffffff-24>%s <prop ff00fdff-24>为<prop ffffffff-24> %s "
+            return printedText("<prop ff00fa7c-26>%s/n<prop ffffffff-24>%s <prop ff00fdff-24>为<prop ffffffff-24> %s "
                              "<prop ff00fdff-24>的<prop ffffe100-24> %d <prop ff00fdff-24>号机器 进行充能，"
                              "<prop ffffffff-24> %s <prop ff00fdff-24>的产量增加<prop ffffe100-24> %d%%"
                              "<prop ffff33ff-24>。<prop ffff33ff-24>",
@@ -104,7 +83,7 @@ std::string JN_HomeSteadLog::getRichText() const
                              getAddProduct());
         case kFusion: {
             const std::string monster = markupSafe(getMonsterName());
-            return formatted("<prop ff00fa7c-26>%s/n<prop ffffffff-24>%s <prop ff00fdff-24>为<prop ffffffff-24> %s "
+            return printedText("<prop ff00fa7c-26>%s/n<prop ffffffff-24>%s <prop ff00fdff-24>为<prop ffffffff-24> %s "
                              "<prop ff00fdff-24>的<prop ffffe100-24> %s <prop ff00fdff-24>进行基因融合，"
                              "<prop ffffffff-24> %s <prop ff00fdff-24>的炼金工厂总产量增加<prop ffffe100-24> %d%%"
                              "<prop ffff33ff-24>。<prop ffff33ff-24>",
