@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/Game/features/team/LineUpFixture.h"
+#include "Classes/Game/model/base/RecordingAudio.h"
 #include "ui/frame/QD_LayerWindow.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "model/base/QD_Audio.h"
@@ -25,21 +26,7 @@ namespace equipgrowthtest {
 using playertest::Bytes;
 using playertest::deliver;
 
-/// Records the effects played, by path.
-class RecordingAudio : public QD_AudioEngine {
-public:
-    void playBackgroundMusic(const char*, bool) override {}
-    void stopBackgroundMusic(bool) override {}
-    float getBackgroundMusicVolume() override { return 1; }
-    void setBackgroundMusicVolume(float) override {}
-    unsigned int playEffect(const char* path, bool) override
-    {
-        effects.emplace_back(path ? path : "");
-        return static_cast<unsigned int>(effects.size());
-    }
-    void stopEffect(unsigned int) override {}
-    std::vector<std::string> effects;
-};
+using gametest::RecordingAudio;
 
 /// Item templates of the tests: swords 1001 (type 1, star 3, attack 50),
 /// 1005 (type 1, star 4), helm 1002 (type 2), armour 1003 (type 3); the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes/Game/features/main/MainSceneKit.h"
+#include "Classes/Game/model/base/RecordingAudio.h"
 #include "features/arena/QD_LayerPVP.h"
 #include "features/campaign/JN_AdventureWnd.h"
 #include "features/campaign/JN_FunctionPveMain.h"
@@ -63,7 +64,6 @@
 #include "features/tasks/JN_LayerTaskMain.h"
 #include "features/tasks/QD_LayerDailyReward.h"
 #include "model/base/QD_Audio.h"
-#include "model/base/QD_AudioEngine.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -312,22 +312,6 @@ TEST_F(SceneMain, ASlotChangePurgesUnusedArtSetsTheHeaderAndIgnoresNull)
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
 }
 
-/// Writes down the effects the audio service starts.
-class VoiceRecorder : public QD_AudioEngine {
-public:
-    void playBackgroundMusic(const char*, bool) override {}
-    void stopBackgroundMusic(bool) override {}
-    float getBackgroundMusicVolume() override { return 1; }
-    void setBackgroundMusicVolume(float) override {}
-    unsigned int playEffect(const char* path, bool) override
-    {
-        effects.push_back(path);
-        return static_cast<unsigned int>(effects.size());
-    }
-    void stopEffect(unsigned int) override {}
-    std::vector<std::string> effects;
-};
-
 /// A window of class T shown without its data: it enters the scene as a
 /// plain node, since only its class speaks.
 template <typename T>
@@ -347,7 +331,7 @@ TEST_F(SceneMain, EachWindowOfTheVoiceTableSpeaksItsLineWhenItTakesTheSlot)
 {
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
-    VoiceRecorder recorder;
+    gametest::RecordingAudio recorder;
     QD_Audio* audio = QD_Audio::getInstance();
     audio->setEngine(&recorder);
     audio->setEffectsoundOpen(true);
