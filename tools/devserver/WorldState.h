@@ -8,7 +8,7 @@
 // accounts one source makes is bounded where they are made, CreationBudget). Every member is
 // guarded by `mutex`; callers lock it for the whole of one request.
 
-#include "ClientSettings.h"
+#include "SettingsHandOff.h"
 #include "WorldData.h"
 
 #include <functional>
