@@ -219,9 +219,29 @@ void PelkJsonFileStore::load()
 {
     if (m_loaded) return;
     m_loaded = true;
+    readFile(false);
+}
+
+void PelkJsonFileStore::reload()
+{
+    m_loaded = true;
+    readFile(false);
+    applyChanges();
+}
+
+void PelkJsonFileStore::applyChanges()
+{
+    for (const auto& change : m_changes) {
+        if (change.second.first) m_values[change.first] = change.second.second;
+        else m_values.removeMember(change.first);
+    }
+}
+
+void PelkJsonFileStore::readFile(bool locked)
+{
     m_values = Json::Value(Json::objectValue);
     StoreLock lock;
-    lock.take(m_path, false);
+    if (!locked) lock.take(m_path, false);
     std::string bytes;
     std::string error;
     switch (engine::platform::readOwnFile(m_path, kStoreLimit, bytes, error)) {
@@ -261,12 +281,14 @@ void PelkJsonFileStore::setObject(const std::string& key, const Json::Value& val
 {
     load();
     m_values[key] = value;
+    m_changes[key] = {true, value};
 }
 
 void PelkJsonFileStore::removeObjectForKey(const std::string& key)
 {
     load();
     m_values.removeMember(key);
+    m_changes[key] = {false, Json::Value()};
 }
 
 bool PelkJsonFileStore::synchronize()
@@ -291,6 +313,10 @@ bool PelkJsonFileStore::synchronize()
         engine::CCLog("sdk store: %s cannot be locked for writing", m_path.c_str());
         return false;
     }
+    // What others wrote since this object read the file stays; this
+    // object's own changes go on top.
+    readFile(true);
+    applyChanges();
     Json::StreamWriterBuilder writer;
     writer["indentation"] = " ";
     std::string text = Json::writeString(writer, m_values);
@@ -299,5 +325,6 @@ bool PelkJsonFileStore::synchronize()
     explicit_bzero(text.data(), text.size());
     const bool ok = ready && engine::platform::writeOwnFile(m_path, bytes, 0600);
     if (!ok) engine::CCLog("sdk store: %s could not be written", m_path.c_str());
+    else m_changes.clear();
     return ok;
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "DataModel/PelkFolderLock.h"
 #include "DataModel/PelkUserDefaults.h"
 #include "Model/PelkConfig.h"
 #include "Model/PelkDataInterface.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "Utility/PelkDevice.h"
 #include "Utility/PelkDispatch.h"
+#include "platform/CCCommon.h"
 
 namespace {
 
@@ -24,6 +26,12 @@ Json::Value arrayOf(const std::vector<std::string>& items)
     Json::Value list(Json::arrayValue);
     for (const std::string& item : items) list.append(item);
     return list;
+}
+
+std::function<void()>& betweenWritesHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 /// The project's ids, "" each without a project (the request then returns -2).
@@ -51,14 +59,43 @@ std::vector<std::string> PelkUserService::savedPasswords()
     return stringsOf(PelkUserDefaults::secureStore().objectForKey(PelkUserDefaults::kPasswordList));
 }
 
-void PelkUserService::storeSavedAccounts(const std::vector<std::string>& names,
-                                         const std::vector<std::string>& passwords)
+void PelkUserService::setBetweenWritesHookForTests(std::function<void()> hook)
 {
-    PelkJsonFileStore& defaults = PelkUserDefaults::standardUserDefaults();
-    PelkJsonFileStore& secure = PelkUserDefaults::secureStore();
+    betweenWritesHook() = std::move(hook);
+}
+
+void PelkUserService::updateSavedAccounts(const AccountsChange& change)
+{
+    updateSavedAccounts(PelkUserDefaults::standardUserDefaults(), PelkUserDefaults::secureStore(), change);
+}
+
+void PelkUserService::updateSavedAccounts(PelkJsonFileStore& defaults, PelkJsonFileStore& secure,
+                                          const AccountsChange& change)
+{
+    // Names and passwords live in two files: one lock over both, from the
+    // reading to the second write, or another client's save falls between.
+    PelkFolderLock lock;
+    if (!lock.take(defaults.path() + ".accounts.lock"))
+        engine::CCLog("sdk store: the saved accounts could not be locked; saving unlocked");
+    defaults.reload();
+    secure.reload();
+    std::vector<std::string> names = stringsOf(defaults.objectForKey(PelkUserDefaults::kUserNameList));
+    std::vector<std::string> passwords = stringsOf(secure.objectForKey(PelkUserDefaults::kPasswordList));
+    change(names, passwords);
     defaults.setObject(PelkUserDefaults::kUserNameList, arrayOf(names));
     secure.setObject(PelkUserDefaults::kPasswordList, arrayOf(passwords));
     secure.synchronize();
+    if (betweenWritesHook()) betweenWritesHook()();
+    defaults.synchronize();
+}
+
+void PelkUserService::storeSavedAccounts(const std::vector<std::string>& names,
+                                         const std::vector<std::string>& passwords)
+{
+    updateSavedAccounts([&](std::vector<std::string>& n, std::vector<std::string>& p) {
+        n = names;
+        p = passwords;
+    });
 }
 
 int PelkUserService::login(const std::string& name, const std::string& userPwd, Completion comple)
@@ -87,17 +124,15 @@ void PelkUserService::handleLoginReply(const std::string& name, const std::strin
     const Json::Value& token = reply.isObject() ? reply["token"] : Json::Value::nullSingleton();
     m_sessionToken = token.isString() ? token.asString() : std::string();
     m_isLogin = true;
-    std::vector<std::string> names = savedUserNames();
-    std::vector<std::string> passwords = savedPasswords();
-    if (!names.empty() && !passwords.empty()) {
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
+    updateSavedAccounts([&](std::vector<std::string>& names, std::vector<std::string>& passwords) {
+        if (names.empty() || passwords.empty()) {
+            names = {name};
+            passwords = {password};
+        } else if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.insert(names.begin(), name);
             passwords.insert(passwords.begin(), password);
-            storeSavedAccounts(names, passwords);
         }
-    } else {
-        storeSavedAccounts({name}, {password});
-    }
+    });
     PelkUserDefaults::standardUserDefaults().synchronize();
     if (comple) comple(Json::Value());
     PelkPostNotification(kNotificationUserLoginSuccess);

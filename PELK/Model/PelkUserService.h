@@ -15,6 +15,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+class PelkJsonFileStore;
 
 class PelkUserService {
 public:
@@ -51,8 +54,19 @@ public:
     /// The saved names and passwords (strings only; anything else reads "").
     static std::vector<std::string> savedUserNames();
     static std::vector<std::string> savedPasswords();
-    /// Writes both lists together.
+    /// Changes the saved lists as `change` says, as one step for every client
+    /// of the data folder: under one lock over both stores
+    /// ("pelk_defaults.json.accounts.lock"), the lists are read from the files
+    /// again, changed and both written, so two clients saving at once keep
+    /// both accounts, each name with its own password.
+    using AccountsChange = std::function<void(std::vector<std::string>& names, std::vector<std::string>& passwords)>;
+    static void updateSavedAccounts(const AccountsChange& change);
+    /// The same on given stores (the user defaults and the secure store of one folder).
+    static void updateSavedAccounts(PelkJsonFileStore& defaults, PelkJsonFileStore& secure, const AccountsChange& change);
+    /// Writes both lists together (an update that replaces them).
     static void storeSavedAccounts(const std::vector<std::string>& names, const std::vector<std::string>& passwords);
+    /// Called between the update's two writes, the lock held (tests).
+    static void setBetweenWritesHookForTests(std::function<void()> hook);
 
     /// Logged out, nothing pending (tests).
     void resetForTests();

@@ -2,6 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "Common/ClientStateFiles.h"
+#include "DataModel/PelkFolderLock.h"
+#include "DataModel/PelkJsonFileStore.h"
+#include "DataModel/PelkUserDefaults.h"
 #include "PelkFixture.h"
 #include "Utility/PelkFormData.h"
 #include "cocoa/CCObject.h"
@@ -301,6 +312,78 @@ TEST_F(PelkUserServiceTest, ListsOfOtherValuesOrUnequalLengthsAreReadSafely)
     logIn("beta_22", "pass_b");
     EXPECT_EQ(PelkUserService::savedUserNames(), (Names{"beta_22", "alpha_1", "", ""}));
     EXPECT_EQ(PelkUserService::savedPasswords(), (Names{"pass_b", "pass_a"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two clients on one data folder save their accounts at once: the second
+// comes between the first one's two writes (the passwords written, the names
+// not yet). Each keeps its own store objects, as two processes do; the second
+// runs on a thread of its own and the first waits until the second has saved
+// or waits on the lock. Both accounts stay, each name with its password.
+TEST_F(PelkUserServiceTest, TwoClientsSavingAtOnceOnOneFolderKeepBothAccountsPaired)
+{
+    const std::string defaultsPath = PelkUserDefaults::standardUserDefaults().path();
+    const std::string folder = defaultsPath.substr(0, defaultsPath.rfind('/') + 1);
+    auto storesOfTheFolder = [&] {
+        return std::make_pair(
+            std::make_unique<PelkJsonFileStore>(folder, ClientStateFiles::kSdkDefaults, false),
+            std::make_unique<PelkJsonFileStore>(folder + ClientStateFiles::kSdkSecureFolder + "/",
+                                                ClientStateFiles::kSdkSecureStore, true));
+    };
+    auto add = [](const std::string& name, const std::string& password) {
+        return [=](Names& names, Names& passwords) {
+            names.insert(names.begin(), name);
+            passwords.insert(passwords.begin(), password);
+        };
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool secondDone = false;
+    bool secondWaits = false;
+    std::atomic<bool> cameBetween{false};
+    std::thread second;
+    PelkFolderLock::setWaitHookForTests([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        secondWaits = true;
+        changed.notify_all();
+    });
+    PelkUserService::setBetweenWritesHookForTests([&] {
+        if (cameBetween.exchange(true)) return;  // the second client's own writes
+        second = std::thread([&] {
+            auto stores = storesOfTheFolder();
+            PelkUserService::updateSavedAccounts(*stores.first, *stores.second, add("guest_b", "pw_b"));
+            std::lock_guard<std::mutex> lock(mutex);
+            secondDone = true;
+            changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return secondDone || secondWaits; });
+    });
+
+    auto first = storesOfTheFolder();
+    PelkUserService::updateSavedAccounts(*first.first, *first.second, add("guest_a", "pw_a"));
+    second.join();
+    PelkUserService::setBetweenWritesHookForTests(nullptr);
+    PelkFolderLock::setWaitHookForTests(nullptr);
+    EXPECT_TRUE(cameBetween);
+
+    auto after = storesOfTheFolder();
+    auto texts = [](const Json::Value& list) {
+        Names out;
+        for (const Json::Value& item : list) out.push_back(item.asString());
+        return out;
+    };
+    const Names names = texts(after.first->objectForKey(PelkUserDefaults::kUserNameList));
+    const Names passwords = texts(after.second->objectForKey(PelkUserDefaults::kPasswordList));
+    ASSERT_EQ(names.size(), 2u) << "both guests kept";
+    ASSERT_EQ(passwords.size(), 2u);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(passwords[i], names[i] == "guest_a" ? "pw_a" : names[i] == "guest_b" ? "pw_b" : "?") << names[i];
+    EXPECT_NE(names[0], names[1]);
 }
 
 }  // namespace

@@ -82,8 +82,14 @@ std::string xmlAttribute(const std::string& text) {
 
 }  // namespace
 
-AccountService::AccountService(WorldState& state, int gamePort, LogSink log)
-    : m_state(state), m_gamePort(gamePort), m_log(std::move(log)) {}
+AccountService::AccountService(WorldState& state, int gamePort, LogSink log, CreationBudget* budget)
+    : m_state(state), m_gamePort(gamePort), m_log(std::move(log)), m_budget(budget) {}
+
+bool AccountService::mayCreate(const std::string& source, const char* what) {
+    if (m_budget == nullptr || m_budget->take(source, CreationBudget::Kind::GameAccount)) return true;
+    m_log(std::string(what) + " refused: its source made as many accounts as it may for now");
+    return false;
+}
 
 std::string AccountService::serverListText() const {
     std::string text;
@@ -153,9 +159,9 @@ HttpReply AccountService::handle(const HttpRequest& request) {
         return accountReply(200, body);
     }
     if (path == "/baseinfo/") return baseInfo(params);
-    if (path == "/guest") return guest();
+    if (path == "/guest") return guest(request.source);
     if (path == "/login_wrmp_ios") return sessionLogin(params);
-    if (path == "/create/") return create(params);
+    if (path == "/create/") return create(params, request.source);
     if (path == "/bind") return bind(params);
     if (path == "/select" || path == "/record_dev") {
         record(path.substr(1), query);
@@ -215,7 +221,8 @@ HttpReply AccountService::baseInfo(const Params& params) {
     return code == 0 ? loginReply(*entry) : result(code);
 }
 
-HttpReply AccountService::guest() {
+HttpReply AccountService::guest(const std::string& source) {
+    if (!mayCreate(source, "guest")) return failure(429, "too many accounts made from here; try again later");
     AccountEntry& entry = m_state.addGuest();
     Json::Value body(Json::objectValue);
     body["result"] = 1;
@@ -236,7 +243,7 @@ HttpReply AccountService::sessionLogin(const Params& params) {
     return code == 0 ? loginReply(*entry) : result(code);
 }
 
-HttpReply AccountService::create(const Params& params) {
+HttpReply AccountService::create(const Params& params, const std::string& source) {
     std::string account, password;
     if (!param(params, "account", account) || !param(params, "password", password) || account.empty() ||
         !isDigest(password)) {
@@ -244,6 +251,7 @@ HttpReply AccountService::create(const Params& params) {
     }
     if (!plainName(account)) return result(3);
     if (m_state.findByName(account) != nullptr) return result(1);
+    if (!mayCreate(source, "create/")) return failure(429, "too many accounts made from here; try again later");
     m_state.addAccount(account, password, false);
     return result(0);
 }

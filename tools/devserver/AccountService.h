@@ -5,6 +5,7 @@
 // record, the resource lists and files, and (on its own port) the install
 // ping. Every account reply is a JSON object with "result".
 
+#include "CreationBudget.h"
 #include "Log.h"
 #include "WorldState.h"
 #include "net/HttpServer.h"
@@ -14,8 +15,10 @@ namespace devserver {
 class AccountService {
 public:
     /// `state` and `log` are not owned and outlive the service; `gamePort` is
-    /// the port every offered server points at.
-    AccountService(WorldState& state, int gamePort, LogSink log);
+    /// the port every offered server points at. `budget` (not owned; null:
+    /// unbounded) bounds the accounts each source makes ("guest", "create/"):
+    /// beyond it the request is answered 429.
+    AccountService(WorldState& state, int gamePort, LogSink log, CreationBudget* budget = nullptr);
 
     /// The main HTTP port's handler.
     peernet::HttpReply handle(const peernet::HttpRequest& request);
@@ -43,15 +46,18 @@ private:
 
     peernet::HttpReply loginReply(AccountEntry& entry);
     peernet::HttpReply baseInfo(const Params& params);
-    peernet::HttpReply guest();
+    peernet::HttpReply guest(const std::string& source);
     peernet::HttpReply sessionLogin(const Params& params);
-    peernet::HttpReply create(const Params& params);
+    peernet::HttpReply create(const Params& params, const std::string& source);
+    /// Whether `source` may make one more game account; logs a refusal.
+    bool mayCreate(const std::string& source, const char* what);
     peernet::HttpReply bind(const Params& params);
     peernet::HttpReply resource(const std::string& name);
 
     WorldState& m_state;
     int m_gamePort;
     LogSink m_log;
+    CreationBudget* m_budget;
 };
 
 }  // namespace devserver

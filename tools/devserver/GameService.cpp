@@ -312,10 +312,19 @@ GameService::GameService(WorldState& state, LogSink log)
                                           m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); }, true);
                     for (Broadcast& push : m_activities.rechargePushes(account)) pushes.push_back(std::move(push));
                     return pushes;
+                },
+                [this](const std::string& session) -> uint32_t {
+                    std::lock_guard<std::mutex> lock(m_state.mutex);
+                    const AccountEntry* entry = m_state.findBySession(session);
+                    return entry != nullptr ? entry->account.accid : 0;
                 }),
       m_teamMatch(state.world(), m_log),
       m_race(state.world(), m_log),
       m_treasure(state.world(), m_log) {
+    m_sharing.resolveOwners([this](const std::string& name) -> uint32_t {
+        const AccountEntry* entry = m_state.findByName(name);
+        return entry != nullptr ? entry->account.accid : 0;
+    });
     m_mail.onFriendAgreed([this](const AccountEntry& account, uint32_t role, const std::string& name) {
         m_social.befriend(account, role, name);
     });

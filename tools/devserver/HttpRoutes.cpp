@@ -8,13 +8,13 @@ namespace devserver {
 HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSink log)
     : m_game(game),
       m_log(log),
-      m_accounts(state, gamePort, log),
+      m_accounts(state, gamePort, log, &m_budget),
       m_sdk(state.world().sdk, log,
             [&state](const std::string& name, const std::string& token) {
                 std::lock_guard<std::mutex> lock(state.mutex);
                 state.openSdkSession(name, token);
             },
-            [&game](uint32_t roleId, uint32_t yuan) { game.creditPayment(roleId, yuan); }),
+            [&game](uint32_t roleId, uint32_t yuan) { game.creditPayment(roleId, yuan); }, &m_budget),
       m_textGateway(log),
       m_microblog(state.world().sharing, log) {}
 

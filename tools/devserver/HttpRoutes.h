@@ -7,6 +7,7 @@
 // handler throws is answered 500 and logged in one line.
 
 #include "AccountService.h"
+#include "CreationBudget.h"
 #include "GameService.h"
 #include "MicroblogService.h"
 #include "SdkService.h"
@@ -37,6 +38,8 @@ private:
 
     GameService& m_game;
     LogSink m_log;
+    /// What each source may create, over the game's accounts and the SDK's.
+    CreationBudget m_budget;
     AccountService m_accounts;
     SdkService m_sdk;
     TextGatewayService m_textGateway;

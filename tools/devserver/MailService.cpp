@@ -22,18 +22,38 @@ void sortNewestFirst(std::vector<T>& list) {
 }
 
 /// Up to a page of the entries of `table` whose uid is below `below` (all
-/// when 0), newest first; each sent one is read.
-template <typename T>
-std::vector<T*> page(std::vector<T>& list, uint8_t table, uint64_t below) {
-    std::vector<T*> out;
+/// when 0), newest first, written by `write` after their u16 count, as many
+/// as fit in `room` bytes with the count; each sent one is read. The rest
+/// come on the next page, which starts below the last one sent; an entry
+/// that does not fit even alone is passed over, so the ones after it stay
+/// reachable.
+template <typename T, typename Write>
+Bytes page(std::vector<T>& list, uint8_t table, uint64_t below, size_t room, const Write& write) {
+    Bytes entries;
+    size_t count = 0;
     for (T& entry : list) {
         if (entry.table != table || (below != 0 && entry.uid >= below)) continue;
-        if (out.size() == MailService::kPageSize) break;
+        if (count == MailService::kPageSize) break;
+        BodyWriter one;
+        write(one, entry);
+        if (2 + entries.size() + one.bytes().size() > room) {
+            if (count == 0) continue;
+            break;
+        }
+        entries.insert(entries.end(), one.bytes().begin(), one.bytes().end());
         entry.unread = false;
-        out.push_back(&entry);
+        ++count;
     }
+    Bytes out = BodyWriter().u16(count).bytes();
+    out.insert(out.end(), entries.begin(), entries.end());
     return out;
 }
+
+/// What a list reply holds besides its entries: at most a result, the
+/// table, the replace byte and the five unread counts (u16 5, five bytes).
+constexpr size_t kListFrame = 3 + 7;
+/// The room for a list's entries and their count in one frame.
+constexpr size_t kListRoom = peernet::FrameServer::kMaxBody - kListFrame;
 
 }  // namespace
 
@@ -141,14 +161,14 @@ Bytes MailService::letters(Box& b, const Bytes& body, bool nextPage) {
         return BodyWriter().u8(kBadRequest).bytes();
     // The first page replaces what the client holds; a next page follows the
     // oldest letter it holds.
-    const std::vector<MailLetter*> sent = page(b.letters, table, nextPage ? uid : 0);
+    const Bytes sent = page(b.letters, table, nextPage ? uid : 0, kListRoom,
+                            [&](BodyWriter& out, const MailLetter& l) { writeLetter(out, b, l); });
     BodyWriter w;
     w.u8(kOk).u8(table);
     if (!nextPage) w.u8(1);
-    w.u16(sent.size());
-    for (const MailLetter* l : sent) writeLetter(w, b, *l);
-    const Bytes counts = unreadCounts(b);
     Bytes out = w.bytes();
+    out.insert(out.end(), sent.begin(), sent.end());
+    const Bytes counts = unreadCounts(b);
     out.insert(out.end(), counts.begin(), counts.end());
     return out;
 }
@@ -160,12 +180,7 @@ Bytes MailService::reportList(Box& b, const Bytes& body) {
     // The reply has no result byte: a request that names no report table
     // gets an empty body, which the client reads as nothing.
     if (!in.u8(table) || !in.u64(newest) || !isReportTable(table)) return Bytes();
-    const std::vector<MailReport*> sent = page(b.reports, table, 0);
-    BodyWriter w;
-    w.u8(table).u8(1).u16(sent.size());
-    for (const MailReport* r : sent) writeReport(w, b, *r);
-    w.u16(0);
-    return w.bytes();
+    return reports(b, table, 0, true);
 }
 
 Bytes MailService::reportPage(Box& b, const Bytes& body) {
@@ -173,12 +188,18 @@ Bytes MailService::reportPage(Box& b, const Bytes& body) {
     uint64_t oldest = 0;
     uint8_t table = 0;
     if (!in.u64(oldest) || !in.u8(table) || !isReportTable(table) || oldest == 0) return Bytes();
-    const std::vector<MailReport*> sent = page(b.reports, table, oldest);
-    BodyWriter w;
-    w.u8(table).u16(sent.size());
-    for (const MailReport* r : sent) writeReport(w, b, *r);
-    w.u16(0);
-    return w.bytes();
+    return reports(b, table, oldest, false);
+}
+
+Bytes MailService::reports(Box& b, uint8_t table, uint64_t below, bool replace) {
+    const Bytes sent = page(b.reports, table, below, kListRoom,
+                            [&](BodyWriter& out, const MailReport& r) { writeReport(out, b, r); });
+    Bytes out = BodyWriter().u8(table).bytes();
+    if (replace) out.push_back(1);
+    out.insert(out.end(), sent.begin(), sent.end());
+    const Bytes unread = BodyWriter().u16(0).bytes();
+    out.insert(out.end(), unread.begin(), unread.end());
+    return out;
 }
 
 Bytes MailService::take(Box& b, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
@@ -240,6 +261,8 @@ Bytes MailService::send(const AccountEntry* from, const Bytes& body, peernet::Fr
     if (!in.u32(receiverId) || !in.string(name) || !in.string(content) || from == nullptr || !from->account.role)
         return BodyWriter().u8(kBadRequest).bytes();
     if (content.empty()) return BodyWriter().u8(kEmptyLetter).bytes();
+    // No more than the client's letter window lets a player write.
+    if (content.size() > kMaxLetterBytes) return BodyWriter().u8(kBadRequest).bytes();
     AccountEntry* to = m_state.findByRoleName(name);
     if (to == nullptr) return BodyWriter().u8(kNoSuchRole).bytes();
     Box& target = box(to);

@@ -31,8 +31,13 @@ public:
     /// letter's sender (role id and name), who become friends.
     using FriendAgreed = std::function<void(const AccountEntry& account, uint32_t role, const std::string& name)>;
 
-    /// Letters and reports one list or page reply carries at most.
+    /// Letters and reports one list or page reply carries at most; fewer
+    /// when they would not fit one frame.
     static constexpr size_t kPageSize = 10;
+    /// The longest letter a role sends (bytes of its text): what the
+    /// client's letter window lets a player write. A longer one is refused
+    /// (11411 result 3).
+    static constexpr size_t kMaxLetterBytes = 84;
     /// Result codes of the mail replies.
     static constexpr uint8_t kOk = 1;
     static constexpr uint8_t kNoSuchMail = 2;
@@ -77,6 +82,9 @@ private:
     Bytes letters(Box& b, const Bytes& body, bool nextPage);
     Bytes reportList(Box& b, const Bytes& body);
     Bytes reportPage(Box& b, const Bytes& body);
+    /// A report list (`replace`: the first, 11502) or page (11511) of the
+    /// reports below `below` (all when 0).
+    Bytes reports(Box& b, uint8_t table, uint64_t below, bool replace);
     /// Takes the attachments into the bag, pushing the new items (10613)
     /// and generals (10406) before the reply.
     Bytes take(Box& b, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);

@@ -22,13 +22,12 @@ using peernet::HttpRequest;
 
 /// The part of a form a log line shows.
 constexpr size_t kSdkMaxLogged = 512;
-/// Guest accounts made in one run at most: the world is for one player.
-constexpr unsigned kMaxGuests = 10000;
-/// Accounts registered in one run at most, and the longest name and password
-/// one keeps, as the account service bounds its own.
-constexpr size_t kMaxRegistered = 10000;
+/// The longest name and password an account keeps, as the account service
+/// bounds its own.
 constexpr size_t kMaxName = 64;
 constexpr size_t kMaxPassword = 64;
+/// A guest's password: 128 random bits as hex.
+constexpr size_t kGuestPasswordLength = 32;
 
 HttpReply sdkReply(int status, const Json::Value& value) {
     Json::StreamWriterBuilder writer;
@@ -147,12 +146,14 @@ HttpReply htmlPage(const std::string& body) {
 
 }  // namespace
 
-SdkService::SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened, PaymentTaken paymentTaken)
+SdkService::SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened, PaymentTaken paymentTaken,
+                       CreationBudget* budget)
     : m_payMessages(data.payMessages),
       m_payChannels(data.payChannels),
       m_payHelp(data.payHelp),
       m_payTel(data.payTel),
-      m_log(std::move(log)), m_sessionOpened(std::move(sessionOpened)), m_paymentTaken(std::move(paymentTaken)) {
+      m_log(std::move(log)), m_budget(budget), m_sessionOpened(std::move(sessionOpened)),
+      m_paymentTaken(std::move(paymentTaken)) {
     for (const SdkAccount& account : data.accounts) m_passwords[account.name] = account.password;
 }
 
@@ -181,8 +182,8 @@ HttpReply SdkService::handle(const HttpRequest& request) {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (endpoint == "lgn.lg") return login(form);
-    if (endpoint == "reg.lg") return registerAccount(form);
-    if (endpoint == "alg.lg") return guest();
+    if (endpoint == "reg.lg") return registerAccount(form, request.source);
+    if (endpoint == "alg.lg") return guest(request.source);
     if (endpoint == "cpd.do") return changePassword(form);
     if (endpoint == "dsyn.do") return deviceRecord(form);
     if (endpoint == "gpl.do") return payChannels();
@@ -365,31 +366,34 @@ HttpReply SdkService::login(const Form& form) {
     return sdkReply(200, body);
 }
 
-HttpReply SdkService::registerAccount(const Form& form) {
+bool SdkService::mayCreate(const std::string& source, CreationBudget::Kind kind, const char* what) {
+    if (m_budget == nullptr || m_budget->take(source, kind)) return true;
+    m_log(std::string("sdk ") + what + " refused: its source made as many accounts as it may for now");
+    return false;
+}
+
+HttpReply SdkService::registerAccount(const Form& form, const std::string& source) {
     const std::string& name = form.at("loginName");
     const std::string& password = form.at("password");
     if (name.empty() || password.empty() || name.size() > kMaxName || password.size() > kMaxPassword) return codes(3);
     if (m_passwords.count(name) != 0) return codes(2);
-    if (m_registered >= kMaxRegistered) {
-        m_log("sdk registration refused: " + std::to_string(kMaxRegistered) + " accounts registered already");
-        return codes(1);
-    }
-    ++m_registered;
+    if (!mayCreate(source, CreationBudget::Kind::SdkAccount, "registration")) return codes(1);
     m_passwords[name] = password;
     return codes(0);
 }
 
-HttpReply SdkService::guest() {
+HttpReply SdkService::guest(const std::string& source) {
+    if (!mayCreate(source, CreationBudget::Kind::SdkGuest, "guest")) return codes(1);
     std::string name;
-    while (m_nextGuest <= kMaxGuests) {
-        const std::string digits = std::to_string(1000000 + m_nextGuest++);
-        if (m_passwords.count("g" + digits) == 0) {
-            name = "g" + digits;
-            break;
-        }
+    do name = "g" + std::to_string(1000000 + m_nextGuest++);
+    while (m_passwords.count(name) != 0);
+    // The guest's only secret: nothing about the name tells it.
+    const std::string password = secretHex(kGuestPasswordLength);
+    if (password.empty()) {
+        m_log("sdk guest refused: no random bytes for its password");
+        --m_nextGuest;
+        return codes(1);
     }
-    if (name.empty()) return codes(1);
-    const std::string password = "p" + name.substr(1);
     m_passwords[name] = password;
     Json::Value body(Json::objectValue);
     body["codes"].append(0);

@@ -16,7 +16,8 @@
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
 // Replies carry "codes". The accounts start from the world's "sdk" data and
 // live in memory, bounded: registration keeps names and passwords of up to 64
-// bytes (3 beyond) and takes 10,000 accounts in a run (1 beyond).
+// bytes (3 beyond); guests and registrations are made as far as the source's
+// creation budget allows (1 beyond).
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CreationBudget.h"
 #include "Log.h"
 #include "WorldData.h"
 #include "net/HttpServer.h"
@@ -47,9 +49,10 @@ public:
     /// each order is paid once.
     using PaymentTaken = std::function<void(uint32_t roleId, uint32_t yuan)>;
 
-    /// `log` is not owned and outlives the service.
+    /// `log` is not owned and outlives the service; so is `budget`, which
+    /// bounds the guests and registrations each source makes (null: unbounded).
     SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened = nullptr,
-               PaymentTaken paymentTaken = nullptr);
+               PaymentTaken paymentTaken = nullptr, CreationBudget* budget = nullptr);
 
     /// Answers a request whose path starts with kBase.
     peernet::HttpReply handle(const peernet::HttpRequest& request);
@@ -68,8 +71,10 @@ private:
     using Form = std::map<std::string, std::string>;
 
     peernet::HttpReply login(const Form& form);
-    peernet::HttpReply registerAccount(const Form& form);
-    peernet::HttpReply guest();
+    peernet::HttpReply registerAccount(const Form& form, const std::string& source);
+    peernet::HttpReply guest(const std::string& source);
+    /// Whether `source` may make one more account of `kind`; logs a refusal.
+    bool mayCreate(const std::string& source, CreationBudget::Kind kind, const char* what);
     peernet::HttpReply changePassword(const Form& form);
     peernet::HttpReply deviceRecord(const Form& form);
     peernet::HttpReply payMessages();
@@ -107,10 +112,9 @@ private:
     std::vector<std::string> m_transactionNumbers;
     std::vector<OpenOrder> m_openOrders;
     unsigned m_nextOrder = 1;
-    unsigned m_nextGuest = 1;
-    /// Named accounts registered in this run.
-    size_t m_registered = 0;
+    unsigned long long m_nextGuest = 1;
     LogSink m_log;
+    CreationBudget* m_budget;
     SessionOpened m_sessionOpened;
     PaymentTaken m_paymentTaken;
 };

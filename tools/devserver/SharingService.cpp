@@ -15,8 +15,19 @@
 namespace devserver {
 namespace {
 
-/// Store transactions kept at most, as the posts and texts are bounded.
+/// Store transactions kept at most for one account, as the posts and texts
+/// are bounded.
 constexpr size_t kMaxTransactions = 100;
+/// A receipt: 160 random bits as hex, nothing anyone could guess.
+constexpr size_t kReceiptLength = 40;
+
+peernet::HttpReply refuseWithoutSession() {
+    Json::Value out(Json::objectValue);
+    out["error"] = "no game session";
+    peernet::HttpReply reply = jsonpeer::jsonReply(out);
+    reply.status = 403;
+    return reply;
+}
 
 }  // namespace
 
@@ -24,16 +35,25 @@ using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
 using jsonpeer::readObject;
 
-SharingService::SharingService(const World& world, LogSink log, LetterSink letters, StoreCredit credit)
-    : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)), m_credit(std::move(credit)) {
-    for (const StoreUnfinished& purchase : world.store.unfinished)
-        keep({purchase.id, purchase.product, purchase.receipt, false});
+SharingService::SharingService(const World& world, LogSink log, LetterSink letters, StoreCredit credit,
+                               SessionOwner owners)
+    : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)), m_credit(std::move(credit)),
+      m_owners(std::move(owners)) {}
+
+void SharingService::resolveOwners(const std::function<uint32_t(const std::string& account)>& accidOf) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const StoreUnfinished& purchase : m_world.store.unfinished) {
+        const uint32_t owner = accidOf(purchase.account);
+        if (owner == 0) continue;  // the world's reader names only its own accounts
+        keep({purchase.id, purchase.product, purchase.receipt, false, owner});
+    }
 }
 
 bool SharingService::keep(Transaction transaction) {
-    if (m_transactions.size() >= kMaxTransactions) {
+    const auto owned = [&](const Transaction& t) { return t.owner == transaction.owner; };
+    if (static_cast<size_t>(std::count_if(m_transactions.begin(), m_transactions.end(), owned)) >= kMaxTransactions) {
         const auto gone = std::find_if(m_transactions.begin(), m_transactions.end(),
-                                       [](const Transaction& t) { return t.finished; });
+                                       [&](const Transaction& t) { return owned(t) && t.finished; });
         if (gone == m_transactions.end()) return false;
         // A receipt no longer kept is one never issued: it is not credited again.
         m_credited.erase(gone->receipt);
@@ -64,6 +84,21 @@ peernet::HttpReply SharingService::handle(const peernet::HttpRequest& request) {
 peernet::HttpReply SharingService::store(const std::string& what, const std::string& body) {
     Json::Value in;
     if (auto refused = readObject(body, in)) return *refused;
+    if (what != "products" && what != "payments" && what != "transactions" && what != "finish")
+        return badRequest("no such store path");
+    // The store's catalogue is anyone's; a purchase and what follows it are
+    // the buyer's own.
+    if (what == "products") return storeFor(0, what, in);
+    const Json::Value& session = in["session"];
+    const uint32_t owner = session.isString() && m_owners ? m_owners(session.asString()) : 0;
+    if (owner == 0) {
+        m_log("store: " + what + " refused: no game session");
+        return refuseWithoutSession();
+    }
+    return storeFor(owner, what, in);
+}
+
+peernet::HttpReply SharingService::storeFor(uint32_t owner, const std::string& what, const Json::Value& in) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Json::Value out(Json::objectValue);
     if (what == "products") {
@@ -91,10 +126,13 @@ peernet::HttpReply SharingService::store(const std::string& what, const std::str
         Json::Value& t = out["transaction"];
         t["id"] = "t" + std::to_string(m_nextTransaction++);
         t["product"] = id;
-        Transaction transaction{t["id"].asString(), id, "receipt-" + t["id"].asString() + "-" + id, false};
-        if (product(id) == nullptr || !keep(transaction)) {
-            if (product(id) != nullptr)
-                m_log("store: purchase refused: " + std::to_string(kMaxTransactions) + " transactions are unfinished");
+        Transaction transaction{t["id"].asString(), id, secretHex(kReceiptLength), false, owner};
+        const bool sold = product(id) != nullptr;
+        if (!sold || transaction.receipt.empty() || !keep(transaction)) {
+            if (sold)
+                m_log(transaction.receipt.empty() ? std::string("store: purchase refused: no random bytes for a receipt")
+                                                  : "store: purchase refused: " + std::to_string(kMaxTransactions) +
+                                                            " transactions of the buyer are unfinished");
             t["state"] = 2;
             t["error"] = 0;
             return jsonReply(out);
@@ -107,7 +145,7 @@ peernet::HttpReply SharingService::store(const std::string& what, const std::str
     if (what == "transactions") {
         out["transactions"] = Json::Value(Json::arrayValue);
         for (const Transaction& t : m_transactions) {
-            if (t.finished) continue;
+            if (t.finished || t.owner != owner) continue;
             Json::Value item;
             item["id"] = t.id;
             item["state"] = 1;
@@ -117,16 +155,13 @@ peernet::HttpReply SharingService::store(const std::string& what, const std::str
         }
         return jsonReply(out);
     }
-    if (what == "finish") {
-        if (!in["id"].isString()) return badRequest("\"id\" must be a text");
-        for (Transaction& t : m_transactions) {
-            if (t.id != in["id"].asString() || t.finished) continue;
-            t.finished = true;
-            m_log("store: finished " + t.id);
-        }
-        return jsonReply(out);
+    if (!in["id"].isString()) return badRequest("\"id\" must be a text");
+    for (Transaction& t : m_transactions) {
+        if (t.id != in["id"].asString() || t.finished || t.owner != owner) continue;
+        t.finished = true;
+        m_log("store: finished " + t.id);
     }
-    return badRequest("no such store path");
+    return jsonReply(out);
 }
 
 peernet::HttpReply SharingService::messaging(const std::string& body) {
@@ -161,9 +196,10 @@ bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::R
                 return true;
             }
             std::lock_guard<std::mutex> lock(m_mutex);
+            // Another account's receipt is one never issued to this role.
             const Transaction* issued = nullptr;
             for (const Transaction& t : m_transactions)
-                if (t.receipt == receipt) issued = &t;
+                if (t.receipt == receipt && t.owner == account->account.accid) issued = &t;
             if (issued == nullptr) {
                 replier.send(10191, BodyWriter().u8(2).string(receipt).bytes());
                 return true;

@@ -12,7 +12,10 @@
 // (11810 -> 11811, after the world's reward letter, once per account) and the share reward (11812 -> 11813; a share type
 // already rewarded answers 2; a new one pays the role level x 10 + 1000 coins,
 // 10109, while the role has paying shares left, whose new count goes out in
-// 10123). Requests it cannot read are answered 400 on
+// 10123). A store transaction belongs to the account whose game session
+// bought it (each store request names the session: "session", the login
+// ticket): only that account lists, finishes and redeems it, and its receipt
+// is random. Requests it cannot read are answered 400 on
 // HTTP and left unanswered (one log line) on the game port. Every message of
 // the game side is logged by its id; receipts never are.
 
@@ -30,6 +33,10 @@
 #include <utility>
 #include <vector>
 
+namespace Json {
+class Value;
+}
+
 namespace devserver {
 
 class SharingService {
@@ -43,7 +50,17 @@ public:
     /// gives the pushes that tell the client, in their order.
     using StoreCredit = std::function<std::vector<Broadcast>(AccountEntry&, const SdkPayItem*, uint32_t)>;
 
-    SharingService(const World& world, LogSink log, LetterSink letters = nullptr, StoreCredit credit = nullptr);
+    /// The account whose game session `session` is (the login ticket of its
+    /// latest login, still valid), 0 for none.
+    using SessionOwner = std::function<uint32_t(const std::string& session)>;
+
+    /// `owners`: how the store knows whose a request is; without it every
+    /// store request is refused as without a session.
+    SharingService(const World& world, LogSink log, LetterSink letters = nullptr, StoreCredit credit = nullptr,
+                   SessionOwner owners = nullptr);
+    /// The accounts of the world by name (for the owners of the world's
+    /// unfinished purchases).
+    void resolveOwners(const std::function<uint32_t(const std::string& account)>& accidOf);
 
     /// Whether the HTTP path is one of its peers'.
     static bool handles(const std::string& path);
@@ -58,13 +75,19 @@ private:
         std::string product;
         std::string receipt;
         bool finished = false;
+        /// The account whose session bought it: the only one that sees,
+        /// finishes and redeems it.
+        uint32_t owner = 0;
     };
     peernet::HttpReply store(const std::string& what, const std::string& body);
+    /// The store's answers for the account `owner` (not 0).
+    peernet::HttpReply storeFor(uint32_t owner, const std::string& what, const Json::Value& in);
     peernet::HttpReply messaging(const std::string& body);
     const StoreProduct* product(const std::string& id) const;
-    /// Keeps a new transaction; beyond the bound the oldest finished one goes,
-    /// and its receipt with it. False (nothing kept) when every one kept is
-    /// unfinished: a purchase is refused rather than one paid for lost.
+    /// Keeps a new transaction; beyond its owner's bound the owner's oldest
+    /// finished one goes, and its receipt with it. False (nothing kept) when
+    /// every one the owner has is unfinished: a purchase is refused rather
+    /// than one paid for lost, and no buyer's purchases crowd out another's.
     bool keep(Transaction transaction);
 
     const World& m_world;
@@ -74,6 +97,7 @@ private:
     std::set<std::string> m_credited;
     LetterSink m_letters;
     StoreCredit m_credit;
+    SessionOwner m_owners;
     /// Share types rewarded, by account id.
     std::set<std::pair<uint32_t, uint16_t>> m_rewardedShares;
     /// Accounts whose binding reward letter was sent.

@@ -3005,8 +3005,12 @@ void readStore(Checker& c, const Json::Value& root, World& world) {
     if (const Json::Value* unfinished = c.array(store, "unfinished", "\"store\"", false)) {
         for (const Json::Value& entry : *unfinished) {
             if (!c.isObject(entry, "an unfinished purchase")) continue;
-            c.onlyKeys(entry, "an unfinished purchase", {"id", "product", "receipt"});
+            c.onlyKeys(entry, "an unfinished purchase", {"id", "product", "receipt", "account"});
             StoreUnfinished purchase;
+            c.text(entry, "account", "an unfinished purchase", purchase.account, true);
+            const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                           [&](const Account& a) { return a.name == purchase.account; });
+            if (!known) c.fault(entry, "an unfinished purchase names no account of the world as its buyer");
             c.text(entry, "id", "an unfinished purchase", purchase.id, true);
             c.text(entry, "product", "an unfinished purchase", purchase.product, true);
             c.text(entry, "receipt", "an unfinished purchase", purchase.receipt, true);

@@ -1253,6 +1253,8 @@ struct StoreProduct {
 
 /// A purchased store transaction the store still holds unfinished.
 struct StoreUnfinished {
+    /// The account that bought it: the only one the store hands it to.
+    std::string account;
     std::string id;
     std::string product;
     std::string receipt;

@@ -10,13 +10,9 @@
 
 namespace devserver {
 
-std::string randomHex(size_t length) {
-    std::vector<unsigned char> bytes((length + 1) / 2);
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // The system source failed; a seeded engine still gives distinct tickets.
-        std::random_device device;
-        for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
-    }
+namespace {
+
+std::string hexOf(const std::vector<unsigned char>& bytes, size_t length) {
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned char b : bytes) {
@@ -25,6 +21,24 @@ std::string randomHex(size_t length) {
     }
     out.resize(length);
     return out;
+}
+
+}  // namespace
+
+std::string randomHex(size_t length) {
+    std::vector<unsigned char> bytes((length + 1) / 2);
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        // The system source failed; a seeded engine still gives distinct tickets.
+        std::random_device device;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
+    }
+    return hexOf(bytes, length);
+}
+
+std::string secretHex(size_t length) {
+    std::vector<unsigned char> bytes((length + 1) / 2);
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::string();
+    return hexOf(bytes, length);
 }
 
 WorldState::WorldState(World world, Salts salts) : m_world(std::move(world)), m_salts(std::move(salts)) {
@@ -61,9 +75,20 @@ AccountEntry* WorldState::findById(uint32_t accid) {
     return nullptr;
 }
 
+AccountEntry* WorldState::findBySession(const std::string& ticket) {
+    if (ticket.empty()) return nullptr;
+    const uint32_t now = systemNow();
+    for (AccountEntry& entry : m_accounts) {
+        if (entry.ticket == ticket && entry.validTime >= now) return &entry;
+    }
+    return nullptr;
+}
+
 void WorldState::makeRoom() {
     for (auto it = m_accounts.begin(); m_made >= kMaxMadeAccounts && it != m_accounts.end();) {
-        if (!it->madeWhileRunning || (m_inUse && m_inUse(*it))) {
+        // A role is a player's: its account is never dropped (what one
+        // source may make is bounded where accounts are made instead).
+        if (!it->madeWhileRunning || it->account.role || (m_inUse && m_inUse(*it))) {
             ++it;
             continue;
         }

@@ -3,8 +3,9 @@
 // The live state behind both protocol sides: the world read at start, the
 // accounts created while running (they live until the server stops), the
 // login tickets issued over HTTP, and what was recorded. Accounts made while
-// running are bounded: beyond the bound the oldest not in play goes, as the
-// posts and texts do. Every member is
+// running are bounded: beyond the bound the oldest without a role and not
+// in play goes; an account that owns a role is never dropped (how many
+// accounts one source makes is bounded where they are made, CreationBudget). Every member is
 // guarded by `mutex`; callers lock it for the whole of one request.
 
 #include "SettingsHandOff.h"
@@ -51,6 +52,9 @@ public:
     /// The account of the publisher SDK's account of that name.
     AccountEntry* findSdkAccount(const std::string& name);
     AccountEntry* findById(uint32_t accid);
+    /// The account whose game session this is: `ticket` is the ticket of its
+    /// latest HTTP login and still valid; null otherwise (an empty one too).
+    AccountEntry* findBySession(const std::string& ticket);
     /// Adds a game account made while running with a fresh account id; the
     /// reference stays valid until the account goes beyond the bound.
     AccountEntry& addAccount(const std::string& name, const std::string& passwordKey, bool guest);
@@ -60,8 +64,8 @@ public:
     /// Tells whether an account is in play (logged in on a connection): such
     /// an account is never dropped to make room. Set by the game service.
     void setAccountInUse(std::function<bool(const AccountEntry&)> inUse) { m_inUse = std::move(inUse); }
-    /// Accounts made while running that are kept at most; beyond them the
-    /// oldest not in play goes.
+    /// Accounts made while running without a role that are kept at most;
+    /// beyond them the oldest not in play goes.
     static constexpr size_t kMaxMadeAccounts = 1000;
     /// A new guest: name "guest<n>", a random password.
     AccountEntry& addGuest();
@@ -80,8 +84,8 @@ public:
 private:
     World m_world;
     Salts m_salts;
-    /// Drops the oldest account made while running that is not in play, once
-    /// they fill the bound.
+    /// Drops the oldest accounts made while running that own no role and are
+    /// not in play, once the accounts made fill the bound.
     void makeRoom();
 
     /// A list: dropping an account leaves the others where they are.
@@ -95,5 +99,9 @@ private:
 
 /// Random lower-case hex text of `length` digits from the system's random source.
 std::string randomHex(size_t length);
+/// Random lower-case hex text of `length` digits from the cryptographic
+/// source alone, for a secret a player keeps (a password): empty when that
+/// source fails, so no weaker secret is ever handed out.
+std::string secretHex(size_t length);
 
 }  // namespace devserver

@@ -15,6 +15,7 @@
 #include "model/base/PayMentViewBridge.h"
 #include "model/base/RechargePort.h"
 #include "model/base/RewardPopupPort.h"
+#include "model/login/QD_ServerList.h"
 #include "model/battle/FightEnergyOffer.h"
 #include "model/player/ItemManager.h"
 #include "model/player/QD_RoleData.h"
@@ -129,6 +130,8 @@ PaymentViewController* makePaymentController() { return new PaymentViewControlle
 void observeStore()
 {
     StoreClient& store = StoreClient::shared();
+    // The store knows the buyer by his game session.
+    store.setSessionSource([] { return QD_ServerList::getInstance()->getLoginTicket(); });
     if (!store.isObserving(MyStoreObserver::instance())) store.addObserver(MyStoreObserver::instance());
 }
 

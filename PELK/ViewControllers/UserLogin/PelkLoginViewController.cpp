@@ -252,17 +252,19 @@ void PelkLoginViewController::startLogin(const std::string& name, const std::str
 
 void PelkLoginViewController::moveToFront(const std::string& name)
 {
-    // The lists as stored now (the login may have put a new name first).
-    m_userList = PelkUserService::savedUserNames();
-    m_passwordList = PelkUserService::savedPasswords();
-    const size_t n = savedCount();
-    const auto found = std::find(m_userList.begin(), m_userList.begin() + static_cast<long>(n), name);
-    const size_t index = static_cast<size_t>(found - m_userList.begin());
-    if (index == 0 || index >= n) return;
-    std::swap(m_userList[0], m_userList[index]);
-    std::swap(m_passwordList[0], m_passwordList[index]);
-    PelkUserService::storeSavedAccounts(m_userList, m_passwordList);
-    PelkUserDefaults::standardUserDefaults().synchronize();
+    // The lists as stored now (the login may have put a new name first, and
+    // another client on the folder may have saved one).
+    PelkUserService::updateSavedAccounts([&](std::vector<std::string>& names, std::vector<std::string>& passwords) {
+        const size_t n = std::min(names.size(), passwords.size());
+        const auto found = std::find(names.begin(), names.begin() + static_cast<long>(n), name);
+        const size_t index = static_cast<size_t>(found - names.begin());
+        if (index != 0 && index < n) {
+            std::swap(names[0], names[index]);
+            std::swap(passwords[0], passwords[index]);
+        }
+        m_userList = names;
+        m_passwordList = passwords;
+    });
 }
 
 void PelkLoginViewController::startRegister(const std::string& name, const std::string& password)
@@ -304,13 +306,15 @@ void PelkLoginViewController::guestRegistered(const std::string& name, const std
     m_loginDialog->textFieldUsername()->setText(name);
     m_loginDialog->textFieldPassword()->setText(password);
     // Appended at the shorter list's end, so the two stay paired.
-    const size_t n = savedCount();
-    m_userList.resize(n);
-    m_passwordList.resize(n);
-    m_userList.push_back(name);
-    m_passwordList.push_back(password);
-    PelkUserService::storeSavedAccounts(m_userList, m_passwordList);
-    PelkUserDefaults::standardUserDefaults().synchronize();
+    PelkUserService::updateSavedAccounts([&](std::vector<std::string>& names, std::vector<std::string>& passwords) {
+        const size_t n = std::min(names.size(), passwords.size());
+        names.resize(n);
+        passwords.resize(n);
+        names.push_back(name);
+        passwords.push_back(password);
+        m_userList = names;
+        m_passwordList = passwords;
+    });
     if (m_waitingDialog) m_waitingDialog->setAutoLoginDelegate(nullptr);
     m_waitingDialog = makeWaitingDialog();
     showAutoLoginDialog();
@@ -338,14 +342,14 @@ void PelkLoginViewController::startModifyPassword(const std::string& oldPassword
 void PelkLoginViewController::passwordChanged()
 {
     const std::string name = m_loginDialog->getUserName();
-    const size_t n = savedCount();
-    const auto found = std::find(m_userList.begin(), m_userList.begin() + static_cast<long>(n), name);
-    const size_t index = static_cast<size_t>(found - m_userList.begin());
-    if (index < n) {
-        m_passwordList[index] = m_newPassword;
-        PelkUserService::storeSavedAccounts(m_userList, m_passwordList);
-        PelkUserDefaults::standardUserDefaults().synchronize();
-    }
+    PelkUserService::updateSavedAccounts([&](std::vector<std::string>& names, std::vector<std::string>& passwords) {
+        const size_t n = std::min(names.size(), passwords.size());
+        const auto found = std::find(names.begin(), names.begin() + static_cast<long>(n), name);
+        const size_t index = static_cast<size_t>(found - names.begin());
+        if (index < n) passwords[index] = m_newPassword;
+        m_userList = names;
+        m_passwordList = passwords;
+    });
     if (m_modifyDialog) {
         m_modifyDialog->setDelegate(nullptr);
         m_modifyDialog->removeFromSuperview();

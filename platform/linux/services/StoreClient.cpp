@@ -133,9 +133,17 @@ void StoreClient::alertClicked(int tag, int buttonIndex)
     deliver({cancelled}, nullptr);
 }
 
-void StoreClient::charge(const std::string& product)
+Json::Value StoreClient::buyerBody() const
 {
     Json::Value body(Json::objectValue);
+    const std::string session = m_session ? m_session() : std::string();
+    if (!session.empty()) body["session"] = session;
+    return body;
+}
+
+void StoreClient::charge(const std::string& product)
+{
+    Json::Value body = buyerBody();
     body["product"] = product;
     std::weak_ptr<int> generation = m_generation;
     peerservice::post(base(), "payments", body, [this, product, generation](bool ok, const Json::Value& answer) {
@@ -151,7 +159,7 @@ void StoreClient::charge(const std::string& product)
             transaction.productIdentifier = product;
         }
         deliver({transaction}, nullptr);
-    });
+    }, true);
 }
 
 void StoreClient::addObserver(StoreTransactionObserver* observer)
@@ -160,7 +168,7 @@ void StoreClient::addObserver(StoreTransactionObserver* observer)
     if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         m_observers.push_back(observer);
     std::weak_ptr<int> generation = m_generation;
-    peerservice::post(base(), "transactions", Json::Value(Json::objectValue),
+    peerservice::post(base(), "transactions", buyerBody(),
                       [this, observer, generation](bool ok, const Json::Value& answer) {
                           if (generation.expired() || !ok) return;
                           const Json::Value& list = answer["transactions"];
@@ -175,7 +183,8 @@ void StoreClient::addObserver(StoreTransactionObserver* observer)
                                   engine::CCLog("store: unfinished transaction dropped: %s", why.c_str());
                           }
                           if (!transactions.empty()) deliver(transactions, observer);
-                      });
+                      },
+                      true);
 }
 
 void StoreClient::removeObserver(StoreTransactionObserver* observer)
@@ -191,11 +200,14 @@ bool StoreClient::isObserving(const StoreTransactionObserver* observer) const
 void StoreClient::finishTransaction(const StoreTransaction& transaction)
 {
     if (transaction.identifier.empty()) return;
-    Json::Value body(Json::objectValue);
+    Json::Value body = buyerBody();
     body["id"] = transaction.identifier;
-    peerservice::post(base(), "finish", body, [](bool ok, const Json::Value&) {
-        if (!ok) engine::CCLog("store: the store did not confirm a finished transaction");
-    });
+    peerservice::post(
+            base(), "finish", body,
+            [](bool ok, const Json::Value&) {
+                if (!ok) engine::CCLog("store: the store did not confirm a finished transaction");
+            },
+            true);
 }
 
 void StoreClient::deliver(const std::vector<StoreTransaction>& transactions, StoreTransactionObserver* only)

@@ -13,16 +13,23 @@
 // answer to the product request gave them; a cancelled one ends as a failed
 // transaction with error 2.
 //
+// The store knows its buyer as the player's game session: every request
+// after the product one names it ("session", the game login's ticket, from
+// the source the game installs), so the store hands a player only his own
+// purchases and receipts; these requests go only to a peer secrets may
+// travel to.
+//
 // Peer exchanges (JSON objects, POST to base + path):
-//   "products"      {"products": [ids]}  -> {"products": [the ids that are products],
-//                                            "offers": [{"id", "title", "price"}] (optional)}
-//   "payments"      {"product": id}      -> {"transaction": T}
-//   "transactions"  {}                   -> {"transactions": [T, ...]} (unfinished)
-//   "finish"        {"id": id}           -> {}
+//   "products"      {"products": [ids]}           -> {"products": [the ids that are products],
+//                                                     "offers": [{"id", "title", "price"}] (optional)}
+//   "payments"      {"product": id, "session"}    -> {"transaction": T}
+//   "transactions"  {"session"}                   -> {"transactions": [T, ...]} (the buyer's unfinished)
+//   "finish"        {"id": id, "session"}         -> {}
 // where T = {"id", "state" (1 purchased, 2 failed, 3 restored), "product",
 // "receipt" (purchased), "error" (failed; 2 cancelled), "originalProduct"
 // (restored)}.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +92,9 @@ public:
     bool isObserving(const StoreTransactionObserver* observer) const;
     /// Tells the store the transaction is done; it is not handed over again.
     void finishTransaction(const StoreTransaction& transaction);
+    /// Where the buyer's game session comes from (its text is sent as
+    /// "session"); without a source, or while it gives "", none is sent.
+    void setSessionSource(std::function<std::string()> source) { m_session = std::move(source); }
 
     /// Reads a transaction of the peer; false (with the reason) when it has
     /// no identifier or an unknown state.
@@ -112,6 +122,10 @@ private:
     int m_nextConfirmation = 1;
 
     std::vector<StoreTransactionObserver*> m_observers;
+    /// A body naming the buyer's session.
+    Json::Value buyerBody() const;
+
+    std::function<std::string()> m_session;
     /// Raised by resetForTests; answers of an older generation are dropped.
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };

@@ -5,6 +5,7 @@
 
 #include "DevServer.h"
 
+#include "CreationBudget.h"
 #include "DevServerTestKit.h"
 #include "Log.h"
 #include "WorldState.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-TEST(DevServerAccountBound, TheOldestAccountMadeWhileRunningGoesUnlessItIsInPlay) {
+TEST(DevServerAccountBound, TheOldestAccountMadeWhileRunningGoesUnlessItIsInPlayOrOwnsARole) {
     devserver::WorldState state(devtest::world(), devtest::testSalts());
     const devserver::AccountEntry& oldest = state.addGuest();
     const std::string oldestName = oldest.account.name;
@@ -27,6 +28,11 @@ TEST(DevServerAccountBound, TheOldestAccountMadeWhileRunningGoesUnlessItIsInPlay
     const devserver::AccountEntry* playing = &state.addGuest();
     const std::string playingName = playing->account.name;
     state.setAccountInUse([&](const devserver::AccountEntry& entry) { return &entry == playing; });
+    // A player who made a role and left: his account is his role's.
+    devserver::AccountEntry& owner = state.addGuest();
+    owner.account.role.emplace();
+    owner.account.role->name = "Wren";
+    const std::string ownerName = owner.account.name;
     state.openSdkSession("g1000001", "token-1");
     for (size_t i = 0; i < devserver::WorldState::kMaxMadeAccounts; ++i) state.addAccount("made_" + std::to_string(i), "k", false);
 
@@ -34,11 +40,47 @@ TEST(DevServerAccountBound, TheOldestAccountMadeWhileRunningGoesUnlessItIsInPlay
     EXPECT_EQ(nullptr, state.findById(oldestId));
     EXPECT_EQ(nullptr, state.findSdkAccount("g1000001")) << "the SDK's made ones go in turn too";
     EXPECT_EQ(playing, state.findByName(playingName)) << "one in play stays, where it was";
+    EXPECT_EQ(&owner, state.findByName(ownerName)) << "one that owns a role stays, offline or not";
+    EXPECT_EQ(&owner, state.findByRoleName("Wren"));
     EXPECT_NE(nullptr, state.findByName("ivo")) << "the world's accounts stay";
     EXPECT_NE(nullptr, state.findByName("liora"));
     EXPECT_NE(nullptr, state.findByName("made_" + std::to_string(devserver::WorldState::kMaxMadeAccounts - 1)));
     // A new account after the oldest went gets an id of its own.
     EXPECT_GT(state.addGuest().account.accid, oldestId);
+}
+
+// A flood of new accounts from one source is held to that source's budget:
+// the burst goes through, then guests, created accounts and the SDK's guests
+// and registrations alike are refused, and the players already there play on.
+TEST(DevServerAccountBound, AFloodOfNewAccountsFromOneSourceIsHeldToItsBudget) {
+    devserver::DevServer server{devtest::world(), devtest::testSalts(), [](const std::string&) {}};
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    const int port = server.httpPort();
+    size_t made = 0;
+    long refusal = 0;
+    for (int i = 0; i < 300 && refusal == 0; ++i) {
+        const devtest::HttpResult guest = devtest::get(port, "/guest?macaddr=m&devid=d&version=1.2");
+        if (guest.status == 200 && guest.json["result"].asInt() == 1) ++made;
+        else refusal = guest.status;
+    }
+    EXPECT_EQ(429, refusal) << "the flood is refused once the budget is spent";
+    EXPECT_GE(made, static_cast<size_t>(devserver::CreationBudget::kBurst));
+    EXPECT_LE(made, static_cast<size_t>(devserver::CreationBudget::kBurst) + 10) << "not much beyond the burst";
+
+    const std::string digest = devtest::md5("pw" + devtest::testSalts().password);
+    EXPECT_EQ(429, devtest::get(port, "/create/?account=flood_1&password=" + digest).status);
+    const std::string sdkForm = "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS";
+    EXPECT_EQ(1, devtest::post(port, "/iossrv/alg.lg", sdkForm).json["codes"][0].asInt());
+    EXPECT_EQ(1, devtest::post(port, "/iossrv/reg.lg", "loginName=flood_2&password=pw&" + sdkForm)
+                         .json["codes"][0]
+                         .asInt());
+    // The world's players log in as before.
+    devtest::GameClient client(server.gamePort());
+    devtest::Reply accepted = devtest::login(server, client, "ivo", "spark");
+    uint16_t result = 0;
+    ASSERT_TRUE(accepted.buffer.ReadUINT16(&result));
+    EXPECT_EQ(1, result);
 }
 
 class DevServerStoreBound : public ::testing::Test {
@@ -47,9 +89,13 @@ protected:
         std::string error;
         ASSERT_TRUE(server.start(error)) << error;
     }
+    /// A store request in Ivo's game session.
     devtest::HttpResult store(const std::string& path, const std::string& body) {
-        return devtest::post(server.httpPort(), "/store/" + path, body);
+        if (session.empty()) session = devtest::httpLogin(server, "ivo", "spark").json["login_ticket"].asString();
+        const std::string named = "{\"session\":\"" + session + "\"" + (body == "{}" ? "" : ",");
+        return devtest::post(server.httpPort(), "/store/" + path, named + body.substr(1));
     }
+    std::string session;
 
     devserver::DevServer server{
         devtest::world(devtest::worldWith(R"("store": { "products": [ { "id": "7", "diamonds": 60 } ] })")),

@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "MailService.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,35 @@ TEST_F(DevServerMail, AnUnknownNameOrAnEmptyLetterIsRefusedAndALetterReachesItsR
     const std::vector<uint64_t> uids = letterUids(personal, 2);
     ASSERT_EQ(3u, uids.size());
     EXPECT_GT(uids[0], 32u) << "a new uid, newest first";
+}
+
+// Letters longer than the client's window lets a player write are refused,
+// so no sender can make another role's mail page larger than a frame holds:
+// the page comes whole and the connection stays in step.
+TEST_F(DevServerMail, AnOversizedLetterIsRefusedAndTheMailPageStaysOneReadableFrame) {
+    auto letter = [](const std::string& content) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT32(0);
+            devtest::writeString(b, "Ivo");
+            devtest::writeString(b, content);
+        };
+    };
+    for (const size_t size : {size_t{34000}, size_t{38000}, size_t{85}}) {
+        Reply sent = call(11410, 11411, letter(std::string(size, 'x')));
+        EXPECT_EQ(3, u8(sent)) << size << " bytes";
+    }
+    const std::string longest(devserver::MailService::kMaxLetterBytes, 'y');
+    std::vector<Reply> delivered = exchange(11410, 11411, letter(longest));
+    ASSERT_FALSE(delivered.empty());
+    EXPECT_EQ(1, u8(delivered.back())) << "a letter as long as the window takes";
+
+    Reply personal = call(11401, 11402, list(2, 0));
+    ASSERT_EQ(11402, personal.id);
+    EXPECT_EQ(3u, letterUids(personal, 2).size());
+    EXPECT_EQ(5, u16(personal));
+    for (int i = 0; i < 5; ++i) u8(personal);
+    EXPECT_EQ(0u, personal.buffer.remaining()) << "nothing past the counts";
+    EXPECT_EQ(unread(), (std::vector<int>{1, 0, 0, 2, 1})) << "the connection is still in step";
 }
 
 TEST_F(DevServerMail, ReportsComeNewestFirstInPagesAndReplayTheRecordedFight) {

@@ -77,7 +77,6 @@ TEST_F(DevServerSdk, GuestsPasswordChangesRecordsAndPayMessages) {
     const std::string password = guest.json["password"].asString();
     ASSERT_EQ(name.size(), 8u);
     EXPECT_EQ(name[0], 'g');
-    EXPECT_EQ(password, "p" + name.substr(1));
     EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm(name, password))));
     EXPECT_NE(name, post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS")
                         .json["username"]
@@ -102,6 +101,27 @@ TEST_F(DevServerSdk, GuestsPasswordChangesRecordsAndPayMessages) {
         EXPECT_EQ(line.find("old_pass1"), std::string::npos) << line;
         EXPECT_EQ(line.find("new_pass1"), std::string::npos) << line;
         EXPECT_EQ(line.find(password), std::string::npos) << line;
+    }
+}
+
+// A guest's password is its only secret: knowing how guests are named tells
+// nothing of it, and no two guests share one.
+TEST_F(DevServerSdk, AGuestsPasswordIsRandomAndNotTheNamesDigits) {
+    const int port = server.httpPort();
+    std::vector<std::string> passwords;
+    for (int i = 0; i < 3; ++i) {
+        const auto guest = post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS");
+        ASSERT_EQ(0, codeOf(guest));
+        const std::string name = guest.json["username"].asString();
+        const std::string password = guest.json["password"].asString();
+        const std::string digits = name.substr(1);
+        EXPECT_EQ(password.find(digits), std::string::npos) << "the password tells the name: " << name;
+        EXPECT_EQ(2, codeOf(post(port, kLogin, loginForm(name, "p" + digits)))) << "the name's rule opens nothing";
+        ASSERT_EQ(32u, password.size()) << "128 random bits";
+        EXPECT_EQ(password.find_first_not_of("0123456789abcdef"), std::string::npos) << password;
+        for (const std::string& earlier : passwords) EXPECT_NE(earlier, password);
+        passwords.push_back(password);
+        EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm(name, password)))) << "the password handed out opens it";
     }
 }
 
@@ -376,16 +396,19 @@ TEST_F(DevServerSdk, RegistrationKeepsNamesAndPasswordsWithinTheirBound) {
     EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm("keeper_1", "old_pass1")))) << "the password stands";
 }
 
-// A run registers a bounded number of accounts; past it registration answers
-// 1. The game hears of an account at its login, never at its registration.
-TEST(DevServerSdkBounds, RegistrationsStopAtTheirBound) {
+// Registrations are held to their source's budget: past it registration
+// answers 1, while another source registers on. The game hears of an account
+// at its login, never at its registration.
+TEST(DevServerSdkBounds, RegistrationsStopAtTheirSourcesBudget) {
     size_t made = 0;
+    devserver::CreationBudget budget;
     devserver::SdkService sdk(devserver::SdkData(), [](const std::string&) {},
-                              [&made](const std::string&, const std::string&) { ++made; });
-    auto registration = [&sdk](int i) {
+                              [&made](const std::string&, const std::string&) { ++made; }, nullptr, &budget);
+    auto registration = [&sdk](int i, const std::string& source) {
         peernet::HttpRequest request;
         request.method = "POST";
         request.target = "/iossrv/reg.lg";
+        request.source = source;
         request.body = registrationForm("bounded_" + std::to_string(i), "pw_1");
         const std::string body = sdk.handle(request).body;
         Json::CharReaderBuilder builder;
@@ -395,9 +418,10 @@ TEST(DevServerSdkBounds, RegistrationsStopAtTheirBound) {
         if (!reader->parse(body.data(), body.data() + body.size(), &answer, &errors)) return -99;
         return answer["codes"][0].asInt();
     };
-    for (int i = 0; i < 10000; ++i) ASSERT_EQ(0, registration(i)) << i;
-    EXPECT_EQ(1, registration(10000));
-    EXPECT_EQ(1, registration(10001));
+    const int burst = static_cast<int>(devserver::CreationBudget::kBurst);
+    for (int i = 0; i < burst; ++i) ASSERT_EQ(0, registration(i, "uid:1001")) << i;
+    EXPECT_EQ(1, registration(burst, "uid:1001"));
+    EXPECT_EQ(0, registration(burst + 1, "uid:1002")) << "another source is not refused";
     EXPECT_EQ(0u, made);
     peernet::HttpRequest login;
     login.method = "POST";

@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,50 @@ using devtest::Reply;
 
 const char* const kStoreWorld = R"("store": {
     "products": [ { "id": "7", "diamonds": 60 }, { "id": "8", "diamonds": 300 } ],
-    "unfinished": [ { "id": "old-1", "product": "7", "receipt": "receipt-old-1" } ]
+    "unfinished": [ { "account": "ivo", "id": "old-1", "product": "7", "receipt": "receipt-old-1" } ]
 })";
+
+/// `body` (a JSON object's text) naming the game session `session` first.
+std::string inSession(const std::string& session, const std::string& body)
+{
+    if (body.empty() || body[0] != '{') return body;
+    return "{\"session\":\"" + session + "\"" + (body == "{}" ? "" : ",") + body.substr(1);
+}
+
+/// Writes a purchase report (10190) of `receipt`.
+std::function<void(SerBuffer&)> payReport(const std::string& receipt)
+{
+    return [=](SerBuffer& b) {
+        devtest::writeString(b, receipt);
+        b.WriteUINT32(1001);
+        devtest::writeString(b, "unkown");
+        devtest::writeString(b, "0a1b2c3d4e5f");
+        b.WriteUINT8(0);
+    };
+}
+
+/// kStoreWorld with Liora holding a role too.
+std::string twoRoleWorld()
+{
+    std::string text = devtest::worldWith(kStoreWorld);
+    const std::string roleless = R"("invite": 2, "role": null })";
+    const size_t at = text.find(roleless);
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, roleless.size(),
+                 R"("invite": 0, "role": { "name": "Lio", "sex": 2, "entry": 1, "guide": 3, "level": 9 } })");
+    return text;
+}
 
 class DevServerSharing : public devtest::LoggedInGame {
 protected:
-    DevServerSharing() : LoggedInGame(devtest::worldWith(kStoreWorld)) {}
+    DevServerSharing() : LoggedInGame(twoRoleWorld()) {}
 
+    /// A store request in Ivo's game session.
     devtest::HttpResult store(const std::string& path, const std::string& body)
     {
-        return devtest::post(server.httpPort(), "/store/" + path, body);
+        return devtest::post(server.httpPort(), "/store/" + path, inSession(ticket, body));
     }
-    Reply report(const std::string& receipt)
-    {
-        return call(10190, 10191, [&](SerBuffer& b) {
-            devtest::writeString(b, receipt);
-            b.WriteUINT32(1001);
-            devtest::writeString(b, "unkown");
-            devtest::writeString(b, "0a1b2c3d4e5f");
-            b.WriteUINT8(0);
-        });
-    }
+    Reply report(const std::string& receipt) { return call(10190, 10191, payReport(receipt)); }
 };
 
 TEST_F(DevServerSharing, TheStoreSellsItsProductsAndKeepsPurchasesUntilFinished)
@@ -107,8 +131,8 @@ protected:
     /// Buys `product` in the store and reports its receipt: every frame up to 10191.
     std::vector<Reply> buy(const std::string& product)
     {
-        devtest::HttpResult bought =
-                devtest::post(server.httpPort(), "/store/payments", R"({"product":")" + product + R"("})");
+        devtest::HttpResult bought = devtest::post(server.httpPort(), "/store/payments",
+                                                   R"({"session":")" + ticket + R"(","product":")" + product + R"("})");
         const std::string receipt = bought.json["transaction"]["receipt"].asString();
         EXPECT_FALSE(receipt.empty()) << product;
         return exchange(10190, 10191, [&](SerBuffer& b) {
@@ -185,6 +209,49 @@ TEST_F(DevServerStoreCredit, TheStoreNamesWhatItsPurchaseAlertAsksThePlayerToCon
     EXPECT_EQ("￥30.00", offers[0]["price"].asString());
     EXPECT_EQ("60钻石", offers[1]["title"].asString());
     EXPECT_EQ("￥6.00", offers[1]["price"].asString());
+}
+
+// A purchase is its buyer's: nobody else lists, finishes or redeems it, and
+// its receipt tells nothing that would let anyone guess another.
+TEST_F(DevServerSharing, OnlyTheRoleWhoseSessionBoughtAPurchaseSeesFinishesOrRedeemsIt)
+{
+    const Json::Value bought = store("payments", R"({"product":"8"})").json["transaction"];
+    ASSERT_EQ(1, bought["state"].asInt());
+    const std::string receipt = bought["receipt"].asString();
+    ASSERT_EQ(40u, receipt.size());
+    EXPECT_EQ(receipt.find_first_not_of("0123456789abcdef"), std::string::npos) << receipt;
+    EXPECT_NE(receipt, store("payments", R"({"product":"8"})").json["transaction"]["receipt"].asString());
+
+    // Without a session, or with one nobody holds: refused, nothing listed.
+    const int port = server.httpPort();
+    for (const std::string& body : {std::string("{}"), inSession(std::string(32, '0'), "{}"),
+                                    inSession("", "{}"), std::string(R"({"session":7})")}) {
+        const devtest::HttpResult open = devtest::post(port, "/store/transactions", body);
+        EXPECT_EQ(403, open.status) << body;
+        EXPECT_EQ(open.body.find(receipt), std::string::npos) << body;
+    }
+    EXPECT_EQ(403, devtest::post(port, "/store/payments", R"({"product":"8"})").status);
+
+    // Another role, in a session of its own: none of Ivo's purchases.
+    devtest::GameClient lio(server.gamePort());
+    ASSERT_TRUE(lio.connected());
+    std::string lioSession;
+    devtest::login(server, lio, "liora", "pebble", false, &lioSession);
+    const devtest::HttpResult theirs = devtest::post(port, "/store/transactions", inSession(lioSession, "{}"));
+    ASSERT_EQ(200, theirs.status);
+    EXPECT_EQ(0u, theirs.json["transactions"].size()) << theirs.body;
+    devtest::post(port, "/store/finish", inSession(lioSession, R"({"id":")" + bought["id"].asString() + R"("})"));
+    Reply taken = lio.call(10190, 10191, payReport(receipt));
+    EXPECT_EQ(2, u8(taken)) << "never issued to this role";
+
+    // The buyer still holds it, and it pays him.
+    const Json::Value mine = store("transactions", "{}").json["transactions"];
+    ASSERT_EQ(3u, mine.size()) << "the data's unfinished one and both purchases";
+    EXPECT_EQ(bought["id"], mine[1]["id"]);
+    Reply credited = report(receipt);
+    EXPECT_EQ(1, u8(credited));
+    EXPECT_EQ(receipt, devtest::readString(credited.buffer));
+    EXPECT_EQ(900u, u32(credited)) << "600 paid before and the 300 bought";
 }
 
 TEST_F(DevServerSharing, SharesAreRewardedOncePerTypeAndTheBindingRewardIsMailed)

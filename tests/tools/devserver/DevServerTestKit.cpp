@@ -271,17 +271,24 @@ void expectIvoLineup(const std::vector<FightSeat>& seats) {
     EXPECT_EQ(1u, seats[1].rank);
 }
 
-Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
-            bool guest) {
+HttpResult httpLogin(devserver::DevServer& server, const std::string& account, const std::string& password,
+                     bool guest) {
     const std::string key = guest ? password : md5(password + testSalts().password);
     const std::string curtime = "1700000000";
     const HttpResult http = get(server.httpPort(), "/baseinfo/?account=" + account + "&loginkey=" +
                                                        md5(account + key + curtime + testSalts().login) +
                                                        "&curtime=" + curtime + "&version=1.2");
     EXPECT_EQ(0, http.json["result"].asInt()) << http.body;
+    return http;
+}
+
+Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
+            bool guest, std::string* ticketOut) {
+    const HttpResult http = httpLogin(server, account, password, guest);
     const uint32_t accid = http.json["accid"].asUInt();
     const uint32_t valid = static_cast<uint32_t>(std::atoll(http.json["valid_time"].asCString()));
     const std::string ticket = http.json["login_ticket"].asString();
+    if (ticketOut != nullptr) *ticketOut = ticket;
     return client.call(10001, 10002, [&](SerBuffer& b) {
         b.WriteUINT32(accid);
         b.WriteUINT32(valid);
@@ -324,7 +331,7 @@ void LoggedInGame::SetUp() {
     ASSERT_TRUE(server.start(error)) << error;
     client = std::make_unique<GameClient>(server.gamePort());
     ASSERT_TRUE(client->connected());
-    login(server, *client, "ivo", "spark");
+    login(server, *client, "ivo", "spark", false, &ticket);
 }
 
 std::vector<Reply> LoggedInGame::exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {

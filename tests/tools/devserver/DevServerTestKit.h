@@ -146,9 +146,13 @@ FightBody readFightBody(Reply& r);
 /// general by general at its own position.
 void expectIvoLineup(const std::vector<FightSeat>& seats);
 
-/// Logs in over HTTP and on the socket; returns the 10002 reply.
+/// Logs in over HTTP only: the reply (its "login_ticket" names the session).
+HttpResult httpLogin(devserver::DevServer& server, const std::string& account, const std::string& password,
+                     bool guest = false);
+/// Logs in over HTTP and on the socket; returns the 10002 reply. `ticket`,
+/// when given, receives the login ticket: the game session's name.
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
-            bool guest = false);
+            bool guest = false, std::string* ticket = nullptr);
 
 /// Sends `id` and collects the frames up to and including the reply `replyId`
 /// (pushes come first; at most 8 frames); the test fails when the reply does not come.
@@ -181,6 +185,8 @@ protected:
 
     devserver::DevServer server;
     std::unique_ptr<GameClient> client;
+    /// Ivo's game session (its login ticket).
+    std::string ticket;
 };
 
 }  // namespace devtest

@@ -50,7 +50,7 @@ int listenOnLoopback(int port, int backlog, int& boundPort, std::string& error) 
     return fd;
 }
 
-bool FrameServer::Replier::send(uint16_t id, const ByteVector& body) { return sendRaw(FrameServer::frame(id, body)); }
+bool FrameServer::Replier::send(uint16_t id, const ByteVector& body) { return sendRaw(m_server.frameOrEmpty(id, body)); }
 
 bool FrameServer::Replier::sendRaw(const ByteVector& bytes) {
     if (!m_server.enqueue(m_connection, bytes.data(), bytes.size(), false)) return false;
@@ -63,7 +63,7 @@ bool FrameServer::Replier::sendRaw(const ByteVector& bytes) {
 }
 
 bool FrameServer::Replier::sendTo(int connection, uint16_t id, const ByteVector& body) {
-    const ByteVector bytes = FrameServer::frame(id, body);
+    const ByteVector bytes = m_server.frameOrEmpty(id, body);
     return m_server.enqueue(connection, bytes.data(), bytes.size(), false);
 }
 
@@ -110,6 +110,7 @@ FrameServer::~FrameServer() {
 }
 
 ByteVector FrameServer::frame(uint16_t id, const ByteVector& body, uint8_t flag) {
+    if (body.size() > kMaxBody) return ByteVector();
     const size_t length = kHeaderSize + body.size();
     ByteVector bytes;
     bytes.reserve(length);
@@ -122,10 +123,19 @@ ByteVector FrameServer::frame(uint16_t id, const ByteVector& body, uint8_t flag)
     return bytes;
 }
 
-bool FrameServer::push(uint16_t id, const ByteVector& body) { return sendRaw(frame(id, body)); }
+ByteVector FrameServer::frameOrEmpty(uint16_t id, const ByteVector& body) const {
+    ByteVector bytes = frame(id, body);
+    if (!bytes.empty()) return bytes;
+    if (m_log)
+        m_log("frame " + std::to_string(id) + " of " + std::to_string(body.size()) +
+              " bytes does not fit a frame; sent with an empty body");
+    return frame(id, ByteVector());
+}
+
+bool FrameServer::push(uint16_t id, const ByteVector& body) { return sendRaw(frameOrEmpty(id, body)); }
 
 bool FrameServer::push(int connection, uint16_t id, const ByteVector& body) {
-    const ByteVector bytes = frame(id, body);
+    const ByteVector bytes = frameOrEmpty(id, body);
     return enqueue(connection, bytes.data(), bytes.size(), true);
 }
 

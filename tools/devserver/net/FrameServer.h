@@ -132,7 +132,10 @@ public:
     /// Whether the connection accepted last is open (the client has not closed it).
     bool connectionOpen() const;
 
-    /// A whole frame: u16 big-endian length, the flag, u16 big-endian id, body.
+    /// The longest body a frame carries: its whole length is a u16.
+    static constexpr size_t kMaxBody = 0xFFFF - 5;
+    /// A whole frame: u16 big-endian length, the flag, u16 big-endian id,
+    /// body; empty for a body longer than kMaxBody (its length would not fit).
     static ByteVector frame(uint16_t id, const ByteVector& body, uint8_t flag = 0);
     /// Cuts the whole frames at the start of `bytes` and hands each to
     /// `onFrame`; returns the bytes they took. `malformed` is set at a frame
@@ -185,6 +188,10 @@ private:
     int oldestUnsettled(int& due) const;
     /// Whether every place of several is taken (server thread).
     bool full() const;
+    /// The frame of `id` and `body`; for a body longer than a frame holds,
+    /// one log line and the frame of `id` with an empty body, so the client
+    /// gets a reply it can read and nothing past it is misread.
+    ByteVector frameOrEmpty(uint16_t id, const ByteVector& body) const;
     /// Queues bytes for a connection; `mayWait`: the caller is not the server
     /// thread and may wait for room.
     bool enqueue(int connection, const uint8_t* data, size_t size, bool mayWait);

@@ -1,5 +1,7 @@
 #include "net/HttpServer.h"
 
+#include "net/PeerSource.h"
+
 #include "net/FrameServer.h"
 
 #include <fcntl.h>
@@ -513,6 +515,7 @@ void HttpServer::serve(Connection& connection) {
         return;
     }
     HttpRequest request;
+    request.source = peerSource(fd);
     bool busy = false;
     const bool whole = readRequest(connection, *stream, request, busy);
     auto release = [&] {

@@ -43,6 +43,8 @@ struct HttpRequest {
     std::string body;
     /// Why the request could not be parsed; empty for a well-formed one.
     std::string error;
+    /// Who sent it (see peerSource): what a bound on one source counts by.
+    std::string source;
 
     /// The target up to "?" (the whole target without one).
     std::string path() const { return target.substr(0, target.find('?')); }

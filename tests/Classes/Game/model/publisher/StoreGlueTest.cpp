@@ -26,6 +26,7 @@
 #include "features/login/QD_VKManager.h"
 #include "model/publisher/MyStoreObserver.h"
 #include "model/base/PayMentViewBridge.h"
+#include "model/login/QD_ServerList.h"
 #include "model/publisher/PaymentViewController.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
@@ -214,6 +215,45 @@ TEST_F(StoreGlue, PurchasedReceiptIsReportedAndFinishedOnlyByItsConfirmation)
             << int(c.result);
     }
     EXPECT_EQ(std::vector<std::string>(4, "t1"), finished());
+}
+
+// The store knows the buyer by his game session: every request that lists,
+// buys or finishes names the login ticket of the game's login.
+TEST_F(StoreGlue, TheStoreIsAskedInThePlayersGameSession)
+{
+    Json::Value login(Json::objectValue);
+    login["server_list"] = "1,Big,300,h,1\n";
+    login["login_ticket"] = "ticket-42";
+    ASSERT_TRUE(QD_ServerList::getInstance()->initList(login));
+    peer.route("/store/transactions", reply(transactionsReply(purchased("t1", "R-ONE"))));
+    peer.route("/store/products", reply(R"({"products":["7"]})"));
+    peer.route("/store/payments", reply(R"({"transaction":)" + purchased("p1", "R-PAID") + "}"));
+    roleInfo();
+    ASSERT_TRUE(runUntil([&] { return pending() == 1; }));
+    PayMentViewBridge::sharedPayMentView()->paymentController()->setPayment("7");
+    ASSERT_TRUE(runUntil([&] { return !client::AlertService::shared().alerts().empty(); }));
+    ASSERT_TRUE(client::AlertService::shared().press(1));
+    ASSERT_TRUE(runUntil([&] { return pending() == 2; }));
+    Bytes confirmation = Bytes().u8(1);
+    text(confirmation, "R-ONE");
+    confirmation.u32(600).u8(0);
+    deliver(role(), 10191, confirmation);
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/store/finish") == 1; }));
+
+    size_t named = 0;
+    for (const auto& request : peer.requests()) {
+        Json::Value body;
+        std::istringstream in(request.body);
+        in >> body;
+        if (request.path() == "/store/products") {
+            EXPECT_FALSE(body.isMember("session")) << "the catalogue is anyone's";
+            continue;
+        }
+        EXPECT_EQ("ticket-42", body["session"].asString()) << request.path();
+        ++named;
+    }
+    EXPECT_EQ(3u, named) << "the list, the payment and the finish";
+    QD_ServerList::destroyInstance();
 }
 
 TEST_F(StoreGlue, AnUnfinishedPurchaseIsReportedAgainInTheNextRun)
