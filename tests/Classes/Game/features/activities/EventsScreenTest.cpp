@@ -8,7 +8,7 @@
 
 #include "menu_nodes/CCMenuItem.h"
 #include "EventsKit.h"
-#include "Classes/Game/features/boss/TreasureKit.h"
+#include "Classes/Game/features/treasurehouse/TreasureKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
 #include "model/base/NSGameHelper.h"
