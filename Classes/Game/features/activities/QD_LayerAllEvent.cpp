@@ -1,5 +1,6 @@
 #include "features/activities/QD_LayerAllEvent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,8 +70,17 @@ QD_LayerAllEvent* QD_LayerAllEvent::create(int type)
 
 QD_LayerAllEvent::QD_LayerAllEvent()
 {
-    QD_MoneyEevntManager::getInstance();  // registered before the screen
+    // The stores register before the screen: they have read a reply when
+    // the screen hears it.
+    QD_MoneyEevntManager::getInstance();
+    QD_KingTreasuresEventManager::getInstance();
+    QD_FireCrackerManager::getInstance();
+    QD_LevelMatchManager::getInstance();
+    QD_GiftMoneyManager::getInstance();
     for (uint16_t id : kReplies)
+        SocketClient::getInstance()->registerResponseObject(
+            id, static_cast<engine::NodeDataSelector>(&QD_LayerAllEvent::onServerMsgRecv), this);
+    for (uint16_t id : kPanelReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerAllEvent::onServerMsgRecv), this);
 }
@@ -79,6 +89,8 @@ QD_LayerAllEvent::~QD_LayerAllEvent()
 {
     if (SocketClient::isAlive())
         for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    if (SocketClient::isAlive())
+        for (uint16_t id : kPanelReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     if (m_pPager) m_pPager->setDelegate(nullptr);
     releaseMember(m_pNodeNaveigation);
     releaseMember(m_pNodeShow);
@@ -106,36 +118,10 @@ bool QD_LayerAllEvent::init(int type)
     if (!root || !m_pNodeShow || !m_pNodeScroller || !m_pNodeNaveigation) return false;
     addChild(root);
 
-    QD_RoleData* role = QD_RoleData::getInstance();
     QD_MoneyEevntManager* events = QD_MoneyEevntManager::getInstance();
-    const long long now = SocketClient::getInstance()->getServerTime();
-    m_bWorshipShown = role->getLevel() >= role->getRoleEmperorLimit() && events->getSignEmperor()->getIsHasEmperor() == 1;
-    const bool treasure = QD_KingTreasuresEventManager::getInstance()->getIsOpen() == 1;
-    const bool fireCracker = QD_FireCrackerManager::getInstance()->getIsOpen() == 1;
-    // The first opening makes both stores, so that the race's and the
-    // rebate's pushes are heard from then on.
-    const bool levelRace = now < static_cast<long long>(QD_LevelMatchManager::getInstance()->getEndTime());
-    const bool giftMoney = QD_GiftMoneyManager::getInstance()->getIsOpen();
-    m_nFixedCount = 2 + m_bWorshipShown + treasure + fireCracker + levelRace + giftMoney;
-    m_nPanelCount = m_nFixedCount + static_cast<int>(events->getEventList()->count());
-
     // The button lists first: the buttons (the measuring one too) read them.
-    g_btnFiles.clear();
-    g_btnNames.clear();
-    auto list = [](const std::string& file, const std::string& name) {
-        g_btnFiles.push_back(file);
-        g_btnNames.push_back(name);
-    };
-    if (treasure) list("ccbfiles/obj_event_btn_6.ccbi", "宝库");
-    if (fireCracker)
-        list(QD_FireCrackerManager::getInstance()->getActivityIcon(), QD_FireCrackerManager::getInstance()->getActivityName());
-    if (levelRace) list("ccbfiles/obj_event_btn_9.ccbi", "冲级赛");
-    if (m_bWorshipShown) list("ccbfiles/obj_event_btn_5.ccbi", "精灵王");
-    list(QD_LayerEventBtn::kEnergyButton, "体力");
-    m_nCoinIndex = static_cast<uint16_t>(g_btnFiles.size());
-    list(QD_LayerEventBtn::kCoinButton, "金币");
-    if (giftMoney)
-        list(QD_GiftMoneyManager::getInstance()->getActivityIcon(), QD_GiftMoneyManager::getInstance()->getActivityName());
+    takePanels(presentPanels());
+    m_nPanelCount = m_nFixedCount + static_cast<int>(events->getEventList()->count());
 
     m_pageSize = m_pNodeShow->getContentSize();
     if (QD_LayerEventBtn* sample = QD_LayerEventBtn::create(0, m_nFixedCount)) m_btnSize = sample->getSize();
@@ -159,13 +145,9 @@ bool QD_LayerAllEvent::init(int type)
     container->setPosition(engine::CCPoint(0, 0));
 
     // The fixed panels, in page order.
-    if (treasure) addPanel(QD_LayerEventKingTreasure::create());
-    if (fireCracker) addPanel(QD_MainLayerFireCracker::create());
-    if (levelRace) addPanel(QD_LayerLevelMatch::create(0));
-    if (m_bWorshipShown) addPanel(QD_LayerEventEmperor::create());
-    addPanel(QD_LayerEventRecoveryEnergy::create());
-    addPanel(QD_LayerEventChangeCoin::create());
-    if (giftMoney) addPanel(QD_MainLayerGiftMoney::create());
+    int index = 0;
+    for (int kind = 0; kind < kFixedPanelKinds; ++kind)
+        if (m_shown[kind]) addPanel(createPanel(kind), index++);
 
     m_pButtons->reloadData();
     m_pPager->setTouchEnabled(false);
@@ -183,11 +165,102 @@ bool QD_LayerAllEvent::init(int type)
     return true;
 }
 
-void QD_LayerAllEvent::addPanel(QD_LayerWindow* panel)
+QD_LayerAllEvent::PanelSet QD_LayerAllEvent::presentPanels() const
+{
+    QD_RoleData* role = QD_RoleData::getInstance();
+    const long long now = SocketClient::getInstance()->getServerTime();
+    PanelSet shown{};
+    shown[kTreasurePanel] = QD_KingTreasuresEventManager::getInstance()->getIsOpen() == 1;
+    shown[kFireCrackerPanel] = QD_FireCrackerManager::getInstance()->getIsOpen() == 1;
+    shown[kLevelRacePanel] = now < static_cast<long long>(QD_LevelMatchManager::getInstance()->getEndTime());
+    shown[kWorshipPanel] = role->getLevel() >= role->getRoleEmperorLimit() &&
+                           QD_MoneyEevntManager::getInstance()->getSignEmperor()->getIsHasEmperor() == 1;
+    shown[kEnergyPanel] = true;
+    shown[kCoinPanel] = true;
+    shown[kGiftMoneyPanel] = QD_GiftMoneyManager::getInstance()->getIsOpen();
+    return shown;
+}
+
+void QD_LayerAllEvent::takePanels(const PanelSet& shown)
+{
+    m_shown = shown;
+    m_bWorshipShown = shown[kWorshipPanel];
+    g_btnFiles.clear();
+    g_btnNames.clear();
+    auto list = [](const std::string& file, const std::string& name) {
+        g_btnFiles.push_back(file);
+        g_btnNames.push_back(name);
+    };
+    if (shown[kTreasurePanel]) list("ccbfiles/obj_event_btn_6.ccbi", "宝库");
+    if (shown[kFireCrackerPanel])
+        list(QD_FireCrackerManager::getInstance()->getActivityIcon(), QD_FireCrackerManager::getInstance()->getActivityName());
+    if (shown[kLevelRacePanel]) list("ccbfiles/obj_event_btn_9.ccbi", "冲级赛");
+    if (shown[kWorshipPanel]) list("ccbfiles/obj_event_btn_5.ccbi", "精灵王");
+    list(QD_LayerEventBtn::kEnergyButton, "体力");
+    m_nCoinIndex = static_cast<uint16_t>(g_btnFiles.size());
+    list(QD_LayerEventBtn::kCoinButton, "金币");
+    if (shown[kGiftMoneyPanel])
+        list(QD_GiftMoneyManager::getInstance()->getActivityIcon(), QD_GiftMoneyManager::getInstance()->getActivityName());
+    m_nFixedCount = static_cast<int>(g_btnFiles.size());
+}
+
+QD_LayerWindow* QD_LayerAllEvent::createPanel(int kind)
+{
+    switch (kind) {
+    case kTreasurePanel: return QD_LayerEventKingTreasure::create();
+    case kFireCrackerPanel: return QD_MainLayerFireCracker::create();
+    case kLevelRacePanel: return QD_LayerLevelMatch::create(0);
+    case kWorshipPanel: return QD_LayerEventEmperor::create();
+    case kEnergyPanel: return QD_LayerEventRecoveryEnergy::create();
+    case kCoinPanel: return QD_LayerEventChangeCoin::create();
+    case kGiftMoneyPanel: return QD_MainLayerGiftMoney::create();
+    default: return nullptr;
+    }
+}
+
+void QD_LayerAllEvent::refreshFixedPanels()
+{
+    const PanelSet shown = presentPanels();
+    if (!m_pPager || shown == m_shown) return;
+    engine::CCNode* container = m_pPager->getContainer();
+    const bool onCoinPage = m_nCurIndex == m_nCoinIndex;
+    // The pages of the panels that stay, by kind; every other page goes (the
+    // activities' pages are built again when shown).
+    std::array<engine::CCNode*, kFixedPanelKinds> kept{};
+    int index = 0;
+    for (int kind = 0; kind < kFixedPanelKinds; ++kind) {
+        if (!m_shown[kind]) continue;
+        if (shown[kind]) kept[kind] = container->getChildByTag(index);
+        ++index;
+    }
+    std::vector<engine::CCNode*> gone;
+    if (engine::CCArray* children = container->getChildren())
+        for (engine::CCObject* object : *children) {
+            auto* child = static_cast<engine::CCNode*>(object);
+            if (std::find(kept.begin(), kept.end(), child) == kept.end()) gone.push_back(child);
+        }
+    for (engine::CCNode* child : gone) child->removeFromParentAndCleanup(true);
+    if (engine::CCNode* overlay = getChildByTag(kOverlayTag)) overlay->removeFromParentAndCleanup(true);
+
+    takePanels(shown);
+    index = 0;
+    for (int kind = 0; kind < kFixedPanelKinds; ++kind) {
+        if (!shown[kind]) continue;
+        if (engine::CCNode* page = kept[kind]) {
+            page->setTag(index);
+            page->setPosition(engine::CCPoint(index * m_pageSize.width, pageY()));
+        } else {
+            addPanel(createPanel(kind), index);
+        }
+        ++index;
+    }
+    resetPages(onCoinPage ? m_nCoinIndex : 0);
+}
+
+void QD_LayerAllEvent::addPanel(QD_LayerWindow* panel, int index)
 {
     // Every fixed panel takes its index, built or not, so the pages stay in
     // step with the buttons.
-    const int index = static_cast<int>(m_pPager->getContainer()->getChildrenCount());
     if (!panel) {
         engine::CCNode* empty = engine::CCNode::create();
         m_pPager->getContainer()->addChild(empty, 0, index);
@@ -266,6 +339,11 @@ void QD_LayerAllEvent::onServerMsgRecv(engine::CCNode*, void* response)
     case QD_MoneyEevntManager::kListReply:
         if (QD_MoneyEevntManager::getInstance()->gethasChange()) dirty();
         break;
+    case 13003:
+    case 13005:
+    case 13102:
+    case QD_LevelMatchManager::kPush:
+    case QD_GiftMoneyManager::kInfoReply: refreshFixedPanels(); break;
     case QD_MoneyEevntManager::kInfoReply:
         QD_Message::sharedQD_Message()->removeALLMessage();
         moveTable();
@@ -519,7 +597,6 @@ void QD_LayerAllEvent::onResetWnd()
 {
     QD_LayerWindow::onResetWnd();
     if (!m_pPager) return;
-    m_nPanelCount = m_nFixedCount + static_cast<int>(QD_MoneyEevntManager::getInstance()->getEventList()->count());
     engine::CCNode* container = m_pPager->getContainer();
     // Configurable pages are rebuilt when shown; every tag past the fixed
     // panels goes, however many there were.
@@ -529,11 +606,18 @@ void QD_LayerAllEvent::onResetWnd()
         if (child->getTag() >= m_nFixedCount) stale.push_back(child);
     }
     for (engine::CCNode* child : stale) child->removeFromParentAndCleanup(true);
+    resetPages(0);
+}
+
+void QD_LayerAllEvent::resetPages(int index)
+{
+    m_nPanelCount = m_nFixedCount + static_cast<int>(QD_MoneyEevntManager::getInstance()->getEventList()->count());
+    engine::CCNode* container = m_pPager->getContainer();
     m_pInnerList = nullptr;
-    m_nCurIndex = 0;
+    m_nCurIndex = index;
     m_pButtons->reloadData();
     container->setContentSize(engine::CCSize(m_nPanelCount * m_pageSize.width, m_pageSize.height));
-    container->setPosition(engine::CCPoint(0, 0));
+    container->setPosition(engine::CCPoint(-(m_pageSize.width * index), 0));
     moveTable();
 }
 

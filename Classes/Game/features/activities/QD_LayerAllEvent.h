@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,9 @@ class CCEvent;
 // The fixed panels come first, each present only while its event is (the
 // treasure house, the firecracker event, the level race, worship, the
 // energy claims, the coin exchange, the gift money), decided when the screen
-// opens; the configurable activities of the activities manager follow, each
+// opens and again when one of those events announces itself or ends while
+// the screen shows (the answers to the screen's own list request bring
+// them on a first opening); the configurable activities of the activities manager follow, each
 // page built the first time it is shown. A drag pages horizontally or, on a
 // page with its own list, scrolls that list vertically: the first move
 // decides. The screen also shows the player's coin, diamonds and badges.
@@ -42,6 +45,11 @@ public:
     /// activity's entries, coin, diamonds (bought and bonus), badges and the
     /// worship state.
     static constexpr uint16_t kReplies[] = {11902, 11911, 10109, 10111, 10112, 10110, 11946};
+    /// The replies and pushes that open or close a fixed panel's event (the
+    /// treasure house's list and open state, the firecracker's state, the
+    /// level race's standing, the rebate's information), registered after
+    /// the stores that read them: the screen looks once the stores know.
+    static constexpr uint16_t kPanelReplies[] = {13003, 13005, 13102, 11960, 11952};
 
     /// The screen for sub-layer `type` (28 opens on the coin exchange); null
     /// when it cannot be built.
@@ -115,7 +123,25 @@ public:
     static std::string getBtnNameByIndex(int index);
 
 private:
-    void addPanel(QD_LayerWindow* panel);
+    /// The fixed panels in page order.
+    enum FixedPanel { kTreasurePanel, kFireCrackerPanel, kLevelRacePanel, kWorshipPanel, kEnergyPanel, kCoinPanel,
+                      kGiftMoneyPanel, kFixedPanelKinds };
+    using PanelSet = std::array<bool, kFixedPanelKinds>;
+    /// The fixed panels whose events are open now.
+    PanelSet presentPanels() const;
+    /// Takes `shown` as the fixed panels: their count, the coin index and
+    /// the shared button lists.
+    void takePanels(const PanelSet& shown);
+    static QD_LayerWindow* createPanel(int kind);
+    /// After a panel's reply: when the open events no longer match the
+    /// pages, the fixed pages are laid out anew (the ones that stay keep
+    /// their windows) and the screen shows page 0, or the coin page when it
+    /// showed that.
+    void refreshFixedPanels();
+    /// Page count, buttons and container for the present pages; shows page
+    /// `index` without a slide.
+    void resetPages(int index);
+    void addPanel(QD_LayerWindow* panel, int index);
     float pageY() const;
     void showCoin();
     void showGold();
@@ -142,6 +168,7 @@ private:
     bool m_bDirectionDecided = false;
     bool m_bMoving = false;
     bool m_bWorshipShown = false;
+    PanelSet m_shown{};
     /// The touch being arbitrated (a second finger is refused while it lasts).
     engine::CCTouch* m_pTouch = nullptr;
 };

@@ -162,11 +162,11 @@ void QD_NodeAdventureDetail::onChapterClick(engine::CCObject*, unsigned int)
     case 2:
     case 3:
         if (QD_NodeGerShop* shop = QD_NodeGerShop::create(dynamic_cast<QD_ExplorerShop*>(record)))
-            container->pushLayer(shop, false);
+            goTo(container, shop);
         break;
     case 4:
     case 5:
-        if (QD_NodeFastCollect* collect = QD_NodeFastCollect::create(m_nChapterId)) container->pushLayer(collect, false);
+        if (QD_NodeFastCollect* collect = QD_NodeFastCollect::create(m_nChapterId)) goTo(container, collect);
         break;
     default: break;
     }
@@ -179,7 +179,15 @@ void QD_NodeAdventureDetail::close()
     release();
 }
 
-void QD_NodeAdventureDetail::onOKClick(engine::CCObject*, unsigned int)
+void QD_NodeAdventureDetail::goTo(QD_LayerMainCampaign* container, QD_LayerWindow* panel)
+{
+    container->pushLayer(panel, false);
+    finish(false);
+}
+
+void QD_NodeAdventureDetail::onOKClick(engine::CCObject*, unsigned int) { finish(true); }
+
+void QD_NodeAdventureDetail::finish(bool exploreOn)
 {
     if (m_nPreLevel < QD_RoleData::getInstance()->getLevel()) {
         engine::CCScene* scene =
@@ -187,7 +195,7 @@ void QD_NodeAdventureDetail::onOKClick(engine::CCObject*, unsigned int)
         if (auto* levelUp = QD_LayerRoleLevelUp::create(m_nPreLevel, m_nPreDis, m_nPreEnergy))
             if (scene) scene->addChild(levelUp, kAdventureDetailLevelUpZOrder);
     } else if (JN_AdventureWnd* window = JN_AdventureWnd::current()) {
-        if (engine::CCUserDefault::sharedUserDefault()->getBoolForKey(JN_AdventureWnd::kAutoKey)) {
+        if (exploreOn && engine::CCUserDefault::sharedUserDefault()->getBoolForKey(JN_AdventureWnd::kAutoKey)) {
             window->onResetWnd();
             if (QD_NodeQuickSearch* quick = window->getQuick()) quick->onActivityClicked(nullptr);
         } else {
@@ -231,7 +239,7 @@ void QD_NodeAdventureDetail::onServerMsgRecv(engine::CCNode*, void* response)
         QD_LayerMainCampaign* container = JN_AdventureWnd::currentContainer();
         if (record && container)
             if (QD_NodeDowninfo* list = QD_NodeDowninfo::create(record, QD_NodeDowninfo::kModeEncounter))
-                container->pushLayer(list, false);
+                goTo(container, list);
         return;
     }
     if (messageId != kGiveUpReply) return;

@@ -16,14 +16,16 @@ class CCControlButton;
 }  // namespace extension
 }  // namespace engine
 struct SerBuffer;
+class QD_LayerMainCampaign;
 
 // The encounter detail ("ccbfiles/gui_main_adventure_3.ccbi", timeline
 // "find"), on the running scene at z-order 4 over a touch shield: the newest
 // encounter's card, name, description and stars, and its three buttons. Going
 // on opens the encounter's panel on the campaign container (the dungeon list
-// after 10504/10505, the explore shop, or the collect panel); OK closes it
-// (level-up pop-up, or the next explore with auto explore on); giving up sends
-// 10510. It follows the encounter it opened with by id, so a closed encounter
+// after 10504/10505, the explore shop, or the collect panel) and, once that
+// panel is there, closes as OK does but never explores on, so the player sees
+// the panel the button named; OK closes it (level-up pop-up, or the next
+// explore with auto explore on); giving up sends 10510. It follows the encounter it opened with by id, so a closed encounter
 // is never mistaken for another.
 class QD_NodeAdventureDetail : public QD_LayerWindow,
                                public engine::extension::CCBMemberVariableAssigner,
@@ -76,6 +78,12 @@ public:
 
 private:
     void queuedOK();
+    /// OK's work: the level-up pop-up after a level gain, else the
+    /// exploration window refreshed (and, when `exploreOn` and auto explore
+    /// is on, the next explore); then the detail leaves the scene.
+    void finish(bool exploreOn);
+    /// `panel` on the campaign container, and the detail goes (finish(false)).
+    void goTo(QD_LayerMainCampaign* container, QD_LayerWindow* panel);
     void close();
 
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;  // retained

@@ -43,15 +43,32 @@ void ComposeUint::reset()
         return;
     }
     if (frame) frame->removeAllChildrenWithCleanup(true);
-    if (templateId != 0) {
-        if (kind == kUnitEquipment && ItemManager::getInstance()->getItemTempleteByID(templateId))
-            NSGameHelper::setItemIconDetailByTid(templateId, 0, icon, name, frame);
-        else if (kind == kUnitGeneral && QD_GerManager::getInstance()->getGerTempleteByID(templateId))
-            NSGameHelper::setMonsterIconDetailByTid(templateId, 0, icon, name, frame);
-    } else if (name) {
+    if (templateId != 0)
+        drawTemplate();
+    else if (name)
         name->setString("");
-    }
     setActivated(false);
+}
+
+bool ComposeUint::drawTemplate()
+{
+    if (kind == kUnitEquipment && ItemManager::getInstance()->getItemTempleteByID(templateId))
+        NSGameHelper::setItemIconDetailByTid(templateId, 0, icon, name, frame);
+    else if (kind == kUnitGeneral && QD_GerManager::getInstance()->getGerTempleteByID(templateId))
+        NSGameHelper::setMonsterIconDetailByTid(templateId, 0, icon, name, frame);
+    else
+        return false;
+    return true;
+}
+
+void ComposeUint::showTemplate()
+{
+    reset();
+    if (uid != 0 || templateId == 0) return;
+    if (frame) frame->removeAllChildrenWithCleanup(true);
+    if (!drawTemplate()) return;
+    if (icon) icon->setColor(activeColour().colour);
+    nodetext::show(icon, true);
 }
 
 void ComposeUint::resetSharedColourForTests() { activeColour() = ActiveColour(); }

@@ -23,6 +23,11 @@ struct ComposeUint {
 
     /// Draws the input, or the template asked for, or an empty slot.
     void reset();
+    /// Draws the template asked for as what it is (a formula's product): its
+    /// icon in the slots' shared colour inside its quality frame; the slot
+    /// stays inactive otherwise (name and background hidden). An input or
+    /// no template draws as reset() does.
+    void showTemplate();
     /// Empties the slot (no template, no uid) and redraws it.
     void clear();
     /// Activated: the icon in the slots' shared colour (the first icon's
@@ -34,4 +39,8 @@ struct ComposeUint {
     /// Rank of the input; 0 for an empty slot or an input that is gone.
     int getItemRank() const;
     void releaseAll();
+
+private:
+    /// Icon, name and frame of the template; false when it has none.
+    bool drawTemplate();
 };

@@ -36,6 +36,7 @@
 #include "model/player/detail/Request.h"
 #include "model/compose/JN_ComposeMgr.h"
 #include "model/compose/JN_ComposeTemplate.h"
+#include "model/shop/JN_RewardDataDetail.h"
 #include "features/compose/JN_LayerComposeMain.h"
 #include "features/compose/JN_LayerComposeRule.h"
 #include "features/compose/JN_LayerSelectMaterial.h"
@@ -296,8 +297,9 @@ void JN_LayerComposePlatform::resetNormal()
     if (m_pFormula == nullptr) return;
     NSGameHelper::LabelFormatNumber(m_pTargetCost, m_pFormula->getCostCoin(), false, "");
     m_product.templateId = m_pFormula->getTargetID();
-    m_product.reset();
-    nodetext::show(m_product.icon, true);
+    // The product shows as what it is (its own icon and quality frame), the
+    // materials grey until they are put in.
+    m_product.showTemplate();
     nodetext::show(m_product.name, false);
     nodetext::setText(m_pComposeName, ItemManager::getInstance()->getItemNameByTid(m_nComposeId).c_str());
     nodetext::setText(m_pTargetLevel, "1");
@@ -328,6 +330,8 @@ void JN_LayerComposePlatform::resetNormal()
     const std::string product = m_product.name ? m_product.name->getString() : "";
     if (getIsInputComplate())
         std::snprintf(text, sizeof text, "%s+%d", product.c_str(), calcTargetComposedRank());
+    else if (m_nMadeRank >= 0)
+        std::snprintf(text, sizeof text, "%s+%d", product.c_str(), m_nMadeRank);  // what was just made
     else
         std::snprintf(text, sizeof text, "%s+?", product.c_str());
     nodetext::setText(m_pTargetName, text);
@@ -454,6 +458,7 @@ void JN_LayerComposePlatform::goSelectItemRandom(int slot)
 void JN_LayerComposePlatform::onNodeSelected(uint64_t uid, uint16_t kind)
 {
     if (m_nSelected >= kSlots) return;
+    m_nMadeRank = -1;
     m_nKind = kind;
     ComposeUint& slot = m_slots[m_nSelected];
     slot.kind = kind;
@@ -596,6 +601,8 @@ void JN_LayerComposePlatform::onComposeAnimationEnd()
     m_bBusy = false;
     if (cards != nullptr) {
         cards->setCritVisable(m_pResults->count() > 1);
+        if (!isRandom())
+            m_nMadeRank = static_cast<JN_RewardDataDetail*>(m_pResults->objectAtIndex(0))->getRank();
         // The cards' button lies under the cards' own shield.
         composetouch::raiseAboveShield(cards);
         cleanAll();
@@ -653,6 +660,7 @@ void JN_LayerComposePlatform::onRuleClicked(engine::CCObject*, unsigned int)
 void JN_LayerComposePlatform::onResetClicked(engine::CCObject*, unsigned int)
 {
     if (m_bBusy) return;
+    m_nMadeRank = -1;
     cleanAll();
     reloadComposeUnit(m_pRoot);
     composetouch::raiseAboveShield(m_pRoot);

@@ -137,6 +137,10 @@ protected:
     ComposeUint m_product;
     ComposeUint m_slots[kSlots];
     bool m_bBusy = false;
+    /// The rank of the product the last composition made on this formula
+    /// table; the prediction names it while the table is not complete again
+    /// (until a pick or a reset). -1: none.
+    int m_nMadeRank = -1;
     engine::CCNode* m_pRoot = nullptr;
     engine::extension::CCBAnimationManager* m_pAnimation = nullptr;
     engine::CCArray* m_pResults = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
 #include "model/base/QD_Message.h"
@@ -29,6 +30,7 @@ JN_RandomComposePlatformEx* JN_RandomComposePlatformEx::create(int kind)
 
 JN_RandomComposePlatformEx::~JN_RandomComposePlatformEx()
 {
+    releaseMember(m_pLabelRule);
     releaseMember(m_pNodeNormalCompose);
     releaseMember(m_pNodeLuckyCompose);
 }
@@ -90,6 +92,11 @@ void JN_RandomComposePlatformEx::goSelectItemRandom(int slot)
 void JN_RandomComposePlatformEx::resetRandom()
 {
     JN_RandomComposePlatform::resetRandom();
+    // The page says what it composes: the generals' table and the
+    // equipment's look alike otherwise.
+    if (m_pLabelRule)
+        m_pLabelRule->setString(m_nKind == kEquipment ? "五件同星装备随机合成一件高一星的装备"
+                                                      : "五只同星精灵随机合成一只高一星的精灵");
     if (m_pInterface == nullptr) return;
     const int star = getInputItemStar();
     bool lucky = false;
@@ -106,7 +113,8 @@ bool JN_RandomComposePlatformEx::onAssignCCBMemberVariable(engine::CCObject* tar
 {
     if (JN_RandomComposePlatform::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name) return false;
-    return bindMember(name, "m_pNodeNormalCompose", node, m_pNodeNormalCompose) ||
+    return bindMember(name, "m_pLabelRule", node, m_pLabelRule) ||
+           bindMember(name, "m_pNodeNormalCompose", node, m_pNodeNormalCompose) ||
            bindMember(name, "m_pNodeLuckyCompose", node, m_pNodeLuckyCompose);
 }
 

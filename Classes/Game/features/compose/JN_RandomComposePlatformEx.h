@@ -5,6 +5,7 @@
 class JN_ComposeInterface;
 
 namespace engine {
+class CCLabelTTF;
 namespace extension {
 class CCControlButton;
 }
@@ -32,6 +33,7 @@ public:
     void onGerAutopickClicked(engine::CCObject* sender, unsigned int event);
 
     engine::CCNode* getNormalNode() const { return m_pNodeNormalCompose; }
+    engine::CCLabelTTF* getRuleLabel() const { return m_pLabelRule; }
     engine::CCNode* getLuckyNode() const { return m_pNodeLuckyCompose; }
 
 private:
@@ -40,6 +42,8 @@ private:
 
     engine::extension::CCControlButton* m_pEquipAuto = nullptr;  // not owned
     engine::extension::CCControlButton* m_pGerAuto = nullptr;    // not owned
+    /// The normal node's rule line, naming what the table composes.
+    engine::CCLabelTTF* m_pLabelRule = nullptr;
     engine::CCNode* m_pNodeNormalCompose = nullptr;
     engine::CCNode* m_pNodeLuckyCompose = nullptr;
     JN_ComposeInterface* m_pInterface = nullptr;  // the registry's

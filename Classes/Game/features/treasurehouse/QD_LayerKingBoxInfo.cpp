@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "CCDirector.h"
+#include "cocoa/CCArray.h"
 #include "model/treasurehouse/QD_KingTreasuresEventManager.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
@@ -19,6 +19,7 @@
 #include "model/player/ItemTemplete.h"
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RewardData.h"
+#include "model/player/RewardTempleteValue.h"
 #include "sprite_nodes/CCSprite.h"
 
 QD_LayerKingBoxInfo* QD_LayerKingBoxInfo::create(unsigned short index)
@@ -86,13 +87,21 @@ engine::ControlSelector QD_LayerKingBoxInfo::onResolveCCBCCControlSelector(engin
 void QD_LayerKingBoxInfo::onResetWnd()
 {
     QD_KingTreasuresEventManager* store = QD_KingTreasuresEventManager::getInstance();
-    std::vector<PropInfo> lines;
-    if (store->getBoxRewardInfoByIndex(lines, m_nBoxIndex)) {
+    // Every kind the box pays, as the reward pop-up that opens it lists
+    // them: its currencies (each as its item), its items, its generals.
+    auto* lines = engine::CCArray::create();
+    if (QD_RewardData* reward = store->getRewardDataByIndex(static_cast<unsigned char>(m_nBoxIndex)))
+        reward->convert2TemplateValueArray(lines);
+    const unsigned int count = lines->count();
+    if (count > 0) {
         for (unsigned short u = 0; u < kUnits; ++u) {
-            setVisableUint(u, u < lines.size());
-            if (u < lines.size()) reset(u, &lines[u]);
+            setVisableUint(u, u < count);
+            if (u < count) {
+                const auto* line = static_cast<RewardTempleteValue*>(lines->objectAtIndex(u));
+                showLine(u, line->getType() == kGeneralValue, line->getValueID(), line->getNumber());
+            }
         }
-        arrangeUnits(static_cast<unsigned short>(std::min<std::size_t>(lines.size(), kUnits)));
+        arrangeUnits(static_cast<unsigned short>(std::min<unsigned int>(count, kUnits)));
     }
     const bool canOpen =
         !store->getIsBoxOpened(static_cast<unsigned char>(m_nBoxIndex + 1)) && m_nBoxIndex < store->getBoxProgress();
@@ -140,14 +149,21 @@ void QD_LayerKingBoxInfo::setVisableUint(unsigned short unit, bool on)
 
 void QD_LayerKingBoxInfo::reset(unsigned short unit, const PropInfo* line)
 {
-    if (unit >= kUnits || !line) return;
+    if (!line) return;
+    const bool item = ItemManager::getInstance()->getItemTempleteByID(line->id) != nullptr;
+    showLine(unit, !item, line->id, line->num);
+}
+
+void QD_LayerKingBoxInfo::showLine(unsigned short unit, bool general, uint16_t id, uint32_t count)
+{
+    if (unit >= kUnits) return;
     std::string icon, name;
     int star = 0;
-    if (ItemTemplete* item = ItemManager::getInstance()->getItemTempleteByID(line->id)) {
+    if (ItemTemplete* item = general ? nullptr : ItemManager::getInstance()->getItemTempleteByID(id)) {
         icon = item->getIcon();
         name = item->getName();
         star = item->getItemStar();
-    } else if (GerTemplete* ger = QD_GerManager::getInstance()->getGerTempleteByID(line->id)) {
+    } else if (GerTemplete* ger = general ? QD_GerManager::getInstance()->getGerTempleteByID(id) : nullptr) {
         icon = ger->getGerFace();
         name = ger->getGerName();
         star = ger->getGerStar();
@@ -160,7 +176,7 @@ void QD_LayerKingBoxInfo::reset(unsigned short unit, const PropInfo* line)
     }
     if (m_pNames[unit]) m_pNames[unit]->setString(name.c_str());
     char text[32];
-    std::snprintf(text, sizeof text, "数量:%d", line->num);
+    std::snprintf(text, sizeof text, "数量:%u", count);
     if (m_pNums[unit]) m_pNums[unit]->setString(text);
 }
 

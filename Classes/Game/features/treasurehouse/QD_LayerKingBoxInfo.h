@@ -14,7 +14,9 @@ class CCSprite;
 class PropInfo;
 
 // The content of one treasure-house milestone box ("ccbfiles/gui_kingstroe_boxinfo.ccbi"):
-// up to six reward lines with their icons, names and numbers, and the open
+// up to six reward lines with their icons, names and numbers (every kind the
+// box pays: coins, diamonds, badges and experience as their items, then the
+// items and the generals), and the open
 // button while the box is reached and not yet opened (else a close button).
 // The shown units stand centred: a short row closes in to the middle, and a
 // single row moves down to the middle of the space the two rows take.
@@ -53,6 +55,11 @@ public:
     engine::CCSprite* getFace(int unit) const { return unit >= 0 && unit < kUnits ? m_pFaces[unit] : nullptr; }
 
 private:
+    /// The type of a reward value that is a general (else an item).
+    static constexpr uint8_t kGeneralValue = 2;
+    /// Unit 0 to 5 shows `count` of the general or item `id`; unchanged
+    /// without its template.
+    void showLine(unsigned short unit, bool general, uint16_t id, uint32_t count);
     /// Places the first `shown` units (1 to 6) centred on the layout's grid.
     void arrangeUnits(unsigned short shown);
     /// The nodes of unit 0 to 5 (quality frame, icon, name, number).

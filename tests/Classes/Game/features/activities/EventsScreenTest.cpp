@@ -8,6 +8,7 @@
 
 #include "menu_nodes/CCMenuItem.h"
 #include "EventsKit.h"
+#include "Classes/Game/features/treasurehouse/TreasureKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
 #include "model/base/NSGameHelper.h"
@@ -25,11 +26,13 @@
 #include "features/activities/QD_LayerEventBtn.h"
 #include "features/activities/QD_LayerEventChangeCoin.h"
 #include "features/activities/QD_LayerEventDetail.h"
+#include "features/activities/QD_LayerEventKingTreasure.h"
 #include "features/activities/QD_LayerEventEmperor.h"
 #include "features/activities/QD_LayerEventRecoveryEnergy.h"
 #include "features/activities/QD_LayerLevelMatch.h"
 #include "model/activities/QD_LevelMatchManager.h"
 #include "features/activities/QD_MainLayerGiftMoney.h"
+#include "features/activities/QD_MainLayerFireCracker.h"
 #include "model/activities/QD_MoneySignEmperor.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -238,6 +241,62 @@ TEST_F(EventsScreen, SubLayerTwentyEightOpensOnTheCoinPageWithoutASlide)
     EXPECT_FLOAT_EQ(-3 * s->getPageSize().width, pagerX(s));
     EXPECT_TRUE(button(s, 3)->isSelected());
     EXPECT_FALSE(button(s, 0)->isSelected());
+}
+
+TEST_F(EventsScreen, EventsThatAnnounceThemselvesAfterTheListJoinTheFirstOpening)
+{
+    // A first opening after a login: no event's store has heard anything
+    // yet. The screen's list request brings the open events' announcements,
+    // as a game server sends them to a player who looks at the events.
+    struct Case {
+        int type;
+        int page;  // the page shown once the events have joined
+    };
+    for (const Case c : {Case{0, 0}, Case{QD_LayerAllEvent::kCoinSubLayer, 4}}) {
+        SCOPED_TRACE(c.type);
+        main = main ? main : runMainScene();
+        ASSERT_NE(main, nullptr);
+        main->enterEvents(c.type);
+        QD_LayerAllEvent* s = screen();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(2, s->getFixedCount());
+        frame();
+        sentSoFar();  // the list request: the connection is open
+        eventstest::RebateEvent gift;
+        const std::pair<uint16_t, ByteVector> pushes[] = {
+            {11902, listBody({})},
+            {13005, treasuretest::bytes({1})},
+            {13102, treasuretest::fireOpenBody(treasuretest::FireOpen{})},
+            {11960, racePush(kNow + 1800, kNow + 3600, {RaceUnit{}})},
+            {11952, rebateInfo(gift)},
+        };
+        for (const auto& push : pushes) ASSERT_TRUE(server.push(push.first, push.second));
+        ASSERT_TRUE(framesUntil([&] { return screen() && screen()->getFixedCount() == 6; }));
+        s = screen();
+        settle(s);
+        EXPECT_NE(dynamic_cast<QD_LayerEventKingTreasure*>(s->getPage(0)), nullptr) << "宝库";
+        EXPECT_NE(dynamic_cast<QD_MainLayerFireCracker*>(s->getPage(1)), nullptr) << "祈福";
+        EXPECT_NE(dynamic_cast<QD_LayerLevelMatch*>(s->getPage(2)), nullptr) << "冲级赛";
+        EXPECT_NE(dynamic_cast<QD_LayerEventRecoveryEnergy*>(s->getPage(3)), nullptr);
+        EXPECT_NE(dynamic_cast<QD_LayerEventChangeCoin*>(s->getPage(4)), nullptr);
+        EXPECT_NE(dynamic_cast<QD_MainLayerGiftMoney*>(s->getPage(5)), nullptr) << "充值返利";
+        const float w = s->getPageSize().width;
+        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(i * w, s->getPage(i)->getPositionX()) << i;
+        EXPECT_EQ(6, s->getPanelCount());
+        EXPECT_EQ("宝库", QD_LayerAllEvent::getBtnNameByIndex(0));
+        EXPECT_EQ("冲级赛", QD_LayerAllEvent::getBtnNameByIndex(2));
+        EXPECT_EQ(gift.name, QD_LayerAllEvent::getBtnNameByIndex(5));
+        EXPECT_EQ(4, s->getCoinIndex());
+        EXPECT_EQ(c.page, s->getCurrentIndex()) << "a screen opened on the coin page stays there";
+        EXPECT_FLOAT_EQ(-c.page * w, pagerX(s));
+        ASSERT_NE(button(s, c.page), nullptr) << "the current button shows";
+        EXPECT_TRUE(button(s, c.page)->isSelected());
+        main->goLayerHome();
+        frame();
+        eventstest::EventsTest::releaseStores();
+        QD_KingTreasuresEventManager::destroyInstance();
+        QD_FireCrackerManager::destroyInstance();
+    }
 }
 
 TEST_F(EventsScreen, DragsSnapToTheNearPageByTheirLength)

@@ -167,4 +167,46 @@ TEST_F(BattleScreenshot, StageFightShowsWhoseSideIsWhoseAndNoBlankPlateOnACard)
     }
 }
 
+/// True when `p` is within `tolerance` of `colour` in each channel.
+bool near(Rgba8 p, Rgba8 colour, int tolerance)
+{
+    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+           std::abs(p.b - colour.b) <= tolerance;
+}
+
+TEST_F(BattleScreenshot, DuringTheFightEveryCardKeepsItsHpBarAndNamePlate)
+{
+    // A first stage's fight that has started: the enemy eel has lost half
+    // its HP (150 of 300) and two more rows are still to come.
+    fighttest::BodyWriter body;
+    body.u16(2).fighter(101, 10, 1, 500, 500, 50, 2).fighter(201, 11, -1, 300, 300, 0, 1);
+    // (Rows play in the reverse of their wire order.)
+    body.u16(3).action(-1, 3, 0, {}, 0, 0, 0).action(1, 3, 0, {}, 0, 0, 0).action(-1, 3, 0, {}, 0, -150, 0).u8(1);
+    SerBuffer buffer = fighttest::bufferOf(body.bytes);
+    QD_NetStructFight reader(1, 0, nullptr, 0, 0, 0, 0);
+    sc_fight* fight = reader.sc_fight_request(&buffer);
+    ASSERT_NE(fight, nullptr);
+    fight->kind = 1;
+    ASSERT_NE(push(QD_SceneGame::scene(fight, allocRewardRecord(), 1, nullptr, false)), nullptr);
+    ASSERT_TRUE(runUntil("row 1 3")) << "the second row plays";
+    ASSERT_FALSE(seen("over"));
+    frame();
+    Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, ".mid-fight.png").c_str());
+
+    // The HP bars (56 x 6 at 0.75) lie 3 above the holders a1 (136, 310) and
+    // b1 (136, 520), 24 right of them: 42 points from x 139 to 181, filled
+    // from the left by the HP left.
+    const Rgba8 hp{0x30, 0xd0, 0x40, 0xff};
+    auto barAt = [&](int x, int y) { return near(actual.at(x, 960 - y), hp, 24); };
+    EXPECT_TRUE(barAt(143, 313) && barAt(177, 313)) << "the player's full HP bar, end to end";
+    EXPECT_TRUE(barAt(143, 523)) << "the enemy's HP bar holds its first half";
+    EXPECT_FALSE(barAt(177, 523)) << "and has lost its second half";
+    // The name plates, below the bars on the card's picture, set the names
+    // on their dark ground.
+    EXPECT_TRUE(hasInk(actual, Box{160, 296, 40, 10}, Rgba8{0xe0, 0x60, 0x30, 0xff})) << "the player's card names its spirit";
+    EXPECT_TRUE(hasInk(actual, Box{160, 506, 40, 10}, Rgba8{0x30, 0x80, 0xe0, 0xff})) << "the enemy's card names its spirit";
+}
+
 }  // namespace

@@ -462,18 +462,22 @@ TEST_F(ExplorationWindow, TheDetailShowsTheNewestEncounterAndItsButtonsFollowIts
     EXPECT_EQ(count(10504) + count(10510), 0u);
 }
 
-TEST_F(ExplorationWindow, GoingOnOpensTheEncountersPanelOnTheContainer)
+TEST_F(ExplorationWindow, GoingOnOpensTheEncountersPanelOnTheContainerAndTheDetailMakesWay)
 {
     connect();
-    ASSERT_NE(open(), nullptr);
+    JN_AdventureWnd* window = open();
+    ASSERT_NE(window, nullptr);
     // A dungeon encounter: the dungeon list once 10505 has come.
     activate({1001});
     QD_NodeAdventureDetail* detail = QD_NodeAdventureDetail::create();
+    detail->setPreLevel(role()->getLevel());
     scene->addChild(detail, 4);
+    detail->retain();
     detail->onChapterClick(nullptr, 0);
     frame();
     EXPECT_NE(scene->getChildByTag(popup::kBoxTag), nullptr) << "\"读取章节\" waits";
     EXPECT_EQ(count(10504), 1u);
+    EXPECT_EQ(detail->getParent(), scene) << "the detail stays while the list is asked for";
     ASSERT_NE(QD_ExplorerManager::getInstance()->getDungeonArrayByChapterID(1001), nullptr);
     Bytes list;
     list.u16(1001).u16(0).u8(100);
@@ -481,21 +485,34 @@ TEST_F(ExplorationWindow, GoingOnOpensTheEncountersPanelOnTheContainer)
     deliver(detail, 10505, list);
     EXPECT_NE(inContainer<QD_NodeDowninfo>(), nullptr);
     EXPECT_EQ(scene->getChildByTag(popup::kBoxTag), nullptr);
+    EXPECT_EQ(detail->getParent(), nullptr) << "the list is not left under the detail";
+    EXPECT_TRUE(window->isDirty()) << "the exploration window shows the encounter's state when it shows again";
+    detail->release();
+    inContainer<QD_NodeDowninfo>()->removeFromParentAndCleanup(true);
 
+    // The shop, the levy's and the treasure hunt's collect panels; after a
+    // level gain the level-up pop-up follows, over the panel.
     struct Case {
         uint16_t chapter;
         bool shop;
-    } cases[] = {{6666, true}, {4001, false}, {5001, false}};
+        bool levelGained;
+    } cases[] = {{6666, true, false}, {4001, false, false}, {5001, false, true}};
     for (const Case& c : cases) {
         activate({c.chapter});
         QD_NodeAdventureDetail* next = QD_NodeAdventureDetail::create();
+        next->setPreLevel(role()->getLevel() - (c.levelGained ? 1 : 0));
         scene->addChild(next, 4);
+        next->retain();
         next->onChapterClick(nullptr, 0);
         EXPECT_EQ(inContainer<QD_NodeGerShop>() != nullptr, c.shop) << c.chapter;
         EXPECT_EQ(inContainer<QD_NodeFastCollect>() != nullptr, !c.shop) << c.chapter;
+        EXPECT_EQ(next->getParent(), nullptr) << c.chapter << ": the panel is not left under the detail";
+        EXPECT_EQ(onScene<QD_LayerRoleLevelUp>() != nullptr, c.levelGained) << c.chapter;
+        EXPECT_EQ(count(10501), 0u) << "going on never explores on";
+        next->release();
         if (auto* shop = inContainer<QD_NodeGerShop>()) shop->removeFromParentAndCleanup(true);
         if (auto* collect = inContainer<QD_NodeFastCollect>()) collect->removeFromParentAndCleanup(true);
-        next->removeFromParentAndCleanup(true);
+        if (auto* levelUp = onScene<QD_LayerRoleLevelUp>()) levelUp->removeFromParentAndCleanup(true);
     }
 }
 
@@ -691,6 +708,7 @@ TEST_F(ExplorationWindow, APanelPushedOverTheWindowTakesTheTapsMeantForTheWindow
     for (uint16_t chapter : {1001, 6666, 4001}) {
         activate({chapter});
         QD_NodeAdventureDetail* detail = QD_NodeAdventureDetail::create();
+        detail->setPreLevel(role()->getLevel());
         scene->addChild(detail, 4);
         detail->onChapterClick(nullptr, 0);
         if (chapter == 1001) {
@@ -699,7 +717,7 @@ TEST_F(ExplorationWindow, APanelPushedOverTheWindowTakesTheTapsMeantForTheWindow
             deliver(QD_ExplorerManager::getInstance(), 10505, list);
             deliver(detail, 10505, list);
         }
-        detail->removeFromParentAndCleanup(true);
+        EXPECT_EQ(onScene<QD_NodeAdventureDetail>(), nullptr) << chapter;
         clearPopups();
         QD_LayerWindow* panel = JN_AdventureWnd::currentContainer()->getSubLayer();
         ASSERT_NE(panel, nullptr) << chapter;

@@ -12,6 +12,7 @@
 #include "features/player/QD_LayerGerDetail.h"
 #include "features/compose/ComposeUint.h"
 #include "sprite_nodes/CCSprite.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "features/compose/JN_LayerComposePlatform.h"
 #include "features/compose/JN_LayerComposeRule.h"
 #include "features/compose/JN_LayerSelectMaterial.h"
@@ -137,6 +138,19 @@ TEST_F(ComposePlatform, AFormulaTablePrefillsItsMaterialsAndPredictsTheRank)
     EXPECT_EQ("5星", label(platform, "ttf_target_star"));
     EXPECT_EQ("1", label(platform, "target_item_level"));
     EXPECT_EQ("5000", label(platform, "target_item_cost"));
+    // The product shows its own picture in its own quality frame, not a
+    // grey, empty slot.
+    const ComposeUint& product = platform->getProductSlot();
+    ASSERT_NE(nullptr, product.icon);
+    EXPECT_TRUE(visible(product.icon));
+    const engine::ccColor3B colour = product.icon->getColor();
+    EXPECT_FALSE(colour.r == 68 && colour.g == 68 && colour.b == 68) << "not tinted grey";
+    engine::CCSprite* fiveStars = engine::CCSprite::create();
+    NSGameHelper::setHeadFrame(fiveStars, 5, 0, 0);
+    ASSERT_NE(nullptr, product.frame);
+    EXPECT_TRUE(fiveStars->getTexture() == product.frame->getTexture() &&
+                fiveStars->getTextureRect().equals(product.frame->getTextureRect()))
+        << "the frame of a five-star general";
 
     connect();
     platform->onComposeClicked(nullptr, 0);
@@ -145,6 +159,24 @@ TEST_F(ComposePlatform, AFormulaTablePrefillsItsMaterialsAndPredictsTheRank)
     Bytes expected;
     expected.u8(1).u16(3701).u8(1).u16(3).u64(2).u64(1).u64(3);
     EXPECT_EQ(expected.data, sent[0].body);
+}
+
+TEST_F(ComposePlatform, AfterAFormulaComposeTheTableNamesWhatWasMadeUntilItIsFilledAgain)
+{
+    own({{1, 10, 7, 5}, {2, 10, 3, 2}, {3, 12, 5, 1}});
+    JN_LayerComposePlatform* platform = JN_LayerComposePlatform::create(3701, 3);
+    ASSERT_NE(nullptr, platform);
+    scene->addChild(platform);
+    EXPECT_EQ("渊灵+3", label(platform, "ttf_target_name")) << "(7 + 3 + 5) / 5";
+    // The server takes the materials and makes a rank-4 渊灵.
+    own({});
+    deliver(platform, 13203, Bytes().u16(1).u16(20).u8(1).u8(4));
+    ASSERT_TRUE(pumpUntil([&] { return first<JN_LayerRewardMoreCard>(platform) != nullptr; }));
+    EXPECT_EQ((std::vector<uint64_t>{0, 0, 0, 0, 0}), inputs(platform)) << "no materials left";
+    EXPECT_EQ("渊灵+4", label(platform, "ttf_target_name")) << "the product made, not an unknown rank";
+    // Emptying the table again leaves the next product's rank open.
+    platform->onResetClicked(nullptr, 0);
+    EXPECT_EQ("渊灵+?", label(platform, "ttf_target_name"));
 }
 
 TEST_F(ComposePlatform, OneCopyOfADoubleMaterialLeavesTheSecondSlotEmpty)

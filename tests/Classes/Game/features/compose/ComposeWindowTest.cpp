@@ -87,10 +87,13 @@ TEST_F(ComposeWindow, ItOpensOnTheGeneralTableAndEachTabBuildsAFreshOne)
     EXPECT_EQ(1, table()->getType());
     EXPECT_FALSE(window->getGerTab()->isEnabled());
     EXPECT_TRUE(window->getEquipTab()->isEnabled());
+    EXPECT_EQ("五只同星精灵随机合成一只高一星的精灵", text(table()->getRuleLabel())) << "the page says what it composes";
     table()->onNodeSelected(1, 1);
     window->onCardComposeClicked(nullptr);
     EXPECT_EQ(2, table()->getType());
     EXPECT_TRUE(window->getGerTab()->isEnabled());
+    EXPECT_FALSE(window->getEquipTab()->isEnabled());
+    EXPECT_EQ("五件同星装备随机合成一件高一星的装备", text(table()->getRuleLabel()));
     window->onMonsterComposeClicked(nullptr);
     EXPECT_EQ(1, table()->getType());
     EXPECT_EQ(0, table()->getInputedCount()) << "a fresh, empty table";

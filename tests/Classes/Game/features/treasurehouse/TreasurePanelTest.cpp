@@ -274,13 +274,15 @@ TEST_F(TreasurePanel, BoxInfoListsLinesAndOffersOpeningOnlyForAReachedClosedBox)
         ASSERT_NE(nullptr, info);
         EXPECT_EQ(c.get, info->getGetBtn()->isVisible()) << int(c.progress);
         EXPECT_EQ(!c.get, info->getOkBtn()->isVisible()) << int(c.progress);
-        // The two items: two units shown, four hidden.
-        EXPECT_EQ("勇者头盔", text(info->getName(0)));
-        EXPECT_EQ("数量:2", text(info->getNum(0)));
-        EXPECT_EQ("火焰之剑", text(info->getName(1)));
-        EXPECT_EQ("数量:1", text(info->getNum(1)));
-        EXPECT_TRUE(info->getFace(1)->isVisible());
-        EXPECT_FALSE(info->getName(2)->isVisible());
+        // The box's coins, then its two items: three units shown, three hidden.
+        EXPECT_EQ("金币", text(info->getName(0)));
+        EXPECT_EQ("数量:100", text(info->getNum(0)));
+        EXPECT_EQ("勇者头盔", text(info->getName(1)));
+        EXPECT_EQ("数量:2", text(info->getNum(1)));
+        EXPECT_EQ("火焰之剑", text(info->getName(2)));
+        EXPECT_EQ("数量:1", text(info->getNum(2)));
+        EXPECT_TRUE(info->getFace(2)->isVisible());
+        EXPECT_FALSE(info->getName(3)->isVisible());
         EXPECT_FALSE(info->getNum(5)->isVisible());
     }
     QD_LayerKingBoxInfo* info = QD_LayerKingBoxInfo::create(2);
@@ -289,6 +291,48 @@ TEST_F(TreasurePanel, BoxInfoListsLinesAndOffersOpeningOnlyForAReachedClosedBox)
     EXPECT_TRUE(waitingShown());
     sentSoFar();  // waits until the request has arrived
     EXPECT_EQ(ByteVector{3}, sentBody(13013));
+}
+
+TEST_F(TreasurePanel, BoxInfoShowsEveryKindTheBoxPays)
+{
+    ASSERT_NE(nullptr, open());
+    struct Case {
+        const char* what;
+        Reward reward;
+        std::vector<std::pair<std::string, std::string>> units;  // name, number
+    };
+    Reward everything;
+    everything.coin = 50000;
+    everything.roleExp = 600;
+    everything.gold = 200;
+    everything.reputation = 9000;
+    everything.items = {{1002, 2}};
+    everything.generals = {11};
+    Reward currencies;
+    currencies.coin = 50000;
+    currencies.reputation = 200;
+    const Case cases[] = {
+        {"coins, experience, diamonds, badges, an item and a general", everything,
+         {{"金币", "数量:50000"}, {"训练师经验", "数量:600"}, {"钻石", "数量:200"}, {"徽章", "数量:9000"},
+          {"勇者头盔", "数量:2"}, {"泡泡鳍", "数量:1"}}},
+        {"only coins and badges", currencies, {{"金币", "数量:50000"}, {"徽章", "数量:200"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MilestoneBox> boxes = fiveBoxes();
+        boxes[1].reward = c.reward;
+        houseReply(13021, boxBody(boxes));
+        QD_LayerKingBoxInfo* info = QD_LayerKingBoxInfo::create(1);
+        ASSERT_NE(nullptr, info);
+        for (int u = 0; u < QD_LayerKingBoxInfo::kUnits; ++u) {
+            const bool shown = u < static_cast<int>(c.units.size());
+            EXPECT_EQ(shown, info->getFace(u)->isVisible()) << u;
+            EXPECT_EQ(shown, info->getName(u)->isVisible()) << u;
+            if (!shown) continue;
+            EXPECT_EQ(c.units[u].first, text(info->getName(u))) << u;
+            EXPECT_EQ(c.units[u].second, text(info->getNum(u))) << u;
+        }
+    }
 }
 
 // The box window centres what it shows: a short row closes in to the middle
@@ -313,7 +357,7 @@ TEST_F(TreasurePanel, BoxInfoCentresItsUnitsInsideThePanel)
     const engine::CCRect panel(90, 260, 460, 460);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        std::vector<MilestoneBox> boxes = fiveBoxes();
+        std::vector<MilestoneBox> boxes = fiveBoxes(0);
         boxes[2].reward.items.assign(c.lines, {1002, 1});
         houseReply(13021, boxBody(boxes));
         QD_LayerKingBoxInfo* info = QD_LayerKingBoxInfo::create(2);

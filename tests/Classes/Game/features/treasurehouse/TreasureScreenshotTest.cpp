@@ -167,7 +167,7 @@ TEST_F(TreasureScreenshot, TheBoxInfoWindowOfTheThirdBox)
     list.cards = fullBoard();
     list.progress = 3;
     houseReply(13003, listBody(list));
-    std::vector<MilestoneBox> boxes = fiveBoxes();
+    std::vector<MilestoneBox> boxes = fiveBoxes(0);
     boxes[2].reward.items = {{1002, 2}, {1001, 1}, {2102, 5}};
     houseReply(13021, boxBody(boxes));
     QD_LayerAllEvent* s = open();
