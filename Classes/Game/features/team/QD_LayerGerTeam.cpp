@@ -35,6 +35,7 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "ui/widgets/NodeText.h"
+#include "ui/frame/MainSceneNavigator.h"
 
 namespace {
 
@@ -178,6 +179,19 @@ void QD_LayerGerTeam::onResetWnd()
             nodetext::show(m_pSpGer[i], false);
         }
     }
+    // The buttons along the bottom act on the record's current position:
+    // one that holds no general (none chosen yet, or emptied) becomes the
+    // first filled position.
+    const int current = team->getCurIndex();
+    TeamDataStruct* chosen = valid(current) ? team->getTeamData(current) : nullptr;
+    if (!chosen || !chosen->ger)
+        for (int i = 0; i < kPositions; ++i) {
+            TeamDataStruct* slot = team->getTeamData(i);
+            if (slot && slot->ger) {
+                team->setCurIndex(i);
+                break;
+            }
+        }
     showFightPower();
     setTouchEnabled(true);
     if (menu_SelectGer) menu_SelectGer->setTouchEnabled(false);
@@ -344,6 +358,11 @@ void QD_LayerGerTeam::onGerClicked(engine::CCObject*)
 
 void QD_LayerGerTeam::onCloseClick(engine::CCObject*)
 {
+    // Without a general there is no general page to go back to: home.
+    if (m_nFilled == 0) {
+        if (MainSceneNavigator* main = MainSceneNavigator::running()) main->goLayerHome();
+        return;
+    }
     for (engine::CCNode* node = getParent(); node; node = node->getParent())
         if (auto* command = dynamic_cast<QD_LayerGerCommand*>(node)) return command->enterGerEquip();
 }
