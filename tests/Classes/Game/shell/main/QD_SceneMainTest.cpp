@@ -182,6 +182,13 @@ TEST_F(SceneMain, TheHomeIsCoveredWhileAFeatureWindowAHubOrItsPackageShows)
     EXPECT_TRUE(main->coversHome()) << "a feature window in the slot";
     main->goLayerHome();
     EXPECT_FALSE(main->coversHome()) << "home again";
+    // Home Land and the world window take the home's own place: a tutorial
+    // step pointing at the command bar waits behind them.
+    main->replaceMainLayer(QD_LayerWindow::create());
+    EXPECT_TRUE(main->coversHome()) << "another main layer in the home's place";
+    EXPECT_TRUE(MainSceneNavigator::homeCovered());
+    main->goLayerHome();
+    EXPECT_FALSE(main->coversHome()) << "home again";
 }
 
 TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
