@@ -41,6 +41,7 @@
 #include "model/base/JN_RoleSoundSystem.h"
 #include "features/arena/JN_FunctionPvpMain.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
+#include "features/player/QD_LayerShowPic.h"
 #include "features/growth/QD_NodeGerList.h"
 #include "model/player/QD_RoleData.h"
 #include "features/social/QD_LayerChatMain.h"
@@ -189,6 +190,22 @@ TEST_F(SceneMain, TheHomeIsCoveredWhileAFeatureWindowAHubOrItsPackageShows)
     EXPECT_TRUE(MainSceneNavigator::homeCovered());
     main->goLayerHome();
     EXPECT_FALSE(main->coversHome()) << "home again";
+}
+
+TEST_F(SceneMain, TheHandbookHidesTheRoleHeaderWhileItShows)
+{
+    // Its title band and close stand where the header would lie over them.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+    QD_LayerShowPic* handbook = QD_LayerShowPic::create(2);
+    ASSERT_NE(handbook, nullptr);
+    main->addChild(handbook, 3);
+    frame();
+    EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
+    handbook->removeFromParentAndCleanup(true);
+    frame();
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "back to the window that opened it";
 }
 
 TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
