@@ -911,7 +911,7 @@ TEST_F(GameExplorerTest, AControlUnderAnOpaqueWindowOverTheWholeScreenIsNotTappe
                                        counter->setString(std::to_string(underPage * 100 + onHome).c_str());
                                    }),
                   TestItem::create("详情", "onDetailClicked", [this, &pageShown] {
-                      TestWindow* page = TestWindow::create(0, 0, 640, 960);
+                      TestPage* page = windowOfKind<TestPage>(0, 0, 640, 960);
                       pageShown = true;
                       engine::CCMenu* own = menuIn(page,
                                                    {TestItem::create("关闭", "onCloseClicked",
