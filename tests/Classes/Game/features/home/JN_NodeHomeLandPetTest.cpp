@@ -306,8 +306,9 @@ TEST_F(HomeLandPet, AFingerScrollsTheGuardianListBelowItsFirstScreenful)
     ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
     // Dragged up over the rows, past the window's touch shield.
     const engine::CCRect view = table->getViewRect();
+    const float middle = (view.getMinX() + view.getMaxX()) / 2;
     const float before = table->getContentOffset().y;
-    swipe(view.getMidX(), view.getMinY() + 20, view.getMidX(), view.getMaxY() - 20);
+    swipe(middle, view.getMinY() + 20, middle, view.getMaxY() - 20);
     EXPECT_GT(table->getContentOffset().y, before + 50);
 }
 
