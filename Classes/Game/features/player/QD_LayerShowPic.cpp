@@ -280,5 +280,7 @@ void QD_LayerShowPic::onEnter()
 void QD_LayerShowPic::onExit()
 {
     QD_LayerWindow::onExit();
-    JN_FunctionMainWnd::setRoleInfoPanelVisable(true);
+    // Back to the window that opened it, with the header as that window has it.
+    if (QD_LayerWindow* opener = getLogicParent())
+        JN_FunctionMainWnd::setRoleInfoPanelVisable(opener->getShowRoleInfoPanel());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBSelectorNames.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -40,6 +41,20 @@
 namespace {
 
 constexpr uint16_t kTeamReplyIds[] = {10410, 10440, 10405, 10462};
+
+/// Enables the buttons along the bottom that act on a general of the
+/// line-up (details, level-up, quality-up, change), found by their handlers.
+void enableGeneralButtons(engine::CCNode* node, bool enabled)
+{
+    if (!node) return;
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node))
+        if (const std::string* selector = engine::extension::CCBSelectorNames::find(item))
+            for (const char* name : {"onDetailClicked", "onLevelClicked", "onQualityClicked", "onGerClicked"})
+                if (*selector == name) item->setEnabled(enabled);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            enableGeneralButtons(static_cast<engine::CCNode*>(children->objectAtIndex(i)), enabled);
+}
 
 void completeTeamOpenStep()
 {
@@ -192,6 +207,8 @@ void QD_LayerGerTeam::onResetWnd()
                 break;
             }
         }
+    // Without a general they have nothing to act on.
+    enableGeneralButtons(this, m_nFilled > 0);
     showFightPower();
     setTouchEnabled(true);
     if (menu_SelectGer) menu_SelectGer->setTouchEnabled(false);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "LineUpFixture.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -16,6 +20,8 @@
 #include "features/team/QD_LayerGerCommand.h"
 #include "features/team/QD_LayerGerEquipment.h"
 #include "features/team/QD_LayerGerTeam.h"
+#include "CCBReader/CCBSelectorNames.h"
+#include "cocoa/CCArray.h"
 #include "features/growth/QD_LayerGerEnhance.h"
 #include "features/growth/QD_LayerGerUpdate.h"
 
@@ -281,6 +287,21 @@ TEST_F(LineUpPage, AnEmptyLineUpOpensOnItsPageNotOnAGeneralPage)
     auto* page = dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer());
     ASSERT_NE(nullptr, page) << "no general to show: the line-up page, whose open positions choose one";
     EXPECT_EQ(QD_LayerGerCommand::kTeamPage, command->getLayerGerType());
+    // Its buttons that act on a general have none to act on.
+    std::vector<engine::CCMenuItem*> generalButtons;
+    std::function<void(engine::CCNode*)> find = [&](engine::CCNode* node) {
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node))
+            if (const std::string* selector = engine::extension::CCBSelectorNames::find(item))
+                if (*selector == "onDetailClicked" || *selector == "onLevelClicked" ||
+                    *selector == "onQualityClicked" || *selector == "onGerClicked")
+                    generalButtons.push_back(item);
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                find(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    };
+    find(page);
+    ASSERT_EQ(4u, generalButtons.size());
+    for (engine::CCMenuItem* button : generalButtons) EXPECT_FALSE(button->isEnabled());
     page->onEquipClicked2(nullptr);
     EXPECT_NE(nullptr, dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer())) << "still no general page";
 

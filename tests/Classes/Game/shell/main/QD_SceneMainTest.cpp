@@ -32,6 +32,7 @@
 #include "features/activities/QD_LayerAllEvent.h"
 #include "features/shop/JN_CallShop.h"
 #include "features/bag/QD_LayerListEquip.h"
+#include "features/bag/QD_LayerListOther.h"
 #include "features/main/JN_LayerCommand.h"
 #include "features/main/JN_LayerHome.h"
 #include "features/main/QD_LayerWarningHeader.h"
@@ -198,14 +199,23 @@ TEST_F(SceneMain, TheHandbookHidesTheRoleHeaderWhileItShows)
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
-    QD_LayerShowPic* handbook = QD_LayerShowPic::create(2);
-    ASSERT_NE(handbook, nullptr);
-    main->addChild(handbook, 3);
-    frame();
-    EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
-    handbook->removeFromParentAndCleanup(true);
-    frame();
-    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "back to the window that opened it";
+    // Opened from a window with the header and from one without it.
+    for (const bool openerShowsHeader : {true, false}) {
+        QD_LayerWindow* opener = openerShowsHeader ? static_cast<QD_LayerWindow*>(QD_LayerListOther::create())
+                                                   : static_cast<QD_LayerWindow*>(QD_LayerListEquip::create(0));
+        ASSERT_NE(opener, nullptr);
+        main->replaceSubLayer(opener);
+        frame();
+        ASSERT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible());
+        QD_LayerShowPic* handbook = QD_LayerShowPic::create(2);
+        ASSERT_NE(handbook, nullptr);
+        opener->pushLayer(handbook, true);
+        frame();
+        EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
+        handbook->popLayer(false);
+        frame();
+        EXPECT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible()) << "back to the window that opened it";
+    }
 }
 
 TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
