@@ -33,6 +33,9 @@ public:
 
     /// Letters and reports one list or page reply carries at most.
     static constexpr size_t kPageSize = 10;
+    /// Letters from other roles one mailbox keeps at most: the latest; the
+    /// oldest goes when another comes.
+    static constexpr size_t kMaxRoleLetters = 100;
     /// Result codes of the mail replies.
     static constexpr uint8_t kOk = 1;
     static constexpr uint8_t kNoSuchMail = 2;
