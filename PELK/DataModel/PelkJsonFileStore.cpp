@@ -48,13 +48,15 @@ public:
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
 
-    bool take(const std::string& storePath, bool exclusive)
+    bool take(const std::string& storePath, bool exclusive, bool wait = true)
     {
-        const std::string path = storePath + ".lock";
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            const std::string path = storePath + ".lock";
+            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }
         if (m_fd < 0) return false;
         int locked = -1;
-        do locked = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
+        do locked = ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB));
         while (locked != 0 && errno == EINTR);
         return locked == 0;
     }
@@ -241,7 +243,17 @@ void PelkJsonFileStore::readFile(bool locked)
 {
     m_values = Json::Value(Json::objectValue);
     StoreLock lock;
-    if (!locked) lock.take(m_path, false);
+    // Alone on the store: what writers killed mid-write left beside it goes
+    // (the store's and its key's new files). Else read beside the others.
+    // A caller that holds the folder's lock already reads under it.
+    if (!locked) {
+        if (lock.take(m_path, true, false)) {
+            engine::platform::removeLeftWrites(m_path);
+            engine::platform::removeLeftWrites(m_path + ".key");
+        } else {
+            lock.take(m_path, false);
+        }
+    }
     std::string bytes;
     std::string error;
     switch (engine::platform::readOwnFile(m_path, kStoreLimit, bytes, error)) {

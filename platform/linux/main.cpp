@@ -197,10 +197,12 @@ int main(int argc, char* argv[]) {
         explore.part = options.explorePart;
         explore.parts = options.exploreParts;
         explore.reportDir = options.shotsDir;
-        if (!options.exploreSkipPath.empty()) {
-            std::ifstream skipFile(options.exploreSkipPath);
-            for (std::string line; std::getline(skipFile, line);)
-                if (!line.empty()) explore.skip.insert(line);
+        std::string skipError;
+        if (!options.exploreSkipPath.empty() &&
+            !client::GameExplorer::readSkipList(options.exploreSkipPath, explore.skip, skipError)) {
+            std::fprintf(stderr, "client: --explore-skip %s\n", skipError.c_str());
+            controller->release();
+            return 2;
         }
         explorer = new client::GameExplorer(std::move(explore), walkSurface, gameScreenRoles(), trafficProbe,
                                             gameExplorerProbes());

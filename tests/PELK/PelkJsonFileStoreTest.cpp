@@ -145,4 +145,37 @@ TEST(PelkJsonFileStoreRead, WhatIsNotTheStoresOwnIsSetAsideUnread)
     }
 }
 
+// A writer killed in the middle of a write leaves its new file beside the
+// store (and the key's beside the key): the next client alone on the store
+// removes them, and nothing else of the folder.
+TEST(PelkJsonFileStoreRead, WhatAWriterKilledMidWriteLeftGoesAtTheNextOpen)
+{
+    testsupport::TempDir folder;
+    {
+        PelkJsonFileStore first(folder.path(), "keychain.json", true);
+        first.setObject("password", "kept");
+        ASSERT_TRUE(first.synchronize());
+    }
+    const std::set<std::string> before = namesIn(folder.path());
+    const char* const left[] = {"keychain.json.Ab12Cd", "keychain.json.key.zz99YY"};
+    for (const char* name : left) {
+        FILE* f = std::fopen((folder.path() + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("AES half a store", f);
+        std::fclose(f);
+    }
+    // Not a left write: a link, and a name of another length.
+    testsupport::TempDir outside;
+    ASSERT_EQ(::symlink((outside.path() + "x").c_str(), (folder.path() + "keychain.json.Link00").c_str()), 0);
+    FILE* longer = std::fopen((folder.path() + "keychain.json.Ab12Cde").c_str(), "wb");
+    ASSERT_NE(longer, nullptr);
+    std::fclose(longer);
+
+    PelkJsonFileStore next(folder.path(), "keychain.json", true);
+    EXPECT_EQ(next.objectForKey("password").asString(), "kept");
+    std::set<std::string> expected = before;
+    expected.insert({"keychain.json.Link00", "keychain.json.Ab12Cde"});
+    EXPECT_EQ(namesIn(folder.path()), expected);
+}
+
 }  // namespace

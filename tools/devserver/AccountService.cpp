@@ -2,6 +2,9 @@
 
 #include <json/json.h>
 
+#include <cstdint>
+#include <ctime>
+
 namespace devserver {
 namespace {
 
@@ -46,6 +49,20 @@ constexpr size_t kAccountMaxLogged = 512;
 template <typename P>
 bool param(const P& params, const char* name, std::string& out) {
     return peernet::formValue(params.query, name, out) || peernet::formValue(params.form, name, out);
+}
+
+/// Whether a login key's "curtime" (the client's clock, in seconds) is
+/// within kLoginKeySeconds of the server's: a key is good for that long
+/// either way, so one that leaked does not open the account later.
+bool freshCurtime(const std::string& curtime) {
+    if (curtime.empty() || curtime.size() > 12) return false;
+    int64_t seconds = 0;
+    for (const char c : curtime) {
+        if (c < '0' || c > '9') return false;
+        seconds = seconds * 10 + (c - '0');
+    }
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    return seconds >= now - AccountService::kLoginKeySeconds && seconds <= now + AccountService::kLoginKeySeconds;
 }
 
 bool plainName(const std::string& name) {
@@ -211,7 +228,8 @@ int AccountService::checkLoginKey(const Params& params, const char* nameKey, Acc
     }
     entry = sdk ? m_state.findSdkAccount(account) : m_state.findByName(account);
     if (entry == nullptr) return 1;
-    if (md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) return 2;
+    if (!freshCurtime(curtime) || md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key)
+        return 2;
     return 0;
 }
 
@@ -264,7 +282,8 @@ HttpReply AccountService::bind(const Params& params) {
         return result(2);
     }
     AccountEntry* entry = m_state.findByName(account);
-    if (entry == nullptr || md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) {
+    if (entry == nullptr || !freshCurtime(curtime) ||
+        md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) {
         return result(4);
     }
     if (!plainName(newAccount)) return result(3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The HTTP side of the dev server: the version gate, the notice, every
 // account call with its login-key check, the server choice and device
 // record, the resource lists and files, and (on its own port) the install
@@ -14,6 +16,10 @@ namespace devserver {
 
 class AccountService {
 public:
+    /// Seconds a login key is good for either side of the server's clock:
+    /// the client makes a new one from its clock at each login.
+    static constexpr int64_t kLoginKeySeconds = 300;
+
     /// `state` and `log` are not owned and outlive the service; `gamePort` is
     /// the port every offered server points at. `budget` (not owned; null:
     /// unbounded) bounds the accounts each source makes ("guest", "create/"):
@@ -38,8 +44,9 @@ private:
         const std::string& form;
     };
     /// Checks "loginkey" against the account named by the parameter `nameKey`
-    /// (a game account, or with `sdk` the SDK's) and "curtime": 0 and the
-    /// account, else the login's result code.
+    /// (a game account, or with `sdk` the SDK's) and "curtime", which must be
+    /// within kLoginKeySeconds of the server's clock: 0 and the account, else
+    /// the login's result code (2 for a key of another time).
     int checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry, bool sdk = false);
     /// Keeps a recorded call, the oldest going beyond the bound.
     void record(const std::string& kind, const std::string& query);

@@ -635,28 +635,65 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     return m_tournaments.answer(frame, replier, accid);
 }
 
-bool GameService::placeForLogin(const AccountEntry& entry, int connection, peernet::FrameServer::Replier& replier) {
+bool GameService::placeForLogin(const AccountEntry& entry, int connection, const std::string& source,
+                                peernet::FrameServer::Replier& replier) {
+    using Held = std::vector<std::map<int, Session>::iterator>;
     // A second login of one account replaces the first: that one is not counted.
+    std::map<std::string, Held> bySource;
     size_t playing = 0;
-    std::map<int, Session>::iterator idlest = m_sessions.end();
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         if (it->first == connection || it->second.account == nullptr || it->second.account == &entry) continue;
         ++playing;
-        if (idlest == m_sessions.end() || it->second.lastAction < idlest->second.lastAction) idlest = it;
+        bySource[it->second.source].push_back(it);
     }
     if (playing < kPlayersAtOnce) return true;
-    const double idled =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - idlest->second.lastAction).count();
-    if (idled < m_idleSeconds) {
+    const auto now = std::chrono::steady_clock::now();
+    auto idled = [&](const Session& s) { return std::chrono::duration<double>(now - s.lastAction).count(); };
+    auto idlest = [](const Held& held) {
+        return *std::min_element(held.begin(), held.end(),
+                                 [](auto a, auto b) { return a->second.lastAction < b->second.lastAction; });
+    };
+    // Of a source's players: the one idle longest when it idles long enough,
+    // else the one in longest.
+    auto leaverOf = [&](const Held& held) {
+        const auto idle = idlest(held);
+        if (idled(idle->second) >= m_idleSeconds) return idle;
+        return *std::min_element(held.begin(), held.end(),
+                                 [](auto a, auto b) { return a->second.loggedInAt < b->second.loggedInAt; });
+    };
+    const size_t sources = bySource.size() + (bySource.count(source) == 0 ? 1 : 0);
+    const size_t share = std::max<size_t>(1, kPlayersAtOnce / sources);
+    std::map<int, Session>::iterator leaving = m_sessions.end();
+    std::string why;
+    const auto own = bySource.find(source);
+    if (own != bySource.end() && own->second.size() >= share) {
+        leaving = leaverOf(own->second);
+        why = "its source holds its share of " + std::to_string(share) + " places and logs in again";
+    } else {
+        const Held* most = nullptr;
+        for (const auto& held : bySource)
+            if (held.second.size() > share && (most == nullptr || held.second.size() > most->size())) most = &held.second;
+        if (most != nullptr) {
+            leaving = leaverOf(*most);
+            why = "its source holds more than its share of " + std::to_string(share) + " places";
+        } else {
+            Held all;
+            for (const auto& held : bySource) all.insert(all.end(), held.second.begin(), held.second.end());
+            const auto idle = idlest(all);
+            if (idled(idle->second) >= m_idleSeconds) leaving = idle;
+        }
+    }
+    if (leaving == m_sessions.end()) {
         m_log("tcp connection " + std::to_string(connection) + ": login refused, " + std::to_string(playing) +
-              " players are in and none idles");
+              " players are in, each source within its share, and none idles");
         return false;
     }
-    m_log("tcp connection " + std::to_string(idlest->first) + " sent off: idle while " +
-          std::to_string(playing) + " players are in and one more logs in");
-    idlest->second = Session();
-    replier.sendTo(idlest->first, kForcedOffline, BodyWriter().u8(kSentOffIdle).bytes());
-    replier.closeWhenSent(idlest->first);
+    if (idled(leaving->second) >= m_idleSeconds) why = "idle while " + std::to_string(playing) + " players are in and one more logs in";
+    m_log("tcp connection " + std::to_string(leaving->first) + " sent off: " + why);
+    const int gone = leaving->first;
+    leaving->second = Session();
+    replier.sendTo(gone, kForcedOffline, BodyWriter().u8(kSentOffIdle).bytes());
+    replier.closeWhenSent(gone);
     return true;
 }
 
@@ -672,12 +709,16 @@ Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::Fram
         m_account = nullptr;
         return BodyWriter().u16(2).bytes();
     }
-    if (!placeForLogin(*entry, connection, replier)) {
+    const std::string source = replier.source();
+    if (!placeForLogin(*entry, connection, source, replier)) {
         m_account = nullptr;
         return BodyWriter().u16(kServerFull).bytes();
     }
     m_account = entry;
     m_inGame = false;
+    Session& session = m_sessions[connection];
+    session.source = source;
+    session.loggedInAt = std::chrono::steady_clock::now();
     // The account was logged in elsewhere: that connection is told why
     // (reason 1) and closed, as the game server does.
     for (auto& other : m_sessions) {

@@ -71,9 +71,16 @@ public:
     void creditPayment(uint32_t roleId, uint32_t yuan);
 
     /// Accounts logged in at once at most: the game port's other places stay
-    /// for clients still logging in. Beyond them a login takes the place of
-    /// the player who has done nothing but keep the connection alive (the
-    /// heartbeat) for `idleSeconds`, else it is answered "server full".
+    /// for clients still logging in. A source (the address a connection
+    /// comes from) holds its share of them: the places divided among the
+    /// sources that hold one and the one logging in. With every place taken,
+    /// a login of a source that holds its share takes the place of that
+    /// source's own player who has idled longest, or else of its own who has
+    /// been in longest; a login of a source below its share takes one from
+    /// the source holding most beyond its share in the same way. Failing
+    /// both it takes the place of the player who has done nothing but keep
+    /// the connection alive (the heartbeat) for `idleSeconds`, else it is
+    /// answered "server full".
     static constexpr size_t kPlayersAtOnce = 24;
     void setIdleSeconds(double seconds) { m_idleSeconds = seconds; }
 
@@ -117,13 +124,17 @@ private:
         bool inviteCodeTaken = false;
         /// Its latest message other than the heartbeat.
         std::chrono::steady_clock::time_point lastAction;
+        /// Where it comes from and when its account logged in.
+        std::string source;
+        std::chrono::steady_clock::time_point loggedInAt;
         /// How far it has heard the scripted speaker.
         SocialService::SpeakerTurn speaker;
     };
-    /// Whether a login of `entry` on `connection` finds a place: true when
-    /// fewer than kPlayersAtOnce others are logged in, or when the idlest of
-    /// them has idled long enough and is sent off for it.
-    bool placeForLogin(const AccountEntry& entry, int connection, peernet::FrameServer::Replier& replier);
+    /// Whether a login of `entry` on `connection` from `source` finds a
+    /// place: true when fewer than kPlayersAtOnce others are logged in, or
+    /// when one of them is sent off for it (see kPlayersAtOnce).
+    bool placeForLogin(const AccountEntry& entry, int connection, const std::string& source,
+                       peernet::FrameServer::Replier& replier);
     double m_idleSeconds = 60;
     /// The open connections by number.
     std::map<int, Session> m_sessions;

@@ -14,7 +14,13 @@ HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSi
                 std::lock_guard<std::mutex> lock(state.mutex);
                 state.openSdkSession(name, token);
             },
-            [&game](uint32_t roleId, uint32_t yuan) { game.creditPayment(roleId, yuan); }, &m_budget),
+            [&game](uint32_t roleId, uint32_t yuan) { game.creditPayment(roleId, yuan); },
+            [&state](const std::string& loginName) -> uint32_t {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                const AccountEntry* entry = state.findSdkAccount(loginName);
+                return entry != nullptr && entry->account.role ? entry->account.accid : 0;
+            },
+            &m_budget),
       m_textGateway(log),
       m_microblog(state.world().sharing, log) {}
 

@@ -4,7 +4,8 @@
 // JSON objects out, 400 with a reason for a body they cannot read. Every peer
 // body is read through readObject: its values are counted before it is read
 // and its nesting is bounded, so what it becomes stays near its size, and
-// nothing the reader meets throws past it.
+// nothing the reader meets throws past it. Comments are refused: the peers
+// write plain JSON, and a comment could hide what it holds from the count.
 
 #include "net/HttpServer.h"
 
@@ -42,7 +43,10 @@ constexpr int kMaxDepth = 64;
 constexpr size_t kMaxValues = 4096;
 
 /// Whether `text` holds more than kMaxValues JSON values (counted by the
-/// separators outside strings, which a value needs at least one of).
+/// separators outside strings, which a value needs at least one of). The
+/// count holds for what the reader builds because the reader takes no
+/// comments: a quote inside one would turn the count's idea of what is a
+/// string around, and the reader stops at the comment.
 inline bool tooManyValues(const std::string& text) {
     size_t values = 1;
     bool inString = false;
@@ -61,10 +65,11 @@ inline bool tooManyValues(const std::string& text) {
 }
 
 /// Reads `text` as a JSON object; false for anything else, a body nested
-/// deeper than kMaxDepth included.
+/// deeper than kMaxDepth or holding a comment included.
 inline bool parseObject(const std::string& text, Json::Value& out) {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = kMaxDepth;
+    builder["allowComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value root;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 namespace devserver {
 
@@ -14,8 +15,12 @@ std::string maskSecrets(const std::string& query, size_t limit) {
     while (start <= query.size() && out.size() < limit) {
         size_t end = query.find('&', start);
         if (end == std::string::npos) end = query.size();
-        size_t equals = query.find('=', start);
-        if (equals == std::string::npos || equals > end) equals = end;
+        // Looked for within the pair only: a long run of pairs without one
+        // would otherwise be walked again for each of them.
+        const size_t equals =
+                static_cast<size_t>(std::find(query.begin() + static_cast<std::ptrdiff_t>(start),
+                                              query.begin() + static_cast<std::ptrdiff_t>(end), '=') -
+                                    query.begin());
         if (start > 0) out += '&';
         // Matched by the decoded name: "pass%77ord" is "password" to the server.
         // A name that does not decode cannot be told from a secret's: its

@@ -277,6 +277,16 @@ Bytes MailService::send(const AccountEntry* from, const Bytes& body, peernet::Fr
     letter.ago = target.start - m_clock();
     target.letters.insert(target.letters.begin(), letter);
     sortNewestFirst(target.letters);
+    // Beyond its bound the mailbox lets the oldest letter from a role go.
+    size_t fromRoles = 0;
+    for (auto it = target.letters.begin(); it != target.letters.end();) {
+        const bool fromRole = it->table == 2 && it->type == 5;
+        if (fromRole && ++fromRoles > kMaxRoleLetters) {
+            it = target.letters.erase(it);
+        } else {
+            ++it;
+        }
+    }
     uint16_t unread = 0;
     for (const MailLetter& l : target.letters) unread = static_cast<uint16_t>(unread + (l.table == 2 && l.unread));
     if (const int connection = connectionOf ? connectionOf(to->account.accid) : 0)

@@ -38,6 +38,9 @@ public:
     /// client's letter window lets a player write. A longer one is refused
     /// (11411 result 3).
     static constexpr size_t kMaxLetterBytes = 84;
+    /// Letters from other roles one mailbox keeps at most: the latest; the
+    /// oldest goes when another comes.
+    static constexpr size_t kMaxRoleLetters = 100;
     /// Result codes of the mail replies.
     static constexpr uint8_t kOk = 1;
     static constexpr uint8_t kNoSuchMail = 2;

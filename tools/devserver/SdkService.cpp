@@ -110,6 +110,26 @@ bool amountFits(const std::string& text) {
     return end == text.c_str() + text.size() && amount >= 1 && amount <= 99999;
 }
 
+/// The largest form an SDK request or the bank-card peer takes: the
+/// client's hold a few dozen short values (ten keys at most), so a form is
+/// bounded before it is split, in bytes and in pairs.
+constexpr size_t kMaxFormBytes = 8192;
+constexpr size_t kMaxFormPairs = 32;
+
+/// Whether `body` is larger than any form the service reads (counted
+/// without splitting it).
+bool formTooLarge(const std::string& body) {
+    return body.size() > kMaxFormBytes ||
+           static_cast<size_t>(std::count(body.begin(), body.end(), '&')) >= kMaxFormPairs;
+}
+
+HttpReply refuseLargeForm() {
+    Json::Value body(Json::objectValue);
+    body["error"] = "a form holds at most " + std::to_string(kMaxFormPairs) + " values and " +
+                    std::to_string(kMaxFormBytes) + " bytes";
+    return sdkReply(413, body);
+}
+
 /// Order numbers and transaction numbers: letters and digits only.
 bool isPlainToken(const std::string& text) {
     if (text.empty() || text.size() > 64) return false;
@@ -147,13 +167,13 @@ HttpReply htmlPage(const std::string& body) {
 }  // namespace
 
 SdkService::SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened, PaymentTaken paymentTaken,
-                       CreationBudget* budget)
+                       RoleOfLogin roleOfLogin, CreationBudget* budget)
     : m_payMessages(data.payMessages),
       m_payChannels(data.payChannels),
       m_payHelp(data.payHelp),
       m_payTel(data.payTel),
       m_log(std::move(log)), m_budget(budget), m_sessionOpened(std::move(sessionOpened)),
-      m_paymentTaken(std::move(paymentTaken)) {
+      m_paymentTaken(std::move(paymentTaken)), m_roleOfLogin(std::move(roleOfLogin)) {
     for (const SdkAccount& account : data.accounts) m_passwords[account.name] = account.password;
 }
 
@@ -170,6 +190,7 @@ HttpReply SdkService::handle(const HttpRequest& request) {
     // The return addresses are pages a browser opens.
     const bool page = endpoint == "palicb.lg" || endpoint == "ptencb.lg";
     if (request.method != "POST" && !page) return refuseSdk(400, "SDK requests are POSTs");
+    if (formTooLarge(request.body)) return refuseLargeForm();
     std::vector<std::pair<std::string, std::string>> pairs;
     if (!request.body.empty() && !peernet::parseForm(request.body, pairs)) return refuseSdk(400, "the body is not a form");
     Form form;
@@ -210,19 +231,20 @@ void SdkService::openOrder(const std::string& number, const std::string& tn, con
     m_openOrders.push_back({number, tn, roleIdOf(form.at("gameRole")), yuanOf(form.at("amount"))});
 }
 
-void SdkService::payOrder(const std::string& number, const std::string& tn) {
+bool SdkService::payOrder(const std::string& number, const std::string& tn) {
     const auto order = std::find_if(m_openOrders.begin(), m_openOrders.end(), [&](const OpenOrder& o) {
         return number.empty() ? !tn.empty() && o.tn == tn : o.number == number;
     });
-    if (order == m_openOrders.end()) return;
+    if (order == m_openOrders.end()) return false;
     const OpenOrder taken = *order;
     m_openOrders.erase(order);
     m_log("sdk: order " + taken.number + " paid, " + std::to_string(taken.yuan) + " yuan");
     if (taken.roleId == 0) {
         m_log("sdk: order " + taken.number + " names no game role; nothing is credited");
-        return;
+        return true;
     }
     if (m_paymentTaken) m_paymentTaken(taken.roleId, taken.yuan);
+    return true;
 }
 
 std::string SdkService::paid(const Form& form) {
@@ -237,16 +259,22 @@ void SdkService::record(const std::string& line) {
     m_payRecords.push_back(line.substr(0, kSdkMaxLogged));
 }
 
+bool SdkService::roleIsTheLogins(const Form& form) const {
+    const uint32_t roleId = roleIdOf(form.at("gameRole"));
+    if (roleId == 0) return true;
+    if (m_roleOfLogin && m_roleOfLogin(form.at("loginName")) == roleId) return true;
+    m_log("sdk: an order of " + std::to_string(roleId) + " refused: not the role of its login");
+    return false;
+}
+
 HttpReply SdkService::order(const std::string& endpoint, const Form& form, const std::string& host) {
-    if (!amountFits(form.at("amount")) || form.at("loginName").empty()) return codes(1);
+    if (!amountFits(form.at("amount")) || form.at("loginName").empty() || !roleIsTheLogins(form)) return codes(1);
     Json::Value body(Json::objectValue);
     body["codes"].append(0);
     const std::string number = nextOrderNumber();
     body["tarnOrderNum"] = number;
     if (endpoint == "pupmp.lg") {
         const std::string tn = "201" + std::to_string(1000000 + m_nextOrder);
-        if (m_transactionNumbers.size() >= 100) m_transactionNumbers.erase(m_transactionNumbers.begin());
-        m_transactionNumbers.push_back(tn);
         openOrder(number, tn, form);
         body["tn"] = tn;
         return sdkReply(200, body);
@@ -272,7 +300,7 @@ HttpReply SdkService::cardOrder(const Form& form) {
         return codes(1);
     }
     if (!amountFits(form.at("amount")) || characters(form.at("cardNo")) != numberLength ||
-        characters(form.at("cardPwd")) != passwordLength) {
+        characters(form.at("cardPwd")) != passwordLength || !roleIsTheLogins(form)) {
         return codes(1);
     }
     Json::Value body(Json::objectValue);
@@ -313,6 +341,7 @@ HttpReply SdkService::handlePayment(const HttpRequest& request) {
     m_log("sdk " + request.method + " " + path);
     if (path == "/unionpay/pay") {
         if (request.method != "POST") return refuseSdk(400, "the bank-card peer takes POSTs");
+        if (formTooLarge(request.body)) return refuseLargeForm();
         std::vector<std::pair<std::string, std::string>> pairs;
         if (!peernet::parseForm(request.body, pairs)) return refuseSdk(400, "the body is not a form");
         std::string tn, mode;
@@ -321,12 +350,11 @@ HttpReply SdkService::handlePayment(const HttpRequest& request) {
             if (pair.first == "mode") mode = pair.second;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        const bool known = std::find(m_transactionNumbers.begin(), m_transactionNumbers.end(), tn) !=
-                           m_transactionNumbers.end();
+        // Only an order still open is paid: paying one twice fails the second time.
+        const bool paid = mode == "00" && !tn.empty() && payOrder("", tn);
         HttpReply reply;
         reply.headers.push_back("Content-Type: text/plain");
-        reply.body = known && mode == "00" ? "success" : "fail";
-        if (known && mode == "00") payOrder("", tn);
+        reply.body = paid ? "success" : "fail";
         return reply;
     }
     if (request.method != "GET") return refuseSdk(400, "payment pages take GETs");

@@ -9,8 +9,8 @@
 // pay-cancel messages ("npm.do") it records. Beside it, the payment pages
 // under "/pay/" (an order's page redirects to the server's return address
 // "palicb.lg" or "ptencb.lg"; "/pay/stay/…" does not) and the bank-card
-// payment peer at "/unionpay/pay" ("success" for a transaction number it
-// issued, else "fail"). A paid order is handed to the game server (see
+// payment peer at "/unionpay/pay" ("success" for the transaction number of
+// an order still open, which it pays; else "fail"). A paid order is handed to the game server (see
 // PaymentTaken). Every form is decoded and checked; a
 // missing key, a value that is not UTF-8 or a body that is not a form is
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
@@ -48,11 +48,17 @@ public:
     /// when the bank-card peer says "success", a prepaid card at its order;
     /// each order is paid once.
     using PaymentTaken = std::function<void(uint32_t roleId, uint32_t yuan)>;
+    /// The role id of the game role the SDK account of that login name
+    /// plays, 0 for none. An order may name that role only (or none): one
+    /// naming another is refused (1), so nobody pays or credits a role that
+    /// is not the login's own. Without it every order naming a role is refused.
+    using RoleOfLogin = std::function<uint32_t(const std::string& loginName)>;
 
     /// `log` is not owned and outlives the service; so is `budget`, which
     /// bounds the guests and registrations each source makes (null: unbounded).
     SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened = nullptr,
-               PaymentTaken paymentTaken = nullptr, CreationBudget* budget = nullptr);
+               PaymentTaken paymentTaken = nullptr, RoleOfLogin roleOfLogin = nullptr,
+               CreationBudget* budget = nullptr);
 
     /// Answers a request whose path starts with kBase.
     peernet::HttpReply handle(const peernet::HttpRequest& request);
@@ -88,8 +94,9 @@ private:
     std::string nextOrderNumber();
     /// Keeps an order until it is paid; `tn` is a bank-card transaction number.
     void openOrder(const std::string& number, const std::string& tn, const Form& form);
-    /// Pays the open order of that number (or of that transaction number).
-    void payOrder(const std::string& number, const std::string& tn);
+    /// Pays the open order of that number (or of that transaction number);
+    /// false when no such order is open (never made, or paid already).
+    bool payOrder(const std::string& number, const std::string& tn);
     /// A new order that is paid at once; its number.
     std::string paid(const Form& form);
 
@@ -109,7 +116,6 @@ private:
     std::string m_payTel;
     std::vector<std::string> m_deviceRecords;
     std::vector<std::string> m_payRecords;
-    std::vector<std::string> m_transactionNumbers;
     std::vector<OpenOrder> m_openOrders;
     unsigned m_nextOrder = 1;
     unsigned long long m_nextGuest = 1;
@@ -117,6 +123,9 @@ private:
     CreationBudget* m_budget;
     SessionOpened m_sessionOpened;
     PaymentTaken m_paymentTaken;
+    RoleOfLogin m_roleOfLogin;
+    /// Whether the order's form names a role the login may pay for (its own, or none).
+    bool roleIsTheLogins(const Form& form) const;
 };
 
 }  // namespace devserver

@@ -46,12 +46,21 @@ bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
         case 12601: talk(frame.body, account, replier, inGame); return true;
         case 12604:
         case 12605: {
-            // Mute and unmute take no reply; a body without a name changes nothing.
+            // Mute and unmute take no reply; a body without a name, or with
+            // a name longer than any role's, changes nothing.
             std::string name;
             if (!BodyReader(frame.body).string(name) || account == nullptr) return true;
+            if (name.size() > kMaxMutedName) {
+                m_log("chat " + std::string(frame.id == 12604 ? "mute" : "unmute") + " of a name of " +
+                      std::to_string(name.size()) + " bytes, no role's: not kept");
+                return true;
+            }
             std::vector<std::string>& mutes = player(account).mutes;
             const auto found = std::find(mutes.begin(), mutes.end(), name);
-            if (frame.id == 12604 && found == mutes.end()) mutes.push_back(name);
+            if (frame.id == 12604 && found == mutes.end()) {
+                if (mutes.size() >= kMaxMutes) mutes.erase(mutes.begin());
+                mutes.push_back(name);
+            }
             if (frame.id == 12605 && found != mutes.end()) mutes.erase(found);
             m_log("chat " + std::string(frame.id == 12604 ? "mute " : "unmute ") + name);
             return true;

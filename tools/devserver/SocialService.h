@@ -52,6 +52,10 @@ public:
     static constexpr uint32_t kFeedbackInterval = 600;
     static constexpr size_t kMaxFeedbackTitle = 60;
     static constexpr size_t kMaxFeedbackContent = 400;
+    /// Names one account's mute list keeps at most (the latest; the oldest
+    /// goes), and the longest name it takes, in bytes: longer is no role's.
+    static constexpr size_t kMaxMutes = 100;
+    static constexpr size_t kMaxMutedName = 64;
 
     SocialService(const World& world, LogSink log, Clock clock = nullptr);
 

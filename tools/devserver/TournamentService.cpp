@@ -34,7 +34,8 @@ constexpr uint16_t kEmperorBetRequest = 12813;
 constexpr uint16_t kEmperorBetReply = 12814;
 constexpr uint16_t kEmperorOfferRequest = 12815;
 constexpr uint16_t kEmperorOfferReply = 12816;
-/// 12814's results: placed, no such match, a guess placed already.
+/// 12814's results: placed, no such match (or one decided already), a guess
+/// placed already.
 constexpr uint8_t kBetPlaced = 1;
 constexpr uint8_t kBetNoMatch = 2;
 constexpr uint8_t kBetAlready = 3;
@@ -261,8 +262,13 @@ bool TournamentService::answerGuess(const peernet::Frame& frame, peernet::FrameS
         return true;
     }
     const bool inMatch = std::any_of(pair.begin(), pair.end(), [roleId](const EmperorPlayer* p) { return p->roleId == roleId; });
+    // A match already decided takes no guess: its stage is over, or, for the
+    // final, its champion is known.
+    const EmperorEdition& e = m_world.tournaments.emperor;
+    const uint8_t stage = position <= 4 ? 1 : position <= 6 ? 2 : 3;
+    const bool decided = e.round > stage || (stage == 3 && e.champion != 0);
     uint8_t result = kBetPlaced;
-    if (!inMatch || stake < 1 || stake > 3) result = kBetNoMatch;
+    if (!inMatch || decided || stake < 1 || stake > 3) result = kBetNoMatch;
     else if (std::any_of(guesses.begin(), guesses.end(), [position](const Guess& g) { return g.position == position; }))
         result = kBetAlready;
     else guesses.push_back(Guess{position, roleId, kStakes[stake - 1]});

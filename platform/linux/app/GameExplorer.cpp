@@ -250,6 +250,27 @@ std::string pointText(float value) {
 
 }  // namespace
 
+bool GameExplorer::readSkipList(const std::string& path, std::set<std::string>& skip, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    // One byte past the bound tells a larger file, whatever it is (a pipe,
+    // a device), without reading it whole.
+    std::string text(kMaxSkipListBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxSkipListBytes) {
+        error = path + ": a skip list holds at most " + std::to_string(kMaxSkipListBytes) + " bytes";
+        return false;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) skip.insert(line);
+    return true;
+}
+
 bool GameExplorer::readFindingWalk(std::string text, const std::string& fileName, ExplorerOptions& options,
                                    std::string& error) {
     const std::size_t headEnd = text.find('\n');

@@ -147,6 +147,12 @@ public:
     /// own loginText, as the client reads it.
     static bool readFindingWalk(std::string text, const std::string& fileName, ExplorerOptions& options,
                                 std::string& error);
+    /// Reads a skip list ("SCREEN | KEY" a line; empty lines ignored) into
+    /// `skip`, reading at most kMaxSkipListBytes of the file. False, with
+    /// `error`, for a file that cannot be read or holds more.
+    static bool readSkipList(const std::string& path, std::set<std::string>& skip, std::string& error);
+    /// A skip list is a few dozen lines a person or a report wrote.
+    static constexpr std::size_t kMaxSkipListBytes = 1 << 20;
 
     /// `surface` as for WalkDriver; `roles` name the windows, strips and
     /// dimmings; `traffic` reads the game connection.

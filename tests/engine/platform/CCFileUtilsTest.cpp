@@ -493,7 +493,7 @@ TEST(CCFileUtilsDataFolder, AMissingDataFolderIsMadeForTheUserOnlyWhateverTheUma
 
 // Without a home folder the data folder is one per user under /tmp, where
 // anyone may have made it first: one that is not the user's own is refused
-// and the run gets a new private folder instead.
+// and the run gets a private folder instead, the same one run after run.
 TEST(CCFileUtilsDataFolder, WithoutAHomeAFolderUnderTmpThatIsNotTheUsersOwnIsRefused) {
     testsupport::ScopedEnv noDataDir("CLIENT_DATA_DIR", nullptr);
     testsupport::ScopedEnv noDataHome("XDG_DATA_HOME", nullptr);
@@ -523,6 +523,9 @@ TEST(CCFileUtilsDataFolder, WithoutAHomeAFolderUnderTmpThatIsNotTheUsersOwnIsRef
         if (c.refused) {
             EXPECT_NE(used, fallback + "/");
             EXPECT_TRUE(log.contains("the data folder " + fallback + "/ is refused"));
+            const std::string again = CCFileUtils::sharedFileUtils()->getWritablePath();
+            CCFileUtils::purgeFileUtils();
+            EXPECT_EQ(again, used) << "the next run finds what this one saved, and no folder is left per run";
         } else {
             EXPECT_EQ(used, fallback + "/");
         }

@@ -175,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                        return body + "\"products\":[]}";
                    }(),
                    413},
+        // A quote inside a comment would hide the separators after it from
+        // the count: a comment is refused, whatever it holds.
+        ValuesCase{"AQuoteInACommentHidesNoValues", "/store/products",
+                   [] {
+                       std::string body = R"({"products":[/*"*/"7")";
+                       for (int i = 0; i < 5000; ++i) body += R"(,"7")";
+                       return body + "]}";
+                   }(),
+                   400},
+        ValuesCase{"AFewValuesWithAComment", "/store/products", R"({"products":["7"] // note)" "\n}", 400},
         // Separators inside a text are not values.
         ValuesCase{"CommasInAText", "/store/products", R"({"products":[")" + std::string(20000, ',') + R"("]})", 200},
         ValuesCase{"AFewHundredItems", "/store/products", R"({"products":)" + shortItems(300) + "}", 200}),

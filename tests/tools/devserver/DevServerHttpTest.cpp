@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "AccountService.h"
 #include "DevServerTestKit.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -64,6 +67,9 @@ struct LoginCase {
     std::string passwordKey;
     bool dropKey;
     int result;
+    /// The key's time as sent ("" for the time `age` seconds before now).
+    std::string curtime = "";
+    int64_t age = 0;
 };
 
 void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
@@ -72,8 +78,9 @@ class DevServerLogin : public DevServerHttp, public ::testing::WithParamInterfac
 
 TEST_P(DevServerLogin, VerifiesTheLoginKey) {
     const LoginCase& c = GetParam();
-    std::string target = "/baseinfo/?account=" + c.account + "&curtime=1700000001&version=1.2";
-    if (!c.dropKey) target += "&loginkey=" + loginKey(c.account, c.passwordKey, "1700000001");
+    const std::string curtime = c.curtime.empty() ? std::to_string(std::time(nullptr) - c.age) : c.curtime;
+    std::string target = "/baseinfo/?account=" + c.account + "&curtime=" + curtime + "&version=1.2";
+    if (!c.dropKey) target += "&loginkey=" + loginKey(c.account, c.passwordKey, curtime);
     const auto reply = get(server.httpPort(), target);
     EXPECT_EQ(200, reply.status);
     ASSERT_TRUE(reply.json["result"].isInt()) << reply.body;
@@ -92,7 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"WrongPassword", "ivo", md5("sparkle0123456789abcde"), false, 2},
                       LoginCase{"UnsaltedPassword", "ivo", md5("spark"), false, 2},
                       LoginCase{"UnknownAccount", "dunro", md5("x0123456789abcde"), false, 1},
-                      LoginCase{"NoKey", "ivo", "", true, 3}),
+                      LoginCase{"NoKey", "ivo", "", true, 3},
+                      // A key is good for its time only: one made long ago or
+                      // far ahead (a leaked one, replayed) opens nothing.
+                      LoginCase{"KeyOfLongAgo", "ivo", md5("spark0123456789abcde"), false, 2, "1700000001"},
+                      LoginCase{"KeyBeyondTheWindow", "ivo", md5("spark0123456789abcde"), false, 2, "",
+                                devserver::AccountService::kLoginKeySeconds + 60},
+                      LoginCase{"KeyAheadOfTheWindow", "ivo", md5("spark0123456789abcde"), false, 2, "",
+                                -devserver::AccountService::kLoginKeySeconds - 60},
+                      LoginCase{"KeyWithinTheWindow", "ivo", md5("spark0123456789abcde"), false, 0, "", 60},
+                      LoginCase{"TimeNotANumber", "ivo", md5("spark0123456789abcde"), false, 2, "17e8"}),
     [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerHttp, GuestGetsANewAccountThatLogsInWithItsPasswordAsKey) {
@@ -104,8 +120,9 @@ TEST_F(DevServerHttp, GuestGetsANewAccountThatLogsInWithItsPasswordAsKey) {
     ASSERT_FALSE(password.empty());
     const auto second = get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
     EXPECT_NE(account, second.json["account"].asString());
+    const std::string now = devtest::curtimeNow();
     const auto login = get(server.httpPort(), "/baseinfo/?account=" + account + "&loginkey=" +
-                                                  loginKey(account, password, "5") + "&curtime=5&version=1.2");
+                                                  loginKey(account, password, now) + "&curtime=" + now + "&version=1.2");
     EXPECT_EQ(0, login.json["result"].asInt()) << login.body;
 }
 
@@ -118,30 +135,37 @@ TEST_F(DevServerHttp, RegistrationAndBindingFollowTheirResultCodes) {
     EXPECT_EQ(2, post(server.httpPort(), "/create/", "account=gary2&phoneNum=").json["result"].asInt());
     EXPECT_EQ(3, post(server.httpPort(), "/create/", "account=ga%20ry&password=" + digest).json["result"].asInt());
     // The new account logs in with the digest it registered.
-    EXPECT_EQ(0, get(server.httpPort(), "/baseinfo/?account=gary&loginkey=" + loginKey("gary", digest, "9") +
-                                            "&curtime=9")
+    const std::string now = devtest::curtimeNow();
+    EXPECT_EQ(0, get(server.httpPort(), "/baseinfo/?account=gary&loginkey=" + loginKey("gary", digest, now) +
+                                            "&curtime=" + now)
                      .json["result"].asInt());
 
     const auto guest = get(server.httpPort(), "/guest?macaddr=0&devid=0");
     const std::string account = guest.json["account"].asString();
     const std::string password = guest.json["password"].asString();
     const std::string newDigest = md5("bound0123456789abcde");
-    const std::string bindQuery = "/bind?account=" + account + "&loginkey=" + loginKey(account, password, "3") +
-                                  "&curtime=3&newpassword=" + newDigest + "&phoneNum=";
+    const std::string bindQuery = "/bind?account=" + account + "&loginkey=" + loginKey(account, password, now) +
+                                  "&curtime=" + now + "&newpassword=" + newDigest + "&phoneNum=";
     EXPECT_EQ(1, get(server.httpPort(), bindQuery + "&newaccount=ivo").json["result"].asInt());
     EXPECT_EQ(4, get(server.httpPort(), "/bind?account=" + account + "&loginkey=" + std::string(32, '0') +
-                                            "&curtime=3&newaccount=x&newpassword=" + newDigest)
+                                            "&curtime=" + now + "&newaccount=x&newpassword=" + newDigest)
                      .json["result"].asInt());
+    const std::string stale = std::to_string(std::time(nullptr) - devserver::AccountService::kLoginKeySeconds - 60);
+    EXPECT_EQ(4, get(server.httpPort(), "/bind?account=" + account + "&loginkey=" + loginKey(account, password, stale) +
+                                            "&curtime=" + stale + "&newaccount=x&newpassword=" + newDigest)
+                     .json["result"].asInt())
+            << "a key of long ago binds nothing";
     EXPECT_EQ(0, get(server.httpPort(), bindQuery + "&newaccount=bound").json["result"].asInt());
-    EXPECT_EQ(0, get(server.httpPort(), "/baseinfo/?account=bound&loginkey=" + loginKey("bound", newDigest, "4") +
-                                            "&curtime=4")
+    EXPECT_EQ(0, get(server.httpPort(), "/baseinfo/?account=bound&loginkey=" + loginKey("bound", newDigest, now) +
+                                            "&curtime=" + now)
                      .json["result"].asInt());
 }
 
 TEST_F(DevServerHttp, QueryValuesArePercentDecoded) {
+    const std::string now = devtest::curtimeNow();
     // "i%76o" is "ivo".
     const auto reply = get(server.httpPort(), "/baseinfo/?account=i%76o&loginkey=" +
-                                                  loginKey("ivo", md5("spark0123456789abcde"), "7") + "&curtime=7");
+                                                  loginKey("ivo", md5("spark0123456789abcde"), now) + "&curtime=" + now);
     EXPECT_EQ(0, reply.json["result"].asInt()) << reply.body;
 }
 

@@ -156,6 +156,69 @@ TEST_F(DevServerEmperor, TheStateCarriesTheBracketAndIsToldAtLogInAfterTheOpenin
     for (const Reply& frame : frames) EXPECT_NE(12804, frame.id);
 }
 
+/// A whole bracket of eight in round `round` with `champion` (0: none yet):
+/// 81 beats 82, 83, then 85 in the final; 85 beats 86 and 87.
+std::string emperorBracket(int round, int champion) {
+    return devtest::worldWith(R"(  "tournaments": { "emperor": { "round": )" + std::to_string(round) +
+                              R"(, "champion": )" + std::to_string(champion) + R"(, "players": [
+      { "role_id": 81, "name": "Ash", "reached": )" + std::to_string(champion == 81 ? 4 : 3) + R"( },
+      { "role_id": 82, "name": "Bay" }, { "role_id": 83, "name": "Cor", "reached": 2 }, { "role_id": 84, "name": "Dun" },
+      { "role_id": 85, "name": "Elm", "reached": 3 }, { "role_id": 86, "name": "Fen" },
+      { "role_id": 87, "name": "Gil", "reached": 2 }, { "role_id": 88, "name": "Hal" } ] } })");
+}
+
+class DevServerEmperorGuess : public devtest::LoggedInGame {
+protected:
+    explicit DevServerEmperorGuess(const std::string& world) : LoggedInGame(world) {}
+    /// 12814's result for a guess of `stake` on `roleId` in the match at `position`.
+    int bet(uint8_t position, uint32_t roleId) {
+        Reply r = call(12813, 12814, [&](SerBuffer& b) {
+            b.WriteUINT8(position);
+            b.WriteUINT8(1);
+            b.WriteUINT32(roleId);
+        });
+        return u8(r);
+    }
+    /// The guesses 12811 lists: the name guessed on and whether it was right.
+    std::vector<std::pair<std::string, int>> guesses() {
+        Reply r = call(12810, 12811);
+        EXPECT_EQ(1, u8(r));
+        std::vector<std::pair<std::string, int>> out;
+        for (uint16_t n = u16(r); n > 0; --n) {
+            devtest::readString(r.buffer);
+            devtest::readString(r.buffer);
+            const std::string on = devtest::readString(r.buffer);
+            u32(r);
+            out.emplace_back(on, u8(r));
+        }
+        return out;
+    }
+};
+
+class DevServerEmperorFinalPlayed : public DevServerEmperorGuess {
+protected:
+    DevServerEmperorFinalPlayed() : DevServerEmperorGuess(emperorBracket(3, 0)) {}
+};
+
+class DevServerEmperorOver : public DevServerEmperorGuess {
+protected:
+    DevServerEmperorOver() : DevServerEmperorGuess(emperorBracket(4, 81)) {}
+};
+
+// A guess goes on a match still to be decided; one decided already (its
+// stage over, or the final with its champion known) takes none.
+TEST_F(DevServerEmperorFinalPlayed, TheFinalBeingPlayedTakesAGuessAndADecidedMatchNone) {
+    EXPECT_EQ(2, bet(1, 81)) << "the first stage is over";
+    EXPECT_EQ(1, bet(7, 85));
+    EXPECT_EQ(guesses(), (std::vector<std::pair<std::string, int>>{{"Elm", 0}}));
+}
+
+TEST_F(DevServerEmperorOver, AFinalWhoseChampionIsKnownTakesNoGuess) {
+    EXPECT_EQ(2, bet(7, 81)) << "the champion is known";
+    EXPECT_EQ(2, bet(5, 81));
+    EXPECT_TRUE(guesses().empty());
+}
+
 TEST(DevServerEmperorData, ABracketThatDoesNotHoldTogetherIsRefused)
 {
     const char* bad[] = {

@@ -287,6 +287,28 @@ TEST_F(DevServerMail, AnOversizedLetterIsRefusedAndTheMailPageStaysOneReadableFr
     EXPECT_EQ(unread(), (std::vector<int>{1, 0, 0, 2, 1})) << "the connection is still in step";
 }
 
+// Letters from other roles are bounded per mailbox as the posts and texts
+// are: the latest are kept, the oldest go; the rest of the mailbox stays.
+TEST_F(DevServerMail, AMailboxKeepsTheLatestLettersFromRolesAndLetsTheOldestGo) {
+    const size_t sent = devserver::MailService::kMaxRoleLetters + 5;
+    for (size_t i = 0; i < sent; ++i) {
+        Reply r = call(11410, 11411, [i](SerBuffer& b) {
+            b.WriteUINT32(0);
+            devtest::writeString(b, "Ivo");
+            devtest::writeString(b, "note " + std::to_string(i));
+        });
+        ASSERT_EQ(1, u8(r)) << i;
+    }
+    // Unread personal letters: the latest from roles and the friend request.
+    EXPECT_EQ(unread(), (std::vector<int>{1, static_cast<int>(devserver::MailService::kMaxRoleLetters) + 1, 0, 2, 1}));
+    Reply oldest = call(11408, 11409, uidThenTable(20, 2));
+    EXPECT_EQ(2, u8(oldest)) << "the oldest letter from a role went";
+    Reply request = call(11408, 11409, uidThenTable(21, 2));
+    EXPECT_EQ(1, u8(request)) << "the friend request stays";
+    Reply system = call(11408, 11409, uidThenTable(12, 1));
+    EXPECT_EQ(1, u8(system)) << "the system letter stays";
+}
+
 TEST_F(DevServerMail, ReportsComeNewestFirstInPagesAndReplayTheRecordedFight) {
     Reply first = call(11501, 11502, list(4, 0));
     EXPECT_EQ(4, u8(first));

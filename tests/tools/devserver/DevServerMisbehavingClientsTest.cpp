@@ -250,7 +250,7 @@ TEST_P(DevServerSessionLogin, IsCheckedByItsLoginKey) {
     const SessionCase& c = GetParam();
     const std::string account = c.key == SessionKey::UnknownAccount ? "nobody" : roleAccount().name;
     const std::string password = c.key == SessionKey::Wrong ? roleAccount().password + "x" : roleAccount().password;
-    const std::string curtime = "1700000002";
+    const std::string curtime = devtest::curtimeNow();
     const std::string key = devtest::md5(account + devtest::md5(password + devtest::testSalts().password) + curtime +
                                          devtest::testSalts().login);
     std::string query = "sessionID=" + account;
@@ -369,12 +369,16 @@ TEST_F(DevServerFullGame, GuestsLoggedInWithAHeartbeatCannotKeepAPlayerOut) {
     player->call(10013, 10014);
 }
 
-// Players who act keep their places: a login beyond them is told the
-// server is full, and nobody is sent off for it.
+/// The loopback address of source `n` (1: 127.0.0.1, 2: 127.0.0.2, ...).
+std::string sourceAddress(size_t n) { return "127.0.0." + std::to_string(n); }
+
+// Players who act keep their places, each source within its share: a login
+// beyond them is told the server is full, and nobody is sent off for it.
 TEST_F(DevServerMisbehaving, ALoginBeyondThePlayersWhoActIsToldTheServerIsFull) {
     std::vector<std::unique_ptr<GameClient>> players;
     for (size_t i = 0; i < devserver::GameService::kPlayersAtOnce; ++i) {
-        players.push_back(std::make_unique<GameClient>(server.gamePort()));
+        players.push_back(std::make_unique<GameClient>(server.gamePort(), sourceAddress(i + 2)));
+        ASSERT_TRUE(players.back()->connected()) << sourceAddress(i + 2);
         ASSERT_EQ(1, loginNewGuest(server, *players.back()));
     }
     GameClient late(server.gamePort());
@@ -392,6 +396,61 @@ TEST_F(DevServerMisbehaving, ALoginBeyondThePlayersWhoActIsToldTheServerIsFull) 
         result = loginNewGuest(server, *next);
     } while (result == 5 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(1, result);
+}
+
+/// Logs `count` new guests in from `source`, each acting (a request other
+/// than the heartbeat) right after its login, as a client that keeps its
+/// place by sending a frame now and then.
+std::vector<std::unique_ptr<GameClient>> actingGuests(devserver::DevServer& server, const std::string& source,
+                                                      size_t count) {
+    std::vector<std::unique_ptr<GameClient>> guests;
+    for (size_t i = 0; i < count; ++i) {
+        guests.push_back(std::make_unique<GameClient>(server.gamePort(), source));
+        EXPECT_EQ(1, loginNewGuest(server, *guests.back())) << i;
+        guests.back()->call(10128, 10129);
+    }
+    return guests;
+}
+
+/// Whether `client` is told it is sent off (10007) and closed.
+bool sentOff(GameClient& client) {
+    Reply reply;
+    while (client.receive(reply))
+        if (reply.id == 10007) return devtest::take<uint8_t>(reply) == 0 && client.closedByPeer();
+    return false;
+}
+
+// One source whose guests hold every place and keep acting cannot keep a
+// player out: the source holds its share, and each next login of it takes
+// the place of its own player who has been in longest.
+TEST_F(DevServerMisbehaving, GuestsOfOneSourceThatActCannotKeepItsNextPlayersOut) {
+    auto guests = actingGuests(server, sourceAddress(1), devserver::GameService::kPlayersAtOnce);
+    GameClient first(server.gamePort());
+    Reply firstIn = devtest::login(server, first, "ivo", "spark");
+    ASSERT_EQ(1, devtest::take<uint16_t>(firstIn)) << "not \"server full\"";
+    GameClient second(server.gamePort());
+    Reply secondIn = devtest::login(server, second, "liora", "pebble");
+    ASSERT_EQ(1, devtest::take<uint16_t>(secondIn)) << "not \"server full\"";
+    EXPECT_TRUE(sentOff(*guests[0])) << "the guest in longest gave its place";
+    EXPECT_TRUE(sentOff(*guests[1])) << "then the next";
+    guests[2]->call(10013, 10014);
+    guests.back()->call(10013, 10014);
+    first.call(10013, 10014);
+    second.call(10013, 10014);
+}
+
+// A source beyond its share takes no place of another source's: its logins
+// take the places of its own players.
+TEST_F(DevServerMisbehaving, ASourceBeyondItsShareTakesNoPlaceOfAnotherSource) {
+    auto guests = actingGuests(server, sourceAddress(2), devserver::GameService::kPlayersAtOnce);
+    GameClient player(server.gamePort(), sourceAddress(1));
+    Reply in = devtest::login(server, player, "ivo", "spark");
+    ASSERT_EQ(1, devtest::take<uint16_t>(in));
+    EXPECT_TRUE(sentOff(*guests[0])) << "the source holding more than its share gave a place";
+    auto more = actingGuests(server, sourceAddress(2), 3);
+    EXPECT_TRUE(sentOff(*guests[1])) << "its next logins take its own places";
+    player.call(10013, 10014);  // no 10007 first: the other source's player kept its place
+    more.back()->call(10013, 10014);
 }
 
 TEST_F(DevServerMisbehaving, ARequestWithBareLineFeedsIsAnsweredAtOnce) {

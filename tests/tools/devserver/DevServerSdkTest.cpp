@@ -9,6 +9,7 @@
 
 #include <json/json.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -194,7 +195,7 @@ namespace {
 devtest::HttpResult sessionLogin(int port, const std::string& name, const std::string& token) {
     std::string query = "sessionID=" + name;
     if (!token.empty()) {
-        const std::string curtime = "1700000005";
+        const std::string curtime = devtest::curtimeNow();
         query += "&loginkey=" + devtest::md5(name + token + curtime + devtest::testSalts().login) +
                  "&curtime=" + curtime;
     }
@@ -253,7 +254,7 @@ TEST_F(DevServerSdk, AGameAccountWithAnSdkNameLocksNoSdkPlayerOut) {
     // A free guest renamed to the name the SDK gives its next guest.
     const auto guest = get(port, "/guest?macaddr=m&devid=d&version=1.2");
     const std::string guestName = guest.json["account"].asString();
-    const std::string curtime = "1700000006";
+    const std::string curtime = devtest::curtimeNow();
     const std::string key = devtest::md5(guestName + guest.json["password"].asString() + curtime +
                                          devtest::testSalts().login);
     const std::string newPassword = devtest::md5("bound_pw" + devtest::testSalts().password);
@@ -403,7 +404,8 @@ TEST(DevServerSdkBounds, RegistrationsStopAtTheirSourcesBudget) {
     size_t made = 0;
     devserver::CreationBudget budget;
     devserver::SdkService sdk(devserver::SdkData(), [](const std::string&) {},
-                              [&made](const std::string&, const std::string&) { ++made; }, nullptr, &budget);
+                              [&made](const std::string&, const std::string&) { ++made; }, nullptr, nullptr,
+                              &budget);
     auto registration = [&sdk](int i, const std::string& source) {
         peernet::HttpRequest request;
         request.method = "POST";
@@ -446,9 +448,9 @@ protected:
         return target.rfind(devserver::SdkService::kBase, 0) == 0 ? sdk.handle(r) : sdk.handlePayment(r);
     }
     Json::Value order(const std::string& endpoint, const std::string& role, const std::string& amount,
-                      const std::string& more = "") {
+                      const std::string& more = "", const std::string& login = "keeper_1") {
         const std::string body = request("POST", "/iossrv/" + endpoint,
-                                         "projectId=p&serverId=1&loginName=keeper_1&gameRole=" + role +
+                                         "projectId=p&serverId=1&loginName=" + login + "&gameRole=" + role +
                                                  "&requestId=0&amount=" + amount + more)
                                          .body;
         Json::CharReaderBuilder builder;
@@ -461,7 +463,9 @@ protected:
 
     std::vector<std::pair<uint32_t, uint32_t>> payments;
     devserver::SdkService sdk{devserver::SdkData(), [](const std::string&) {}, nullptr,
-                              [this](uint32_t role, uint32_t yuan) { payments.emplace_back(role, yuan); }};
+                              [this](uint32_t role, uint32_t yuan) { payments.emplace_back(role, yuan); },
+                              // keeper_1 plays role 11, other_2 has no role yet.
+                              [](const std::string& login) -> uint32_t { return login == "keeper_1" ? 11 : 0; }};
 };
 
 TEST_F(DevServerSdkPayments, EachChannelReportsItsPaymentOnceForTheRoleItNames) {
@@ -484,8 +488,8 @@ TEST_F(DevServerSdkPayments, EachChannelReportsItsPaymentOnceForTheRoleItNames) 
     request("POST", "/unionpay/pay", "tn=" + tn + "&mode=01");
     request("POST", "/unionpay/pay", "tn=999&mode=00");
     EXPECT_EQ(payments, Paid{}) << "the bank-card peer's failures take nothing";
-    request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00");
-    request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00");
+    EXPECT_EQ("success", request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00").body);
+    EXPECT_EQ("fail", request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00").body) << "paid once";
     EXPECT_EQ(payments, (Paid{{11, 6}}));
 
     payments.clear();
@@ -495,6 +499,52 @@ TEST_F(DevServerSdkPayments, EachChannelReportsItsPaymentOnceForTheRoleItNames) 
     const std::string noRole = order("pali.lg", "%7B1%7D%2C%7Bx%7D", "30.000000")["tarnOrderNum"].asString();
     request("GET", "/pay/ali/" + noRole);
     EXPECT_EQ(payments, (Paid{{11, 30}})) << "a prepaid card at its accepted order, for a role it names";
+}
+
+// An order names the role of its own login, or none: one naming another
+// login's role is refused on every channel, and nothing is paid or credited.
+TEST_F(DevServerSdkPayments, AnOrderForARoleThatIsNotTheLoginsOwnIsRefused) {
+    const std::string role = "%7B1%7D%2C%7B11%7D";  // {1},{11}: keeper_1's
+    const std::string card = "&type=4&cardNo=12345678901234567&cardPwd=123456789012345678";
+    for (const char* endpoint : {"pali.lg", "pten.lg", "pupmp.lg"}) {
+        const Json::Value answer = order(endpoint, role, "30.000000", "", "other_2");
+        EXPECT_EQ(1, answer["codes"][0].asInt()) << endpoint;
+        EXPECT_FALSE(answer.isMember("tarnOrderNum")) << endpoint;
+    }
+    EXPECT_EQ(1, order("pyee.lg", role, "30.000000", card, "other_2")["codes"][0].asInt());
+    EXPECT_EQ(1, order("pyee.lg", "%7B1%7D%2C%7B12%7D", "30.000000", card)["codes"][0].asInt()) << "not keeper_1's";
+    EXPECT_TRUE(payments.empty());
+    EXPECT_EQ(0, order("pyee.lg", role, "30.000000", card)["codes"][0].asInt()) << "its own";
+    EXPECT_EQ(payments, (std::vector<std::pair<uint32_t, uint32_t>>{{11, 30}}));
+}
+
+// A form is bounded before it is split into pairs: one far larger than any
+// the client sends is refused whole, whatever it would have said.
+TEST_F(DevServerSdkPayments, AFormLargerThanAnyTheClientSendsIsRefusedBeforeItIsSplit) {
+    const std::string tn = order("pupmp.lg", "%7B1%7D%2C%7B11%7D", "6.000000")["tn"].asString();
+    ASSERT_FALSE(tn.empty());
+    std::string manyPairs;
+    for (int i = 0; i < 40; ++i) manyPairs += "&a";
+    const std::string login = "loginName=keeper_1&password=pw&projectId=p&productId=p&deviceId=d&serverId=1&market=m";
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"ManyPairs", "/iossrv/lgn.lg", login + manyPairs},
+        {"OneLongValue", "/iossrv/lgn.lg", login + "&memo=" + std::string(9000, 'x')},
+        {"ManyPairsToTheBankCardPeer", "/unionpay/pay", "tn=" + tn + "&mode=00" + manyPairs},
+        {"OneLongValueToTheBankCardPeer", "/unionpay/pay", "tn=" + tn + "&mode=00&x=" + std::string(9000, 'x')},
+    };
+    for (const Case& c : cases) {
+        const peernet::HttpReply reply = request("POST", c.target, c.body);
+        EXPECT_EQ(413, reply.status) << c.name << ": " << reply.body;
+        EXPECT_EQ(std::string::npos, reply.body.find("codes")) << c.name;
+    }
+    EXPECT_TRUE(payments.empty()) << "the refused bank-card answer paid nothing";
+    // A form of the client's own size is still read.
+    EXPECT_EQ("success", request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00").body);
 }
 
 /// The top-up tables a payment is credited by, as the client's tables hold them.
@@ -621,31 +671,63 @@ TEST(DevServerStoreProducts, TheStoreMustSellEveryTopUpPackageOfTheGamesOwnBuild
     }
 }
 
-class DevServerSdkCredit : public devtest::LoggedInGame {
-protected:
-    DevServerSdkCredit() : LoggedInGame(paymentWorld()) {}
-};
-
-TEST_F(DevServerSdkCredit, APrepaidCardReachesTheRoleInTheGameAsPushes) {
-    call(10101, 10102);  // in the game: pushes reach the client
-    const auto card = devtest::post(server.httpPort(), "/iossrv/pyee.lg",
-                                    "projectId=p&serverId=1&loginName=keeper_1&gameRole=%7B1%7D%2C%7B11%7D"
-                                    "&requestId=0&amount=30.000000&type=4&cardNo=12345678901234567"
-                                    "&cardPwd=123456789012345678");
-    ASSERT_EQ(0, card.json["codes"][0].asInt()) << card.body;
-    // Ivo (300 diamonds, 600 bought, VIP 2) buys the 30-yuan package for the
-    // first time: 300 more, and its first-purchase extra.
+// The SDK's player logs in to the game with its session, makes its role and
+// pays for it: the payment reaches the role in the game as pushes.
+TEST(DevServerSdkCredit, APrepaidCardReachesTheLoginsOwnRoleInTheGameAsPushes) {
+    std::string world = paymentWorld();
+    const std::string sdkTables = R"("sdk": { )";
+    world.replace(world.find(sdkTables), sdkTables.size(),
+                  R"("sdk": { "accounts": [ { "name": "keeper_1", "password": "old_pass1" } ], )");
+    devserver::DevServer server{devtest::world(world), devtest::testSalts(), [](const std::string&) {}};
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    const int port = server.httpPort();
+    const std::string token = post(port, kLogin, loginForm("keeper_1", "old_pass1")).json["token"].asString();
+    const auto session = sessionLogin(port, "keeper_1", token);
+    ASSERT_EQ(0, session.json["result"].asInt()) << session.body;
+    const uint32_t accid = session.json["accid"].asUInt();
+    devtest::GameClient client(server.gamePort());
+    devtest::Reply in = client.call(10001, 10002, [&](SerBuffer& b) {
+        b.WriteUINT32(accid);
+        b.WriteUINT32(static_cast<uint32_t>(std::atoll(session.json["valid_time"].asCString())));
+        devtest::writeString(b, "keeper_1");
+        devtest::writeString(b, session.json["login_ticket"].asString());
+        devtest::writeString(b, "0a1b2c3d4e5f");
+        b.WriteUINT16(1);
+        devtest::writeString(b, "device");
+        b.WriteUINT16(0);
+    });
+    ASSERT_EQ(1, devtest::take<uint16_t>(in));
+    const std::string card = "&requestId=0&amount=30.000000&type=4&cardNo=12345678901234567&cardPwd=123456789012345678";
+    const std::string ownRole = "&gameRole=%7B1%7D%2C%7B" + std::to_string(accid) + "%7D";
+    EXPECT_EQ(1, post(port, "/iossrv/pyee.lg", "projectId=p&serverId=1&loginName=keeper_1" + ownRole + card)
+                         .json["codes"][0]
+                         .asInt())
+            << "no role yet";
+    client.call(10003, 10004, [](SerBuffer& b) {
+        devtest::writeString(b, "Kee");
+        b.WriteUINT8(1);
+    });
+    client.call(10101, 10102);  // in the game: pushes reach the client
+    EXPECT_EQ(1, post(port, "/iossrv/pyee.lg", "projectId=p&serverId=1&loginName=keeper_1&gameRole=%7B1%7D%2C%7B11%7D" + card)
+                         .json["codes"][0]
+                         .asInt())
+            << "Ivo's role is not keeper_1's";
+    const auto paid = post(port, "/iossrv/pyee.lg", "projectId=p&serverId=1&loginName=keeper_1" + ownRole + card);
+    ASSERT_EQ(0, paid.json["codes"][0].asInt()) << paid.body;
+    // The new role (50 diamonds) buys the 30-yuan package, its first payment:
+    // 300 diamonds more.
     devtest::Reply reply;
     uint32_t gold = 0;
-    while (client->receive(reply) && reply.id != 10131) {
-        if (reply.id == 10111) gold = u32(reply);
+    while (client.receive(reply) && reply.id != 10131) {
+        if (reply.id == 10111) gold = devtest::take<uint32_t>(reply);
     }
     ASSERT_EQ(10131, reply.id) << "the top-up result comes last";
-    EXPECT_EQ(600u, gold);
-    EXPECT_EQ(0b10u, u32(reply)) << "the package mask";
-    EXPECT_EQ(1, u8(reply));
-    EXPECT_EQ(900u, u32(reply)) << "bought in all";
-    EXPECT_EQ(0, u8(reply)) << "not the first payment";
+    EXPECT_EQ(350u, gold);
+    EXPECT_EQ(0b10u, devtest::take<uint32_t>(reply)) << "the package mask";
+    EXPECT_EQ(1, devtest::take<uint8_t>(reply));
+    EXPECT_EQ(300u, devtest::take<uint32_t>(reply)) << "bought in all";
+    EXPECT_EQ(1, devtest::take<uint8_t>(reply)) << "the first payment";
 }
 
 }  // namespace

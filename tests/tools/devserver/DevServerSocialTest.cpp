@@ -100,6 +100,18 @@ TEST_F(DevServerSocial, TheMuteListStartsFromTheWorldAndFollowsMuteAndUnmute) {
     EXPECT_EQ((std::vector<std::string>{"Oda"}), mutes());
 }
 
+// The mute list is bounded as the posts and texts are: the latest names are
+// kept, and a name longer than any role's is not taken.
+TEST_F(DevServerSocial, TheMuteListKeepsTheLatestNamesAndTakesNoNameLongerThanARolesCan) {
+    auto name = [](const std::string& n) { return [n](SerBuffer& b) { devtest::writeString(b, n); }; };
+    client->send(12604, name(std::string(devserver::SocialService::kMaxMutedName + 1, 'x')));
+    const size_t muted = devserver::SocialService::kMaxMutes + 10;
+    for (size_t i = 0; i < muted; ++i) client->send(12604, name("m" + std::to_string(i)));
+    std::vector<std::string> expected;
+    for (size_t i = muted - devserver::SocialService::kMaxMutes; i < muted; ++i) expected.push_back("m" + std::to_string(i));
+    EXPECT_EQ(expected, mutes()) << "the latest, oldest first; the world's one and the long name gone";
+}
+
 TEST_F(DevServerSocial, RecentChatIsTheWorldsLinesOfTheAskedChannel) {
     Reply r = call(12608, 12609, [](SerBuffer& b) { b.WriteUINT8(1); });
     EXPECT_EQ(1, u8(r));

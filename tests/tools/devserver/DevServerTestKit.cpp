@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace devtest {
 
@@ -114,8 +115,20 @@ std::string md5(const std::string& text) {
     return out;
 }
 
-GameClient::GameClient(int port) {
+GameClient::GameClient(int port) : GameClient(port, std::string()) {}
+
+GameClient::GameClient(int port, const std::string& source) {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!source.empty()) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, source.c_str(), &local.sin_addr) != 1 ||
+            ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -271,10 +284,12 @@ void expectIvoLineup(const std::vector<FightSeat>& seats) {
     EXPECT_EQ(1u, seats[1].rank);
 }
 
+std::string curtimeNow() { return std::to_string(std::time(nullptr)); }
+
 HttpResult httpLogin(devserver::DevServer& server, const std::string& account, const std::string& password,
                      bool guest) {
     const std::string key = guest ? password : md5(password + testSalts().password);
-    const std::string curtime = "1700000000";
+    const std::string curtime = curtimeNow();
     const HttpResult http = get(server.httpPort(), "/baseinfo/?account=" + account + "&loginkey=" +
                                                        md5(account + key + curtime + testSalts().login) +
                                                        "&curtime=" + curtime + "&version=1.2");

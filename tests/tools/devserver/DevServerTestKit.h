@@ -52,6 +52,8 @@ HttpResult post(int port, const std::string& target, const std::string& form);
 
 /// MD5 hex, as the client digests.
 std::string md5(const std::string& text);
+/// The "curtime" a client sends now: the wall clock's seconds, as text.
+std::string curtimeNow();
 
 /// One received reply: id and a buffer positioned at the body.
 struct Reply {
@@ -63,6 +65,9 @@ struct Reply {
 class GameClient {
 public:
     explicit GameClient(int port);
+    /// Connects from `source`, an address of the loopback range ("127.0.0.2"),
+    /// as a client on another machine would from its own.
+    GameClient(int port, const std::string& source);
     ~GameClient();
     bool connected() const { return m_fd >= 0; }
     /// Sends one request whose body `write` appends.

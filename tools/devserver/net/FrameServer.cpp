@@ -76,6 +76,12 @@ void FrameServer::Replier::closeWhenSent(int connection) {
     m_server.wake();
 }
 
+std::string FrameServer::Replier::source() const {
+    // The handler runs on the server thread, which alone changes the map.
+    const auto it = m_server.m_connectionsById.find(m_connection);
+    return it != m_server.m_connectionsById.end() ? it->second->source : std::string();
+}
+
 void FrameServer::Replier::settle() {
     // The handler runs on the server thread, which alone changes the map.
     const auto it = m_server.m_connectionsById.find(m_connection);
@@ -307,7 +313,9 @@ void FrameServer::serve() {
 }
 
 void FrameServer::acceptOne() {
-    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    sockaddr_in peer{};
+    socklen_t peerSize = sizeof(peer);
+    const int fd = ::accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
             // Out of descriptors: the waiting connection stays in the backlog
@@ -336,6 +344,9 @@ void FrameServer::acceptOne() {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
+    char address[INET_ADDRSTRLEN] = {};
+    if (peer.sin_family == AF_INET && ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof(address)) != nullptr)
+        connection->source = address;
     connection->openedAt = std::chrono::steady_clock::now();
     connection->settleBy = connection->openedAt +
                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -87,6 +87,9 @@ public:
         /// Marks the frame's connection settled: the settle time no longer
         /// applies to it.
         void settle();
+        /// The address the frame's connection came from ("127.0.0.1"); ""
+        /// when it is not known.
+        std::string source() const;
 
         /// A replier for `connection` of `server`: made by the server for its
         /// handler, or by a caller that runs a handler itself (a fuzzer).
@@ -147,6 +150,8 @@ private:
     struct Connection {
         int id = 0;
         int fd = -1;
+        /// The peer's address, as text (set at accept, never changed).
+        std::string source;
         /// Received bytes not yet cut into frames (server thread only).
         ByteVector inbox;
         /// When it opened, when it has to be settled by, and whether it is

@@ -85,6 +85,11 @@ std::vector<std::string> nameParts(const std::string& name) {
 /// is written).
 std::string unstorableBecause(const std::string& folder, const std::string& name) {
     if (!VersionManager::isSafeName(name)) return "it leaves the data folder";
+    // The file is asked for by its name as it stands in the address: a name
+    // an address cannot hold that way is never fetched.
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || std::strchr("\"#%<>?^`{|}", c) != nullptr)
+            return "its name cannot stand in an address as it is";
     if (VersionManager::isClientStateName(name)) return "it is one of the client's own files";
     // A path the file utilities could not open again is not stored at all.
     if (folder.size() + name.size() >= PATH_MAX) return "its path is too long";
@@ -344,6 +349,12 @@ void VersionManager::compareVerFile() {
         finishWithSave();
         return;
     }
+    if (files->count() > kMaxListedFiles) {
+        CCLog("VersionManager: the list names %u files, more than an update fetches (%u); refused",
+              files->count(), kMaxListedFiles);
+        setFailed();
+        return;
+    }
     m_nTotalCount = static_cast<int>(files->count());
     // The baseline by name, so each listed file is looked up once.
     CCArray* known = baseline->getFileInfo();
@@ -353,6 +364,7 @@ void VersionManager::compareVerFile() {
         const auto* file = static_cast<const FileInfo*>(known->objectAtIndex(k));
         byName.emplace(file->name, file);
     }
+    uint64_t toFetch = 0;
     for (unsigned int i = 0; i < files->count(); ++i) {
         auto* file = static_cast<FileInfo*>(files->objectAtIndex(i));
         ++m_nCheckedCount;
@@ -366,11 +378,16 @@ void VersionManager::compareVerFile() {
         for (auto it = range.first; it != range.second && !unchanged; ++it) unchanged = it->second->sameAs(*file);
         if (unchanged) continue;
         m_pDownloadList->addObject(file);
-        if (file->size > 0) {
-            const uint64_t sum = uint64_t{m_uTotalSize} + static_cast<uint32_t>(file->size);
-            m_uTotalSize = sum > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sum);
+        if (file->size > 0) toFetch += static_cast<uint32_t>(file->size);
+        if (toFetch > kMaxUpdateBytes) {
+            CCLog("VersionManager: the list asks for more than %llu bytes; refused",
+                  static_cast<unsigned long long>(kMaxUpdateBytes));
+            m_pDownloadList->removeAllObjects();
+            setFailed();
+            return;
         }
     }
+    m_uTotalSize = static_cast<uint32_t>(toFetch);
     m_nStatus = kListReady;
     if (m_pDownloadList->count() == 0) finishWithSave();
 }

@@ -92,6 +92,11 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
     /// Whether a listed name may be stored below the writable folder.
     static bool isSafeName(const std::string& name);
+    /// An update fetches at most this many files and bytes: a list that
+    /// names more files, or more bytes to fetch, is refused whole (the
+    /// update fails with one log line) and nothing of it is fetched.
+    static constexpr unsigned int kMaxListedFiles = 4096;
+    static constexpr uint64_t kMaxUpdateBytes = uint64_t{512} << 20;
     /// Whether a listed name is one of the files or folders the client or the
     /// SDK keeps for itself in the writable folder (ClientStateFiles); such
     /// names are left out of the download list with a log line each, and the

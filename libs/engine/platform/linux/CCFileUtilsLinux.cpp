@@ -89,6 +89,34 @@ std::string preparedDataFolder(const std::string& folder, bool followLink) {
     return std::string();
 }
 
+/// The private folder a run uses when its data folder is refused: one per
+/// user under /tmp ("/tmp/monster-client-<uid>-XXXXXX"), which later runs
+/// reuse while it is safe (a folder, not a link, the user's own, 0700:
+/// nobody else can have made it so), so what a run saves is found by the
+/// next and no run leaves a folder of its own behind. A new one is made
+/// when none is safe; "" when none can be had.
+std::string privateFallbackFolder() {
+    const std::string prefix = "monster-client-" + std::to_string(::geteuid()) + "-";
+    constexpr size_t kMadeSuffix = 6;  // mkdtemp's "XXXXXX"
+    std::string reused;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/tmp", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kMadeSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = "/tmp/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+            (info.st_mode & 0777) != 0700)
+            continue;
+        // The same one each run, whatever order the folder lists them in.
+        if (reused.empty() || path < reused) reused = path;
+    }
+    if (!reused.empty()) return reused + "/";
+    std::string made = "/tmp/" + prefix + "XXXXXX";
+    if (::mkdtemp(made.data()) == nullptr) return "";
+    return made + "/";
+}
+
 bool existsOnDisk(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
@@ -123,12 +151,11 @@ CCFileUtilsLinux::CCFileUtilsLinux()
     const bool shared = m_writablePath == sharedFallbackFolder();
     const std::string refused = preparedDataFolder(m_writablePath, !shared);
     if (!refused.empty()) {
-        std::string made = "/tmp/monster-client-XXXXXX";
-        if (::mkdtemp(made.data()) != nullptr) {
-            CCLog("CCFileUtils: the data folder %s is refused (%s); this run uses the new private folder %s, "
-                  "and nothing it saves is found by the next run",
-                  m_writablePath.c_str(), refused.c_str(), made.c_str());
-            m_writablePath = made + "/";
+        const std::string fallback = privateFallbackFolder();
+        if (!fallback.empty()) {
+            CCLog("CCFileUtils: the data folder %s is refused (%s); the run uses the private folder %s instead",
+                  m_writablePath.c_str(), refused.c_str(), fallback.c_str());
+            m_writablePath = fallback;
         } else {
             CCLog("CCFileUtils: the data folder %s is refused (%s) and no private folder can be made: %s",
                   m_writablePath.c_str(), refused.c_str(), std::strerror(errno));

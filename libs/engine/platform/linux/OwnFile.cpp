@@ -1,12 +1,15 @@
 #include "platform/linux/OwnFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +21,8 @@ namespace engine::platform {
 namespace {
 
 using detail::describeFailure;
+
+constexpr std::size_t kSuffixLength = 6;
 
 /// Six random letters and digits.
 std::string randomSuffix()
@@ -31,9 +36,21 @@ std::string randomSuffix()
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
+    static_assert(sizeof random == kSuffixLength, "the suffix the left writes are found by");
     std::string suffix(sizeof random, 'a');
     for (std::size_t i = 0; i < sizeof random; ++i) suffix[i] = kChars[random[i] % (sizeof kChars - 1)];
     return suffix;
+}
+
+/// Whether `entry` is named as a new file of `name` is: "<name>." and six
+/// letters or digits.
+bool namedAsNewFileOf(const std::string& entry, const std::string& name)
+{
+    if (entry.size() != name.size() + 1 + kSuffixLength || entry.compare(0, name.size(), name) != 0 ||
+        entry[name.size()] != '.')
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(name.size() + 1), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 /// A new file "<name>.XXXXXX" in `folder`, made by this call alone; -1 with
@@ -130,6 +147,31 @@ bool writeOwnFile(const std::string& path, const std::string& bytes, mode_t mode
         return true;
     CCLog("%s %s", path.c_str(), error.c_str());
     return false;
+}
+
+std::size_t removeLeftWrites(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return 0;
+    DIR* listing = ::fdopendir(folder);
+    if (listing == nullptr) {
+        ::close(folder);
+        return 0;
+    }
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!namedAsNewFileOf(entry->d_name, name)) continue;
+        struct stat info {};
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        if (::unlinkat(folder, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(listing);  // closes `folder` too
+    return removed;
 }
 
 OwnFileRead readOwnFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error)

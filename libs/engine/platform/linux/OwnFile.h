@@ -41,6 +41,13 @@ OwnFileWrite writeOwnFile(const std::string& path, const void* data, std::size_t
 /// needs more); false on failure, with one log line naming the path.
 [[nodiscard]] bool writeOwnFile(const std::string& path, const std::string& bytes, mode_t mode = 0600);
 
+/// Removes what writes of the file at `path` that were killed before their
+/// end left beside it: the regular files of this user named as their new
+/// files are ("<name>." and six letters or digits), never a link. Only for a
+/// caller that holds the lock every writer of that file takes, so that no
+/// write is under way. The count removed.
+std::size_t removeLeftWrites(const std::string& path);
+
 enum class OwnFileRead {
     Read,
     Missing,  ///< nothing at the path

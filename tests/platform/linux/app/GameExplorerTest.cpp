@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1208,6 +1209,29 @@ TEST(GameExplorerWalk, AFileThatIsNoFindingsWalkIsRefused)
         error.clear();
         EXPECT_FALSE(GameExplorer::readFindingWalk(text, "f.txt", options, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+// A skip list is read up to its bound and no further: a file (or a device)
+// that holds more is refused with the reason, never read whole.
+TEST(GameExplorerSkipList, AListIsReadUpToItsBoundAndALargerFileIsRefused)
+{
+    testsupport::TempDir folder;
+    const std::string list = folder.path() + "skip.txt";
+    std::ofstream(list) << "home | btn_a\n\nbag | btn_b\n";
+    std::set<std::string> skip;
+    std::string error;
+    ASSERT_TRUE(GameExplorer::readSkipList(list, skip, error)) << error;
+    EXPECT_EQ(skip, (std::set<std::string>{"home | btn_a", "bag | btn_b"}));
+
+    const std::string large = folder.path() + "large.txt";
+    std::ofstream(large) << std::string(GameExplorer::kMaxSkipListBytes + 1, 'x');
+    for (const std::string& path : {large, std::string("/dev/zero"), folder.path() + "missing.txt"}) {
+        error.clear();
+        skip.clear();
+        EXPECT_FALSE(GameExplorer::readSkipList(path, skip, error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_TRUE(skip.empty()) << path;
     }
 }
 

@@ -276,6 +276,9 @@ TEST_F(Updater, AnUnstorableNameIsSkippedReportedOnOneLineAndLeavesNoFolders)
                                       {"Res/plain/inner.txt", 4, 2, "e"},
                                       {longLeaf, 4, 2, "e"},
                                       {"../x&#10;VersionManager: forged line", 4, 2, "e"},
+                                      {"Res/a b.png", 4, 2, "e"},
+                                      {"Res/what?.png", 4, 2, "e"},
+                                      {"Res/50%.png", 4, 2, "e"},
                                       {"Res/fine.txt", 2, 2, "y"}};
     for (const Entry& file : files) serve(file.name, ok(file.name == "Res/fine.txt" ? "ok" : "evil"));
     const std::string newList = list("2", files);
@@ -293,7 +296,33 @@ TEST_F(Updater, AnUnstorableNameIsSkippedReportedOnOneLineAndLeavesNoFolders)
     for (const std::string& path : paths()) EXPECT_EQ(path.find("/d/d/"), std::string::npos) << "never fetched";
     EXPECT_TRUE(log.contains("skipping \"../x\\nVersionManager: forged line\": it leaves the data folder"));
     EXPECT_TRUE(log.contains("skipping \"Res/plain/inner.txt\""));
+    for (const char* name : {"Res/a b.png", "Res/what?.png", "Res/50%.png"})
+        EXPECT_TRUE(log.contains("skipping \"" + std::string(name) + "\": its name cannot stand in an address"))
+                << name;
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
+// A list beyond what an update fetches, in files or in bytes, is refused
+// whole: the update fails and nothing of it is fetched.
+TEST_F(Updater, AListOfMoreFilesOrBytesThanAnUpdateFetchesIsRefusedWhole)
+{
+    std::vector<Entry> many;
+    for (unsigned int i = 0; i <= VersionManager::kMaxListedFiles; ++i)
+        many.push_back({"Res/f" + std::to_string(i) + ".txt", 2, 2, "y"});
+    const std::vector<Entry> large = {{"Res/small.txt", 2, 2, "y"},
+                                      {"Res/huge.bin", static_cast<int>(VersionManager::kMaxUpdateBytes), 2, "y"}};
+    for (const auto& files : {many, large}) {
+        SCOPED_TRACE(files.size());
+        serve("MiniVer.xml", ok(list("2", {})));
+        serve("NewVer.xml", ok(list("2", files)));
+        testsupport::LogCapture log;
+        start();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(manager->getStatus(), VersionManager::kFailed);
+        EXPECT_FALSE(manager->isFinished());
+        EXPECT_TRUE(log.contains("refused"));
+        for (const std::string& path : paths()) EXPECT_EQ(path.find("/Res/"), std::string::npos) << "fetched " << path;
+    }
 }
 
 TEST_F(Updater, TheClientsOwnFilesAreLeftOutAndTheRestIsFetched)
