@@ -153,7 +153,7 @@ HttpReply AccountService::handle(const HttpRequest& request) {
         return accountReply(200, body);
     }
     if (path == "/baseinfo/") return baseInfo(params);
-    if (path == "/guest") return guest();
+    if (path == "/guest") return guest(params);
     if (path == "/login_wrmp_ios") return sessionLogin(params);
     if (path == "/create/") return create(params);
     if (path == "/bind") return bind(params);
@@ -215,8 +215,11 @@ HttpReply AccountService::baseInfo(const Params& params) {
     return code == 0 ? loginReply(*entry) : result(code);
 }
 
-HttpReply AccountService::guest() {
-    AccountEntry& entry = m_state.addGuest();
+HttpReply AccountService::guest(const Params& params) {
+    // The guest call names the device: a device gets its guest again.
+    std::string device;
+    param(params, "devid", device);
+    AccountEntry& entry = m_state.guestFor(device);
     Json::Value body(Json::objectValue);
     body["result"] = 1;
     body["account"] = entry.account.name;

@@ -43,7 +43,7 @@ private:
 
     peernet::HttpReply loginReply(AccountEntry& entry);
     peernet::HttpReply baseInfo(const Params& params);
-    peernet::HttpReply guest();
+    peernet::HttpReply guest(const Params& params);
     peernet::HttpReply sessionLogin(const Params& params);
     peernet::HttpReply create(const Params& params);
     peernet::HttpReply bind(const Params& params);

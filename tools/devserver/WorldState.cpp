@@ -108,6 +108,17 @@ AccountEntry& WorldState::addGuest() {
     return entry;
 }
 
+AccountEntry& WorldState::guestFor(const std::string& device) {
+    const bool known = !device.empty() && device != "0";
+    if (known) {
+        for (AccountEntry& entry : m_accounts)
+            if (entry.account.guest && !entry.sdkSession && entry.device == device) return entry;
+    }
+    AccountEntry& entry = addGuest();
+    if (known) entry.device = device;
+    return entry;
+}
+
 const std::string& WorldState::issueTicket(AccountEntry& entry) {
     entry.ticket = randomHex(32);
     entry.validTime = systemNow() + 24 * 3600;
