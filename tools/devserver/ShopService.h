@@ -82,8 +82,6 @@ private:
     /// Gives the prizes to the role and pushes what changed: currencies,
     /// new items (10613), new generals (10474).
     void give(Role& role, const std::vector<Prize>& prizes, peernet::FrameServer::Replier& replier);
-    /// Takes `price` of currency `money`; false (nothing taken) when short.
-    static bool pay(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier);
 
     const World& m_world;
     ExplorationService& m_exploration;
