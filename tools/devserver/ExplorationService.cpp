@@ -218,7 +218,7 @@ bool ExplorationService::answer(const peernet::Frame& frame, peernet::FrameServe
         case 10701: replier.send(10702, buyCounts(s)); break;
         case 10704: replier.send(10705, buy(s, role, frame.body, replier)); break;
         case 10710: replier.send(10711, shopList(s)); break;
-        case 10720: replier.send(10721, refresh(s, role, frame.body)); break;
+        case 10720: replier.send(10721, refresh(s, role, frame.body, replier)); break;
         default: break;
     }
     return true;
@@ -467,16 +467,17 @@ Bytes ExplorationService::shopList(const RoleState& s) const {
     return out.bytes();
 }
 
-Bytes ExplorationService::refresh(RoleState& s, Role* role, const Bytes& body) {
+Bytes ExplorationService::refresh(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
     uint16_t shopId = 0;
     BodyReader(body).u16(shopId);
     for (Shop& shop : s.shops) {
         if (shop.data->shop != shopId || !shop.active) continue;
         if (role == nullptr) return BodyWriter().u8(3).bytes();
-        if (!takeExplorationItems(*role, kExplorationRefreshTicket, 1)) {
-            if (role->gold < kExplorationRefreshPrice) return BodyWriter().u8(2).bytes();
-            role->gold -= kExplorationRefreshPrice;
-        }
+        // A ticket goes without a push (the client's exploration model takes
+        // it); diamonds are pushed.
+        if (!takeExplorationItems(*role, kExplorationRefreshTicket, 1) &&
+            !spendDiamonds(*role, kExplorationRefreshPrice, replier))
+            return BodyWriter().u8(2).bytes();
         rotate(shop);
         BodyWriter out;
         out.u8(1).u16(1);

@@ -91,7 +91,7 @@ private:
     /// Sells an open shop's goods as its goods record in the world's shops says.
     Bytes buy(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes shopList(const RoleState& s) const;
-    Bytes refresh(RoleState& s, Role* role, const Bytes& body);
+    Bytes refresh(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     void writeShop(BodyWriter& out, const Shop& shop) const;
     void rotate(Shop& shop);
     /// Activates the first inactive shop serving a shop chapter of `type`

@@ -137,7 +137,7 @@ bool ShopService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             uint16_t shop = 0;
             const bool read = BodyReader(frame.body).u16(shop);
             if (!read || shop != kMysteryShop || !mysteryHere) return false;
-            replier.send(10721, refresh(s, role));
+            replier.send(10721, refresh(s, role, replier));
             return true;
         }
         case 12001: replier.send(12002, openBox(role, frame.body, replier)); return true;
@@ -215,18 +215,14 @@ Bytes ShopService::buy(RoleState& s, Role* role, const Bytes& body, peernet::Fra
     return BodyWriter().u8(result).bytes();
 }
 
-Bytes ShopService::refresh(RoleState& s, Role* role) {
+Bytes ShopService::refresh(RoleState& s, Role* role, peernet::FrameServer::Replier& replier) {
     if (role == nullptr) return BodyWriter().u8(3).bytes();
     // The ticket goes without a push: the client's exploration model takes it.
     auto ticket = std::find_if(role->items.begin(), role->items.end(),
                                [](const Item& item) { return item.id == kShopRefreshTicket; });
     if (ticket != role->items.end()) {
         if (--ticket->count == 0) role->items.erase(ticket);
-    } else if (static_cast<uint64_t>(role->gold) + role->goldBonus >= kShopRefreshPrice) {
-        const uint32_t fromGold = std::min(role->gold, kShopRefreshPrice);
-        role->gold -= fromGold;
-        role->goldBonus -= kShopRefreshPrice - fromGold;
-    } else {
+    } else if (!spendDiamonds(*role, kShopRefreshPrice, replier)) {
         return BodyWriter().u8(2).bytes();
     }
     restockMystery(s);

@@ -69,7 +69,9 @@ private:
     Bytes boughtCounts(RoleState& s, const std::vector<ExplorationService::OpenShop>& open) const;
     Bytes shopList(const RoleState& s, const std::vector<ExplorationService::OpenShop>& open, bool mysteryHere) const;
     Bytes buy(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
-    Bytes refresh(RoleState& s, Role* role);
+    /// A ticket 20003 goes without a push (the client's exploration model
+    /// takes it); diamonds, without one, are pushed.
+    Bytes refresh(RoleState& s, Role* role, peernet::FrameServer::Replier& replier);
     Bytes boxList() const;
     Bytes openBox(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes draw(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
