@@ -325,6 +325,7 @@ TEST_F(PvpActions, TheKingTournamentsLastPeriodHasItsRanksAndFightsWhichReplayAs
         if ((type & 0x7F) == 1) finalWinner = (type & 0x80) ? first : second;
     }
     EXPECT_EQ("岚峰", finalWinner) << "the champion the page names";
+    EXPECT_EQ(1, listed.front().first & 0x7F) << "the final first, as the report list reads the stages";
     for (const auto& [type, id] : listed) {
         Reply replay = call(12140, 12141, [id = id](SerBuffer& b) { b.WriteUINT64(id); });
         EXPECT_EQ((type & 0x80) ? 1 : 0, devtest::readFightBody(replay).result) << "replay " << id;
