@@ -176,7 +176,7 @@ HttpReply AccountService::handle(const HttpRequest& request) {
         return accountReply(200, body);
     }
     if (path == "/baseinfo/") return baseInfo(params);
-    if (path == "/guest") return guest(request.source);
+    if (path == "/guest") return guest(params, request.source);
     if (path == "/login_wrmp_ios") return sessionLogin(params);
     if (path == "/create/") return create(params, request.source);
     if (path == "/bind") return bind(params);
@@ -239,9 +239,15 @@ HttpReply AccountService::baseInfo(const Params& params) {
     return code == 0 ? loginReply(*entry) : result(code);
 }
 
-HttpReply AccountService::guest(const std::string& source) {
-    if (!mayCreate(source, "guest")) return failure(429, "too many accounts made from here; try again later");
-    AccountEntry& entry = m_state.addGuest();
+HttpReply AccountService::guest(const Params& params, const std::string& source) {
+    // The guest call names the device: a device gets its guest again, and
+    // only a new guest counts against what its source may make.
+    std::string device;
+    param(params, "devid", device);
+    AccountEntry* known = m_state.guestOf(device);
+    if (known == nullptr && !mayCreate(source, "guest"))
+        return failure(429, "too many accounts made from here; try again later");
+    AccountEntry& entry = known != nullptr ? *known : m_state.guestFor(device);
     Json::Value body(Json::objectValue);
     body["result"] = 1;
     body["account"] = entry.account.name;

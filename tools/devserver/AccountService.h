@@ -53,7 +53,7 @@ private:
 
     peernet::HttpReply loginReply(AccountEntry& entry);
     peernet::HttpReply baseInfo(const Params& params);
-    peernet::HttpReply guest(const std::string& source);
+    peernet::HttpReply guest(const Params& params, const std::string& source);
     peernet::HttpReply sessionLogin(const Params& params);
     peernet::HttpReply create(const Params& params, const std::string& source);
     /// Whether `source` may make one more game account; logs a refusal.

@@ -249,7 +249,7 @@ void ActivityService::getEnergy(Role* role, RoleState* state, uint32_t now, peer
     role->energy = static_cast<uint16_t>(std::min<uint32_t>(uint32_t{role->energy} + m_data.energy, 0xFFFF));
     replier.send(10114, BodyWriter()
                             .u16(role->energy)
-                            .u32(nextRecovery(role->energy, m_energyMax, m_clock(), kEnergyRecoverySeconds))
+                            .u32(counterDue(role->energy, m_energyMax, role->energyDue, m_clock(), kEnergyRecoverySeconds))
                             .bytes());
     replier.send(10127, BodyWriter().u8(kEnergyTaken).bytes());
 }

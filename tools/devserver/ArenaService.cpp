@@ -19,6 +19,8 @@ constexpr uint32_t kWinReputation = 20;
 /// The ladder report of an own challenge that raised the rank.
 constexpr uint8_t kRoseReport = 0x90;
 constexpr uint8_t kLadderReports = 4;
+/// The rank a challenge names when it does not know the target's.
+constexpr uint16_t kAnyRank = 65535;
 
 }  // namespace
 
@@ -41,7 +43,7 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
             if (role != nullptr && role->pvp != before)
                 replier.send(10116, BodyWriter()
                                             .u8(role->pvp)
-                                            .u32(nextRecovery(role->pvp, kLadderFightsMax, systemNow(), kLadderRecoverySeconds))
+                                            .u32(pvpDue(*role, systemNow()))
                                             .bytes());
             // A win that moved the ranks sends the new ladder: the open lists
             // redraw on it and never ask again after a fight.
@@ -103,7 +105,9 @@ Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body) {
     if (read && l != nullptr)
         for (ArenaPlayer& p : l->players)
             if (p.roleId == roleId) target = &p;
-    if (!read || l == nullptr || role == nullptr || target == nullptr || target->rank != rank ||
+    // A mail report's counter-attack does not know the rank: 65535 stands
+    // for the player wherever he stands now.
+    if (!read || l == nullptr || role == nullptr || target == nullptr || (target->rank != rank && rank != kAnyRank) ||
         m_world.arena.fight.empty()) {
         m_log("tcp 10804 refused: " + std::string(read ? "no listed player " + std::to_string(roleId) + " at rank " +
                                                              std::to_string(rank)

@@ -314,7 +314,7 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
 
 void CampaignService::gainAndPush(Role& role, uint64_t exp, uint64_t coin,
                                   peernet::FrameServer::Replier& replier) const {
-    replier.send(10114, BodyWriter().u16(role.energy).u32(nextRecovery(role.energy, m_world.energyMax, systemNow(), kEnergyRecoverySeconds)).bytes());
+    replier.send(10114, BodyWriter().u16(role.energy).u32(energyDue(role, m_world, systemNow())).bytes());
     gainExpAndCoins(role, exp, coin, m_world.campaign.levels, replier);
 }
 

@@ -75,6 +75,8 @@ void writeExplorationReward(Bytes& reply, const ExploreChapter::DungeonReward& p
 /// The refresh ticket and the diamonds a manual shop refresh costs without one.
 constexpr uint16_t kExplorationRefreshTicket = 20003;
 constexpr uint32_t kExplorationRefreshPrice = 10;
+/// The explore shop that the shop window shows as its mystery page.
+constexpr uint16_t kMysteryPageShop = 6666;
 /// Items that force a levy and a treasure hunt.
 constexpr uint16_t kLevyBook = 21108;
 constexpr uint16_t kTreasureToken = 21109;
@@ -214,9 +216,9 @@ bool ExplorationService::answer(const peernet::Frame& frame, peernet::FrameServe
         case 10518: replier.send(10519, BodyWriter().u8(m_world.exploration.autoVipLimit).bytes()); break;
         case 10520: replier.send(10521, passReward(s, role, frame.body, replier)); break;
         case 10701: replier.send(10702, buyCounts(s)); break;
-        case 10704: replier.send(10705, buy(s, frame.body)); break;
+        case 10704: replier.send(10705, buy(s, role, frame.body, replier)); break;
         case 10710: replier.send(10711, shopList(s)); break;
-        case 10720: replier.send(10721, refresh(s, role, frame.body)); break;
+        case 10720: replier.send(10721, refresh(s, role, frame.body, replier)); break;
         default: break;
     }
     return true;
@@ -256,6 +258,9 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
                 BodyWriter out;
                 writeShop(out, *shop);
                 replier.send(10713, out.bytes());
+                // Shop 6666 is also the shop window's mystery page, whose
+                // model takes new goods from the refresh push alone.
+                if (shop->data->shop == kMysteryPageShop) replier.send(10730, out.bytes());
             }
         } else if (c != nullptr && findActive(s, id) == nullptr) {
             opened.push_back(&openEncounter(s, *c, now));
@@ -265,7 +270,7 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     out.u8(1).u16(opened.size());
     for (const Encounter* e : opened) out.u16(e->chapter).u32(e->closeTime).u32(e->collectTime).u8(e->collected);
     out.u32(data.roleExp * times).u32(data.gerExp * times).u32(data.coin * times).u8(critical ? data.crit : 1);
-    const uint32_t next = nextRecovery(role->discovery, m_world.discoveryMax, now, kDiscoveryRecoverySeconds);
+    const uint32_t next = discoveryDue(*role, m_world, now);
     (void)before;
     replier.send(10115, BodyWriter().u8(role->discovery).u32(next).bytes());
     // The header shows the trainer's experience and coins from these pushes; the reply only tells the reward.
@@ -426,20 +431,30 @@ Bytes ExplorationService::buyCounts(const RoleState& s) const {
     return out.bytes();
 }
 
-Bytes ExplorationService::buy(RoleState& s, const Bytes& body) {
+Bytes ExplorationService::buy(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
+    constexpr uint8_t kSold = 1, kNoSuchShop = 9, kUnknownFault = 10;
     BodyReader in(body);
     uint16_t shopId = 0;
     uint16_t sellId = 0;
     uint8_t count = 0;
-    if (!in.u16(shopId) || !in.u16(sellId) || !in.u8(count)) return BodyWriter().u8(10).bytes();
+    if (!in.u16(shopId) || !in.u16(sellId) || !in.u8(count) || count == 0 || role == nullptr)
+        return BodyWriter().u8(kUnknownFault).bytes();
     for (Shop& shop : s.shops) {
         if (shop.data->shop != shopId || !shop.active) continue;
-        if (std::find(shop.goods.begin(), shop.goods.end(), sellId) == shop.goods.end())
-            return BodyWriter().u8(6).bytes();
-        shop.bought[sellId] = static_cast<uint16_t>(shop.bought[sellId] + count);
-        return BodyWriter().u8(1).bytes();
+        // Sold as its goods record says: the price taken, the goods given.
+        const auto record = std::find_if(m_world.shops.goods.begin(), m_world.shops.goods.end(), [&](const ShopGoods& g) {
+            return g.shop == shopId && g.goods == sellId;
+        });
+        if (std::find(shop.goods.begin(), shop.goods.end(), sellId) == shop.goods.end() ||
+            record == m_world.shops.goods.end())
+            return BodyWriter().u8(kUnknownFault).bytes();
+        const auto before = shop.bought.find(sellId);
+        const uint32_t bought = before == shop.bought.end() ? 0 : before->second;
+        const uint8_t result = sellGoods(*role, *record, count, bought, record->limit, m_world.itemGrowth, replier);
+        if (result == kSold) shop.bought[sellId] = static_cast<uint16_t>(bought + count);
+        return BodyWriter().u8(result).bytes();
     }
-    return BodyWriter().u8(9).bytes();
+    return BodyWriter().u8(kNoSuchShop).bytes();
 }
 
 Bytes ExplorationService::shopList(const RoleState& s) const {
@@ -452,16 +467,17 @@ Bytes ExplorationService::shopList(const RoleState& s) const {
     return out.bytes();
 }
 
-Bytes ExplorationService::refresh(RoleState& s, Role* role, const Bytes& body) {
+Bytes ExplorationService::refresh(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
     uint16_t shopId = 0;
     BodyReader(body).u16(shopId);
     for (Shop& shop : s.shops) {
         if (shop.data->shop != shopId || !shop.active) continue;
         if (role == nullptr) return BodyWriter().u8(3).bytes();
-        if (!takeExplorationItems(*role, kExplorationRefreshTicket, 1)) {
-            if (role->gold < kExplorationRefreshPrice) return BodyWriter().u8(2).bytes();
-            role->gold -= kExplorationRefreshPrice;
-        }
+        // A ticket goes without a push (the client's exploration model takes
+        // it); diamonds are pushed.
+        if (!takeExplorationItems(*role, kExplorationRefreshTicket, 1) &&
+            !spendDiamonds(*role, kExplorationRefreshPrice, replier))
+            return BodyWriter().u8(2).bytes();
         rotate(shop);
         BodyWriter out;
         out.u8(1).u16(1);

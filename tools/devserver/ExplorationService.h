@@ -88,9 +88,10 @@ private:
     Bytes forceCollect(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes passReward(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes buyCounts(const RoleState& s) const;
-    Bytes buy(RoleState& s, const Bytes& body);
+    /// Sells an open shop's goods as its goods record in the world's shops says.
+    Bytes buy(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes shopList(const RoleState& s) const;
-    Bytes refresh(RoleState& s, Role* role, const Bytes& body);
+    Bytes refresh(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     void writeShop(BodyWriter& out, const Shop& shop) const;
     void rotate(Shop& shop);
     /// Activates the first inactive shop serving a shop chapter of `type`

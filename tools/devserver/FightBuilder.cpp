@@ -162,6 +162,18 @@ Bytes FightBuilder::withLineup(const Bytes& reply, size_t at, const Role& role,
     return splice(reply, record, fight);
 }
 
+Bytes FightBuilder::between(const Bytes& reply, size_t at, const std::vector<std::array<uint16_t, 3>>& first,
+                           const std::vector<std::array<uint16_t, 3>>& second, bool firstWins) const {
+    RecordedFight record;
+    if (first.empty() || second.empty() || readFightRecord(reply, at, record) != nullptr) return reply;
+    std::vector<FightSeat> near = team(first);
+    for (FightSeat& seat : near) {
+        seat.position = static_cast<int8_t>(-seat.position);
+        seat.id += 100;  // apart from the second side's ids
+    }
+    return splice(reply, record, build(near, team(second), firstWins));
+}
+
 Bytes FightBuilder::splice(const Bytes& reply, const RecordedFight& record, const Bytes& fight) {
     Bytes out(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(record.begin));
     out.insert(out.end(), fight.begin(), fight.end());

@@ -55,6 +55,13 @@ public:
     Bytes withLineup(const Bytes& reply, size_t at, const Role& role,
                      const std::vector<FightSeat>* against = nullptr) const;
 
+    /// `reply` with the recorded fight at `at` replaced by one between two
+    /// players' teams of {type, level, rank} (the first at 1, 2, ..., the
+    /// second at -1, -2, ...), won by the first when `firstWins`. The reply
+    /// stays as it is when a team is empty or the record is not whole.
+    Bytes between(const Bytes& reply, size_t at, const std::vector<std::array<uint16_t, 3>>& first,
+                  const std::vector<std::array<uint16_t, 3>>& second, bool firstWins) const;
+
 private:
     uint32_t kindHp(uint16_t type, uint32_t fallback) const;
 

@@ -96,22 +96,49 @@ bool regainPlunders(Role& role, uint32_t now) {
     return grew;
 }
 
+uint32_t energyDue(Role& role, const World& world, uint32_t now) {
+    return counterDue(role.energy, world.energyMax, role.energyDue, now, kEnergyRecoverySeconds);
+}
+
+uint32_t discoveryDue(Role& role, const World& world, uint32_t now) {
+    return counterDue(role.discovery, world.discoveryMax, role.discoveryDue, now, kDiscoveryRecoverySeconds);
+}
+
+uint32_t pvpDue(Role& role, uint32_t now) {
+    return counterDue(role.pvp, kLadderFightsMax, role.pvpDue, now, kLadderRecoverySeconds);
+}
+
+std::vector<Broadcast> regainCounters(Role& role, const World& world, uint32_t now) {
+    std::vector<Broadcast> pushes;
+    if (regainCounter(role.energy, world.energyMax, role.energyDue, now, kEnergyRecoverySeconds))
+        pushes.push_back({10114, BodyWriter().u16(role.energy).u32(energyDue(role, world, now)).bytes()});
+    if (regainCounter(role.discovery, world.discoveryMax, role.discoveryDue, now, kDiscoveryRecoverySeconds))
+        pushes.push_back({10115, BodyWriter().u8(role.discovery).u32(discoveryDue(role, world, now)).bytes()});
+    if (regainCounter(role.pvp, kLadderFightsMax, role.pvpDue, now, kLadderRecoverySeconds))
+        pushes.push_back({10116, BodyWriter().u8(role.pvp).u32(pvpDue(role, now)).bytes()});
+    return pushes;
+}
+
 Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t now) {
     BodyWriter w;
     if (role == nullptr) return w.bytes();
+    // The second a counter's next point comes back: as counterDue keeps it.
+    auto told = [now](uint32_t count, uint32_t cap, uint32_t due, uint32_t interval) -> uint32_t {
+        return count >= cap ? 0 : due != 0 ? due : now + interval;
+    };
     // Wire order of the role record; the role's second text stays empty.
     w.u32(uid).string(role->name).u8(role->sex).string("").u32(0);  // ..., second text, clan
     w.u16(role->level).u64(role->exp).u32(role->coin).u32(role->reputation);
     w.u32(role->gold).u32(role->goldBonus).u32(role->goldUsed).u8(role->vip).u32(role->goldPay);
     w.u16(role->energy).u16(role->bought[1]);  // energy, purchases today, next point
-    w.u32(nextRecovery(role->energy, world.energyMax, now, kEnergyRecoverySeconds));
+    w.u32(told(role->energy, world.energyMax, role->energyDue, kEnergyRecoverySeconds));
     w.u8(role->discovery);  // exploration counts, next count
-    w.u32(nextRecovery(role->discovery, world.discoveryMax, now, kDiscoveryRecoverySeconds));
+    w.u32(told(role->discovery, world.discoveryMax, role->discoveryDue, kDiscoveryRecoverySeconds));
     w.u8(role->pvp).u8(role->plunder).u8(0).u8(0);  // ladder, plunder, crusade, single PVP
     w.u8(role->title).u8(0).u8(role->pvpPush).u8(role->nightMute);  // title, free encounters, the two switches
     // Purchases today, paying microblog shares left.
     w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(role->shares);
-    w.u32(nextRecovery(role->pvp, kLadderFightsMax, now, kLadderRecoverySeconds));      // next ladder fight
+    w.u32(told(role->pvp, kLadderFightsMax, role->pvpDue, kLadderRecoverySeconds));  // next ladder fight
     w.u32(role->plunder < kPlundersMax && role->plunderDue != 0 ? role->plunderDue
                                                                 : nextRecovery(role->plunder, kPlundersMax, now,
                                                                                kPlunderRecoverySeconds));  // next plunder
@@ -294,7 +321,10 @@ GameService::GameService(WorldState& state, LogSink log)
       m_compose(state.world(), m_log),
       m_events(state.world(), m_log),
       m_bag(state.world()),
-      m_rob(state.world(), m_log),
+      m_rob(state.world(), m_log,
+            [this](const AccountEntry& account, const MailReport& report, peernet::FrameServer::Replier& replier) {
+                m_mail.addReport(account, report, replier);
+            }),
       m_king(state.world(), m_log),
       m_tournaments(state.world(), m_log),
       m_sharing(state.world(), m_log,
@@ -403,8 +433,14 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     const uint32_t now = systemNow();
     for (const auto& entry : m_sessions) {
         if (!entry.second.inGame || entry.second.account == nullptr) continue;
-        if (auto& role = entry.second.account->account.role; role && regainPlunders(*role, now))
-            pushes.push_back({players.size(), 10117, BodyWriter().u8(role->plunder).u32(plunderDue(*role, now)).bytes()});
+        if (auto& role = entry.second.account->account.role; role) {
+            if (regainPlunders(*role, now))
+                pushes.push_back(
+                        {players.size(), 10117, BodyWriter().u8(role->plunder).u32(plunderDue(*role, now)).bytes()});
+            // Energy, explores and ladder fights come back on their clocks.
+            for (Broadcast& push : regainCounters(*role, m_state.world(), now))
+                pushes.push_back({players.size(), push.id, std::move(push.body)});
+        }
         connections.push_back(entry.first);
         players.push_back(entry.second.account);
     }
@@ -450,7 +486,7 @@ void GameService::speakerPushes(std::vector<std::pair<int, Broadcast>>& out) {
     for (auto& [connection, session] : m_sessions) {
         if (!session.inGame || session.account == nullptr) continue;
         Broadcast line{12603, Bytes()};
-        if (m_social.speakerDue(session.speaker, line.body)) out.emplace_back(connection, std::move(line));
+        if (m_social.speakerDue(session.account, line.body)) out.emplace_back(connection, std::move(line));
     }
 }
 
@@ -483,6 +519,8 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
                 if (Role* own = currentRole()) {
                     regainPlunders(*own, systemNow());
                     plunderDue(*own, systemNow());
+                    // The record below tells the counters as they stand now.
+                    regainCounters(*own, m_state.world(), systemNow());
                 }
             }
             replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0,
@@ -535,6 +573,8 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             }
             const AccountEntry* entry = m_state.findById(roleId);
             const Role* viewed = entry != nullptr && entry->account.role ? &*entry->account.role : nullptr;
+            const std::optional<Role> listed = viewed == nullptr ? listedRole(roleId) : std::nullopt;
+            if (listed) viewed = &*listed;
             replier.send(frame.id == 13529 ? 13530 : 10443, otherDetailBody(roleId, viewed));
             return true;
         }
@@ -626,7 +666,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_events.answer(frame, replier, m_account)) return true;
     if (m_bag.answer(frame, replier, m_account)) return true;
     const uint32_t accid = m_account != nullptr ? m_account->account.accid : 0;
-    if (m_rob.answer(frame, replier, currentRole())) return true;
+    if (m_rob.answer(frame, replier, m_account, currentRole())) return true;
     if (m_king.answer(frame, replier, accid)) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;
@@ -954,7 +994,36 @@ Bytes GameService::viewOther(const Bytes& body) const {
     in.u16(serverId);
     const AccountEntry* entry = m_state.findById(roleId);
     const Role* role = entry != nullptr && entry->account.role ? &*entry->account.role : nullptr;
+    if (role == nullptr) {
+        // A player the world lists: his line-up at the power the lists show.
+        if (const std::optional<ListedPlayer> listed = listedPlayer(m_state.world(), roleId)) {
+            BodyWriter w;
+            w.u32(roleId).string(listed->name).u16(listed->level).u64(listed->power).u16(listed->generals.size());
+            for (const auto& g : listed->generals) w.u16(g[2]).u16(g[1]).u16(g[0]);
+            return w.bytes();
+        }
+    }
     return otherLineupBody(roleId, role);
+}
+
+std::optional<Role> GameService::listedRole(uint32_t roleId) const {
+    const std::optional<ListedPlayer> listed = listedPlayer(m_state.world(), roleId);
+    if (!listed) return std::nullopt;
+    Role role;
+    role.name = listed->name;
+    role.level = listed->level;
+    for (size_t i = 0; i < listed->generals.size() && i < 6; ++i) {
+        General g;
+        g.uid = i + 1;
+        g.type = listed->generals[i][0];
+        g.level = listed->generals[i][1];
+        g.rank = listed->generals[i][2];
+        role.generals.push_back(g);
+        role.lineup[i] = g.uid;
+    }
+    // Attack, HP and power as the growth rules make them for the player's own generals.
+    m_growth.settle(role, nullptr);
+    return role;
 }
 
 }  // namespace devserver

@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -100,6 +101,9 @@ private:
     Bytes equipItem(const Bytes& body);
     /// The logged-in role's generals' figures reckoned again; each change is
     /// pushed on `replier` when given.
+    /// A player the world lists as a role of his own, his line-up standing
+    /// and grown as the growth rules grow generals; none for no such player.
+    std::optional<Role> listedRole(uint32_t roleId) const;
     void settleOwnGenerals(peernet::FrameServer::Replier* replier);
     Bytes changeHead(const Bytes& body);
     Bytes viewOther(const Bytes& body) const;
@@ -127,8 +131,6 @@ private:
         /// Where it comes from and when its account logged in.
         std::string source;
         std::chrono::steady_clock::time_point loggedInAt;
-        /// How far it has heard the scripted speaker.
-        SocialService::SpeakerTurn speaker;
     };
     /// Whether a login of `entry` on `connection` from `source` finds a
     /// place: true when fewer than kPlayersAtOnce others are logged in, or
@@ -210,6 +212,36 @@ constexpr uint8_t kPlundersMax = 15;
 /// every launch, counts down to the same moment on the one server clock; 0
 /// (nothing due) for a full counter.
 uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t interval);
+/// The second a counter's next point comes back, as every answer tells the
+/// client: kept in `due`, set `interval` after the first answer that finds
+/// the count below `cap`, and 0 (nothing due) while it is full.
+template <typename Count>
+uint32_t counterDue(Count count, uint32_t cap, uint32_t& due, uint32_t now, uint32_t interval) {
+    if (count >= cap || interval == 0) due = 0;
+    else if (due == 0) due = now + interval;
+    return due;
+}
+/// Gives back a counter's points that fell due by `now`, one each `interval`
+/// up to `cap`, at the seconds counterDue told. True when the count grew.
+template <typename Count>
+bool regainCounter(Count& count, uint32_t cap, uint32_t& due, uint32_t now, uint32_t interval) {
+    bool grew = false;
+    while (counterDue(count, cap, due, now, interval) != 0 && due <= now) {
+        ++count;
+        due = count < cap ? due + interval : 0;
+        grew = true;
+    }
+    return grew;
+}
+/// counterDue of the role's energy, explores and ladder fights.
+uint32_t energyDue(Role& role, const World& world, uint32_t now);
+uint32_t discoveryDue(Role& role, const World& world, uint32_t now);
+uint32_t pvpDue(Role& role, uint32_t now);
+/// Gives back the role's energy, explores and ladder fights that fell due
+/// by `now`, and returns the pushes that tell the client each counter that
+/// grew, with its next second: energy (10114), explores (10115), ladder
+/// fights (10116).
+std::vector<Broadcast> regainCounters(Role& role, const World& world, uint32_t now);
 /// The server second the role's next plunder comes back, as the role record
 /// and 10117 tell it: set once the count drops below the cap and kept until
 /// that plunder is back, so the client counts down to the second the server

@@ -272,6 +272,10 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
         role.coin -= static_cast<uint32_t>(cost);
         coinChanged = cost > 0;
         trainee->rank = static_cast<uint16_t>(next);
+        // The food's experience goes to the trainee, its level following by
+        // the level table with no trainer cap: the rank-up window's preview.
+        trainee->exp += food->exp;
+        trainee->level = levelOf(trainee->exp);
         removeGeneral(role, foodUid);
         trainee = findGrowthGeneral(role, uid);
     }

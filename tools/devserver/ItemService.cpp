@@ -79,21 +79,20 @@ Bytes ItemService::use(Role* role, const Bytes& body, peernet::FrameServer::Repl
         case 1:
             if (role->energy >= m_world.energyMax) return BodyWriter().u8(kUseFull).bytes();
             role->energy = static_cast<uint16_t>(std::min<uint32_t>(role->energy + gain, m_world.energyMax));
-            replier.send(10114, BodyWriter().u16(role->energy).u32(nextRecovery(role->energy, m_world.energyMax, systemNow(), kEnergyRecoverySeconds)).bytes());
+            replier.send(10114, BodyWriter().u16(role->energy).u32(energyDue(*role, m_world, systemNow())).bytes());
             break;
         case 2:
             if (role->discovery >= m_world.discoveryMax) return BodyWriter().u8(kUseFull).bytes();
             role->discovery = static_cast<uint8_t>(std::min<uint32_t>(role->discovery + gain, m_world.discoveryMax));
             replier.send(10115, BodyWriter()
                                       .u8(role->discovery)
-                                      .u32(nextRecovery(role->discovery, m_world.discoveryMax, systemNow(),
-                                                        kDiscoveryRecoverySeconds))
+                                      .u32(discoveryDue(*role, m_world, systemNow()))
                                       .bytes());
             break;
         default:
             if (role->pvp >= m_world.itemGrowth.pvpMax) return BodyWriter().u8(kUseFull).bytes();
             role->pvp = static_cast<uint8_t>(std::min<uint32_t>(role->pvp + gain, m_world.itemGrowth.pvpMax));
-            replier.send(10116, BodyWriter().u8(role->pvp).u32(0).bytes());
+            replier.send(10116, BodyWriter().u8(role->pvp).u32(pvpDue(*role, systemNow())).bytes());
             break;
     }
     if (limit != role->itemUse.end()) {

@@ -1,7 +1,15 @@
 #include "KingService.h"
 
+#include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "SystemClock.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -28,6 +36,8 @@ constexpr uint8_t kBuffFull = 2;
 constexpr uint8_t kBuffNotSigned = 4;
 /// Encouragement levels one round allows (+10 % fight power each).
 constexpr uint8_t kBuffLevels = 10;
+/// The period a list request asks for: 1 the last one (2 the current one).
+constexpr uint8_t kPreviousPeriod = 1;
 
 }  // namespace
 
@@ -36,30 +46,32 @@ KingService::KingService(const World& world, LogSink log, std::function<uint32_t
 
 bool KingService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid) {
     if (frame.id == kHistoryRequest) {
-        // No round of this edition has been fought: no reports.
         if (frame.body.size() != 5) {
             m_log("tcp 12150 needs {u8 type, u8 round, u16 start, u8 count}, not answered");
             return true;
         }
-        replier.send(kHistoryReply, BodyWriter().u16(0).bytes());
+        replier.send(kHistoryReply, history(frame.body[0], frame.body[1],
+                                            static_cast<uint16_t>(frame.body[2] << 8 | frame.body[3]), frame.body[4]));
         return true;
     }
     if (frame.id == kReplayRequest) {
-        // Any report replays as the data's recorded replay fight.
-        if (frame.body.size() != 8 || m_world.arena.replay.empty()) {
+        // A report replays as the data's recorded replay fight, played by
+        // the report's two players and won as the report says.
+        uint64_t id = 0;
+        if (frame.body.size() != 8 || m_world.arena.replay.empty() || !BodyReader(frame.body).u64(id)) {
             m_log("tcp 12140 needs a replay id alone and a recorded replay fight, not answered");
             return true;
         }
-        replier.send(kReplayReply, m_world.arena.replay);
+        replier.send(kReplayReply, replay(id));
         return true;
     }
     if (frame.id == kRankRequest) {
-        // No round of this edition has been fought: the rankings are empty.
         if (frame.body.size() != 4) {
             m_log("tcp 12160 needs {u8 type, u16 start, u8 count}, not answered");
             return true;
         }
-        replier.send(kRankReply, BodyWriter().u8(frame.body[0]).u16(0).bytes());
+        replier.send(kRankReply,
+                     ranks(frame.body[0], static_cast<uint16_t>(frame.body[1] << 8 | frame.body[2]), frame.body[3]));
         return true;
     }
     if (frame.id == kBuffRequest) {
@@ -106,6 +118,57 @@ bool KingService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     out.string(king.champion).u16(king.lastRank).u8(m_buff.count(accid) ? m_buff[accid] : king.bufferLevel).u8(joined ? 1 : 2).u16(king.currentRank);
     replier.send(kStateReply, out.bytes());
     return true;
+}
+
+Bytes KingService::history(uint8_t type, uint8_t round, uint16_t start, uint8_t count) const {
+    // The last period's fights of the round asked; this period has fought none yet.
+    std::vector<const KingEvent::Fight*> fights;
+    if (type == kPreviousPeriod)
+        for (const KingEvent::Fight& f : m_world.king.lastFights)
+            if (f.round == round) fights.push_back(&f);
+    const size_t from = std::min<size_t>(start, fights.size());
+    const size_t to = std::min<size_t>(fights.size(), from + count);
+    BodyWriter out;
+    out.u16(to - from);
+    for (size_t i = from; i < to; ++i) {
+        const KingEvent::Fight& f = *fights[i];
+        out.string(nameOf(f.first)).string(nameOf(f.second)).u8(static_cast<uint8_t>(f.stage | (f.firstWon ? 0x80 : 0)));
+        out.u64(f.replay);
+    }
+    return out.bytes();
+}
+
+Bytes KingService::ranks(uint8_t type, uint16_t start, uint8_t count) const {
+    // The last period's rank list; this period has no scores yet.
+    const std::vector<KingEvent::Rank> none;
+    const std::vector<KingEvent::Rank>& rows = type == kPreviousPeriod ? m_world.king.lastRanks : none;
+    const size_t from = std::min<size_t>(start, rows.size());
+    const size_t to = std::min<size_t>(rows.size(), from + count);
+    BodyWriter out;
+    out.u8(type).u16(to - from);
+    for (size_t i = from; i < to; ++i) {
+        out.u32(rows[i].total).u16(rows[i].scores.size());
+        for (int16_t score : rows[i].scores) out.u16(static_cast<uint16_t>(score));
+        out.string(rows[i].name);
+    }
+    return out.bytes();
+}
+
+Bytes KingService::replay(uint64_t id) const {
+    for (const KingEvent::Fight& f : m_world.king.lastFights) {
+        if (f.replay != id) continue;
+        auto teamOf = [this](uint32_t roleId) {
+            const std::optional<ListedPlayer> listed = listedPlayer(m_world, roleId);
+            return listed ? listed->generals : std::vector<std::array<uint16_t, 3>>{};
+        };
+        return FightBuilder(m_world).between(m_world.arena.replay, 0, teamOf(f.first), teamOf(f.second), f.firstWon);
+    }
+    return m_world.arena.replay;
+}
+
+std::string KingService::nameOf(uint32_t roleId) const {
+    const std::optional<ListedPlayer> listed = listedPlayer(m_world, roleId);
+    return listed ? listed->name : std::string();
 }
 
 }  // namespace devserver

@@ -7,8 +7,12 @@
 // the reply), and the sign-up 12110, answered 12111 with 1 (signed; later
 // states say joined) while the sign-up is open (state 1), else 3 (its time
 // is over), and the encouragement 12120 {u8 kind}, answered 12121 with 1
-// and the new level (at most 10), 2 when full, 4 when not signed up. A
-// request with a body is logged and left unanswered.
+// and the new level (at most 10), 2 when full, 4 when not signed up; the
+// last period's fights of a round (12150, 12151) and rank list (12160,
+// 12161) from the data's `last_fights` and `last_ranks` (the current
+// period's are empty), and a fight's replay (12140, 12141) played by its two
+// players' teams, won as its row says. A request with a body is logged and
+// left unanswered.
 
 #include "Log.h"
 #include "WorldData.h"
@@ -18,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 namespace devserver {
 
@@ -31,6 +36,15 @@ public:
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid);
 
 private:
+    /// 12151: the fights of a period's round from `start`, at most `count`.
+    Bytes history(uint8_t type, uint8_t round, uint16_t start, uint8_t count) const;
+    /// 12161: a period's rank list from `start`, at most `count` rows.
+    Bytes ranks(uint8_t type, uint16_t start, uint8_t count) const;
+    /// 12141: the fight record of the fight with that replay id.
+    Bytes replay(uint64_t id) const;
+    /// The listed player's name; empty for none.
+    std::string nameOf(uint32_t roleId) const;
+
     const World& m_world;
     LogSink m_log;
     std::function<uint32_t()> m_now;

@@ -1,11 +1,14 @@
 #include "RobService.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -34,12 +37,17 @@ constexpr uint16_t kTargetsReply = 10921;
 constexpr uint8_t kTargetsListed = 1;
 constexpr uint8_t kNoRobsLeft = 2;
 constexpr uint8_t kTargetsUnknown = 4;
+/// The mail table of robbery reports, and the flag byte of the role's own won rob.
+constexpr uint8_t kRobReports = 5;
+constexpr uint8_t kOwnRobReport = 0;
 
 }  // namespace
 
-RobService::RobService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {}
+RobService::RobService(const World& world, LogSink log, ReportSink reports)
+    : m_world(world), m_log(std::move(log)), m_reports(std::move(reports)) {}
 
-bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, Role* role) {
+bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                        const AccountEntry* account, Role* role) {
     if (frame.id == kTargetsRequest) {
         uint16_t composeId = 0;
         if (frame.body.size() != 2 || !BodyReader(frame.body).u16(composeId)) {
@@ -82,11 +90,29 @@ bool RobService::answer(const peernet::Frame& frame, peernet::FrameServer::Repli
             m_taken.insert(static_cast<uint64_t>(roleId) << 16 | piece);
         }
         Bytes out = BodyWriter().u32(roleId).u8(kFought).u16(1).bytes();
+        const size_t at = out.size();
         out.insert(out.end(), m_world.arena.replay.begin(), m_world.arena.replay.end());
+        // The recorded fight as the role's line-up plays it against the
+        // target's own team.
+        const FightBuilder builder(m_world);
+        const std::optional<ListedPlayer> target = listedPlayer(m_world, roleId);
+        const std::vector<FightSeat> against = target ? builder.team(target->generals) : std::vector<FightSeat>{};
+        out = builder.withLineup(out, at, *role, &against);
         const uint16_t taken = won ? piece : 0;
         out.push_back(static_cast<uint8_t>(taken >> 8));
         out.push_back(static_cast<uint8_t>(taken));
         replier.send(kFightReply, out);
+        // The rob that took the piece is the newest robbery report ("你从…手中抢到了…").
+        if (won && account != nullptr && m_reports) {
+            MailReport report;
+            report.table = kRobReports;
+            report.flags = kOwnRobReport;
+            report.sender = roleId;
+            report.value = piece;
+            for (const RobTarget& t : m_world.rob.targets)
+                if (t.roleId == roleId) report.name = t.name;
+            m_reports(*account, report, replier);
+        }
         return true;
     }
     if (frame.id == kBeginRequest) {

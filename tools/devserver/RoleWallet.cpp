@@ -146,6 +146,57 @@ Bytes addGeneral(Role& role, uint16_t type, uint64_t uid) {
     return out.bytes();
 }
 
+bool payPrice(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier) {
+    switch (money) {
+        case 1: return spendDiamonds(role, price, replier);
+        case 2:
+            if (role.coin < price) return false;
+            role.coin -= price;
+            replier.send(10109, BodyWriter().u32(role.coin).bytes());
+            return true;
+        case 3:
+            if (role.reputation < price) return false;
+            role.reputation -= price;
+            replier.send(10110, BodyWriter().u32(role.reputation).bytes());
+            return true;
+        case 4:
+            // Spending points have no push: the role information carries them.
+            if (role.goldUsed < price) return false;
+            role.goldUsed -= price;
+            return true;
+        default: return false;
+    }
+}
+
+uint8_t sellGoods(Role& role, const ShopGoods& goods, uint8_t count, uint32_t bought, uint32_t limit,
+                  const ItemGrowth& growth, peernet::FrameServer::Replier& replier) {
+    constexpr uint8_t kSold = 1, kVipTooLow = 7, kLimitReached = 8;
+    constexpr uint8_t kMoneyShort[] = {2, 3, 4, 5};  // diamonds, coins, badges, points
+    if (role.vip < goods.vip) return kVipTooLow;
+    if (limit != 0 && bought + count > limit) return kLimitReached;
+    const uint64_t price = uint64_t{goods.price} * count;
+    if (price > UINT32_MAX || !payPrice(role, goods.money, static_cast<uint32_t>(price), replier))
+        return goods.money >= 1 && goods.money <= 4 ? kMoneyShort[goods.money - 1] : kMoneyShort[0];
+    const uint32_t number = std::min<uint32_t>(uint32_t{goods.rewardCount} * count, UINT16_MAX);
+    if (goods.rewardType != 0) {
+        grantItems(role, {{goods.rewardValue, number}}, growth, replier);
+        return kSold;
+    }
+    uint64_t uid = 0;
+    for (const General& g : role.generals) uid = std::max(uid, g.uid);
+    BodyWriter out;
+    out.u16(number);
+    for (uint32_t i = 0; i < number; ++i) {
+        General g;
+        g.uid = ++uid;
+        g.type = goods.rewardValue;
+        role.generals.push_back(g);
+        writeGeneral(out, g);
+    }
+    replier.send(10474, out.bytes());
+    return kSold;
+}
+
 namespace {
 
 /// Diamonds a yuan buys when no package has the price paid.

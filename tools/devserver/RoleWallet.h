@@ -115,6 +115,20 @@ std::vector<Broadcast> creditPackage(Role& role, const SdkPayItem* package, uint
 std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk, const ItemGrowth& growth,
                                      const std::function<uint64_t()>& nextGeneralUid);
 
+/// Takes `price` of a goods' currency `money` (1 diamonds, bonus ones after
+/// the bought ones; 2 coins; 3 badges; 4 spending points) and pushes the new
+/// count; false (nothing taken) when short or for another currency.
+bool payPrice(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier);
+
+/// Sells `count` of the goods `goods` to the role, of which `bought` were
+/// sold since the last refresh and at most `limit` may be (0 unlimited): the
+/// result of the buy reply 10705: 1 sold (the price taken and the goods
+/// given, both pushed: currencies, 10614 and 10613 for items, 10474 for
+/// generals), 2 to 5 the price's currency short, 7 the VIP level too low, 8
+/// the limit reached; nothing changes unless sold.
+uint8_t sellGoods(Role& role, const ShopGoods& goods, uint8_t count, uint32_t bought, uint32_t limit,
+                  const ItemGrowth& growth, peernet::FrameServer::Replier& replier);
+
 /// The count of item `id` the role holds over all its stacks.
 uint32_t heldItems(const Role& role, uint16_t id);
 /// Takes `count` of item `id` from the role's stacks and pushes the changed

@@ -18,9 +18,6 @@ constexpr uint32_t kShopRefreshPrice = 10;
 
 // Purchase results (10705).
 constexpr uint8_t kBought = 1;
-constexpr uint8_t kMoneyShort[] = {2, 3, 4, 5};  // diamonds, coins, badges, points
-constexpr uint8_t kShopVipTooLow = 7;
-constexpr uint8_t kLimitReached = 8;
 constexpr uint8_t kNoSuchShop = 9;
 constexpr uint8_t kUnknownFault = 10;
 
@@ -69,6 +66,10 @@ const ShopGoods* ShopService::goods(uint16_t shop, uint16_t goodsId) const {
 
 bool ShopService::sellsShop(uint16_t shop) const {
     if (shop == kMysteryShop) return mysteryStocked();
+    // An explore shop's goods are the exploration service's, open or not.
+    const auto& explore = m_world.exploration.shops;
+    if (std::any_of(explore.begin(), explore.end(), [shop](const ExploreShop& e) { return e.shop == shop; }))
+        return false;
     return std::any_of(m_world.shops.goods.begin(), m_world.shops.goods.end(),
                        [shop](const ShopGoods& g) { return g.shop == shop; });
 }
@@ -136,7 +137,7 @@ bool ShopService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             uint16_t shop = 0;
             const bool read = BodyReader(frame.body).u16(shop);
             if (!read || shop != kMysteryShop || !mysteryHere) return false;
-            replier.send(10721, refresh(s, role));
+            replier.send(10721, refresh(s, role, replier));
             return true;
         }
         case 12001: replier.send(12002, openBox(role, frame.body, replier)); return true;
@@ -206,38 +207,22 @@ Bytes ShopService::buy(RoleState& s, Role* role, const Bytes& body, peernet::Fra
     const bool stocked =
         shop != kMysteryShop || std::find(s.mystery.begin(), s.mystery.end(), goodsId) != s.mystery.end();
     if (g == nullptr || !stocked) return BodyWriter().u8(kUnknownFault).bytes();
-    if (role->vip < g->vip) return BodyWriter().u8(kShopVipTooLow).bytes();
     uint16_t& bought = s.bought[shopGoodsKey(shop, goodsId)];
-    const uint32_t limit = shop == kMysteryShop ? 1 : g->limit;
-    if (limit != 0 && static_cast<uint32_t>(bought) + count > limit) {
-        if (bought == 0) s.bought.erase(shopGoodsKey(shop, goodsId));
-        return BodyWriter().u8(kLimitReached).bytes();
-    }
-    if (!pay(*role, g->money, g->price * count, replier)) {
-        if (bought == 0) s.bought.erase(shopGoodsKey(shop, goodsId));
-        return BodyWriter().u8(kMoneyShort[g->money - 1]).bytes();
-    }
-    bought = static_cast<uint16_t>(bought + count);
-    Prize prize;
-    prize.kind = g->rewardType == 0 ? 7 : 6;
-    prize.id = g->rewardValue;
-    prize.count = static_cast<uint16_t>(g->rewardCount * count);
-    give(*role, {prize}, replier);
-    return BodyWriter().u8(kBought).bytes();
+    const uint8_t result =
+            sellGoods(*role, *g, count, bought, shop == kMysteryShop ? 1 : g->limit, m_world.itemGrowth, replier);
+    if (result == kBought) bought = static_cast<uint16_t>(bought + count);
+    else if (bought == 0) s.bought.erase(shopGoodsKey(shop, goodsId));
+    return BodyWriter().u8(result).bytes();
 }
 
-Bytes ShopService::refresh(RoleState& s, Role* role) {
+Bytes ShopService::refresh(RoleState& s, Role* role, peernet::FrameServer::Replier& replier) {
     if (role == nullptr) return BodyWriter().u8(3).bytes();
     // The ticket goes without a push: the client's exploration model takes it.
     auto ticket = std::find_if(role->items.begin(), role->items.end(),
                                [](const Item& item) { return item.id == kShopRefreshTicket; });
     if (ticket != role->items.end()) {
         if (--ticket->count == 0) role->items.erase(ticket);
-    } else if (static_cast<uint64_t>(role->gold) + role->goldBonus >= kShopRefreshPrice) {
-        const uint32_t fromGold = std::min(role->gold, kShopRefreshPrice);
-        role->gold -= fromGold;
-        role->goldBonus -= kShopRefreshPrice - fromGold;
-    } else {
+    } else if (!spendDiamonds(*role, kShopRefreshPrice, replier)) {
         return BodyWriter().u8(2).bytes();
     }
     restockMystery(s);
@@ -286,7 +271,7 @@ Bytes ShopService::draw(RoleState& s, Role* role, const Bytes& body, peernet::Fr
     const SummonBox& box = m_world.shops.boxes[index];
     if (type == 0) {
         if (!takeItems(*role, box.item, box.itemCount, replier)) return BodyWriter().u8(kItemShort).bytes();
-    } else if (!pay(*role, 1, type == 1 ? box.cost1 : box.cost10, replier)) {
+    } else if (!payPrice(*role, 1, type == 1 ? box.cost1 : box.cost10, replier)) {
         return BodyWriter().u8(kShopDiamondsShort).bytes();
     }
     std::vector<Prize> prizes;
@@ -320,28 +305,6 @@ void ShopService::pushBoxCounters(const RoleState& s, peernet::FrameServer::Repl
                             .u32(boxes[1].item)
                             .u32(boxes[1].itemCount)
                             .bytes());
-}
-
-bool ShopService::pay(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier) {
-    switch (money) {
-        case 1: return spendDiamonds(role, price, replier);
-        case 2:
-            if (role.coin < price) return false;
-            role.coin -= price;
-            replier.send(10109, BodyWriter().u32(role.coin).bytes());
-            return true;
-        case 3:
-            if (role.reputation < price) return false;
-            role.reputation -= price;
-            replier.send(10110, BodyWriter().u32(role.reputation).bytes());
-            return true;
-        case 4:
-            // Spending points have no push: the role information carries them.
-            if (role.goldUsed < price) return false;
-            role.goldUsed -= price;
-            return true;
-        default: return false;
-    }
 }
 
 void ShopService::give(Role& role, const std::vector<Prize>& prizes, peernet::FrameServer::Replier& replier) {

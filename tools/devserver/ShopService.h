@@ -69,7 +69,9 @@ private:
     Bytes boughtCounts(RoleState& s, const std::vector<ExplorationService::OpenShop>& open) const;
     Bytes shopList(const RoleState& s, const std::vector<ExplorationService::OpenShop>& open, bool mysteryHere) const;
     Bytes buy(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
-    Bytes refresh(RoleState& s, Role* role);
+    /// A ticket 20003 goes without a push (the client's exploration model
+    /// takes it); diamonds, without one, are pushed.
+    Bytes refresh(RoleState& s, Role* role, peernet::FrameServer::Replier& replier);
     Bytes boxList() const;
     Bytes openBox(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes draw(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
@@ -82,8 +84,6 @@ private:
     /// Gives the prizes to the role and pushes what changed: currencies,
     /// new items (10613), new generals (10474).
     void give(Role& role, const std::vector<Prize>& prizes, peernet::FrameServer::Replier& replier);
-    /// Takes `price` of currency `money`; false (nothing taken) when short.
-    static bool pay(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier);
 
     const World& m_world;
     ExplorationService& m_exploration;

@@ -73,7 +73,7 @@ bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
             replier.send(12607, out.bytes());
             return true;
         }
-        case 12608: replier.send(12609, recent(frame.body)); return true;
+        case 12608: replier.send(12609, recent(frame.body, account)); return true;
         case 11701: replier.send(11702, friendList(frame.body, account)); return true;
         case 11706: replier.send(11707, playersToAdd(player(account), "", false)); return true;
         case 11720: {
@@ -122,22 +122,46 @@ void SocialService::talk(const Bytes& body, const AccountEntry* account, peernet
         return;
     }
     replier.send(12602, BodyWriter().u8(kTalkOk).u8(channel).bytes());
-    const Bytes push = chatPush(channel, role->name, text, role->title, m_clock(), account->account.accid, "");
+    const uint32_t now = m_clock();
+    const Bytes push = chatPush(channel, role->name, text, role->title, now, account->account.accid, "");
+    // Kept for the recent lines a later login asks for.
+    ChatLine said;
+    said.channel = channel;
+    said.name = role->name;
+    said.text = text;
+    said.title = role->title;
+    said.role = account->account.accid;
+    m_said.push_back(std::move(said));
+    m_saidAt.push_back(now);
+    if (m_said.size() > kKeptLines) {
+        m_said.pop_front();
+        m_saidAt.pop_front();
+    }
     for (const auto& [connection, other] : inGame) replier.sendTo(connection, 12603, push);
     m_log("chat " + role->name + ": " + text);
 }
 
-Bytes SocialService::recent(const Bytes& body) const {
+Bytes SocialService::recent(const Bytes& body, const AccountEntry* account) {
     uint8_t channel = 0;
     if (!BodyReader(body).u8(channel)) return BodyWriter().u8(0).u16(0).bytes();
-    std::vector<const ChatLine*> lines;
+    std::vector<std::pair<uint32_t, const ChatLine*>> lines;
     for (const ChatLine& line : m_world.social.recent)
-        if (line.channel == channel) lines.push_back(&line);
+        if (line.channel == channel) lines.emplace_back(m_start - std::min(m_start, line.ago), &line);
+    if (account != nullptr) {
+        const SpeakerTurn& turn = player(account).speaker;
+        for (size_t i = 0; i < turn.heardAt.size() && i < m_world.social.speaker.size(); ++i)
+            if (m_world.social.speaker[i].channel == channel) lines.emplace_back(turn.heardAt[i], &m_world.social.speaker[i]);
+    }
+    for (size_t i = 0; i < m_said.size(); ++i)
+        if (m_said[i].channel == channel) lines.emplace_back(m_saidAt[i], &m_said[i]);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (lines.size() > kKeptLines) lines.erase(lines.begin(), lines.end() - static_cast<long>(kKeptLines));
     BodyWriter out;
     out.u8(channel).u16(lines.size());
-    for (const ChatLine* line : lines)
-        out.u8(0).string(line->name).string(line->text).u8(line->title).u64(m_start - std::min(m_start, line->ago))
-            .u32(line->role).u8(0).string(line->location);
+    for (const auto& [time, line] : lines)
+        out.u8(0).string(line->name).string(line->text).u8(line->title).u64(time).u32(line->role).u8(0)
+            .string(line->location);
     return out.bytes();
 }
 
@@ -301,7 +325,7 @@ void SocialService::takeEnergy(const Bytes& body, AccountEntry* account, bool al
     role.energy = static_cast<uint16_t>(std::min<size_t>(role.energy + taken.size(), m_world.energyMax));
     replier.send(10114, BodyWriter()
                                 .u16(role.energy)
-                                .u32(nextRecovery(role.energy, m_world.energyMax, m_clock(), kEnergyRecoverySeconds))
+                                .u32(energyDue(role, m_world, m_clock()))
                                 .bytes());
     BodyWriter out;
     out.u8(0).u16(taken.size());
@@ -374,8 +398,13 @@ bool SocialService::speakerDue(SpeakerTurn& turn, Bytes& body) {
     if (turn.next >= lines.size() || now < turn.at) return false;
     turn.at = now + interval;
     const ChatLine& line = lines[turn.next++];
+    turn.heardAt.push_back(now);
     body = chatPush(line.channel, line.name, line.text, line.title, now, line.role, line.location);
     return true;
+}
+
+bool SocialService::speakerDue(const AccountEntry* account, Bytes& body) {
+    return account != nullptr && speakerDue(player(account).speaker, body);
 }
 
 }  // namespace devserver

@@ -18,6 +18,7 @@
 namespace devserver {
 class BodyWriter;
 }
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -67,11 +68,19 @@ public:
     struct SpeakerTurn {
         size_t next = 0;
         uint32_t at = 0;  // 0: the player has not heard the first yet
+        /// The second each line heard so far was said, by line.
+        std::vector<uint32_t> heardAt;
     };
     /// One second of the scripted speaker for one player: when a line is due,
     /// its 12603 body; false otherwise. Each player hears every line once, in
     /// turn, one interval apart, from an interval after entering the game.
     bool speakerDue(SpeakerTurn& turn, Bytes& body);
+    /// speakerDue for the account's own turn, which it keeps across its
+    /// logins: a line heard once is not said again, and the recent lines
+    /// (12609) hold it at the second it was said.
+    bool speakerDue(const AccountEntry* account, Bytes& body);
+    /// Lines said in chat that the recent lines keep, newest last.
+    static constexpr size_t kKeptLines = 100;
     /// 11709's results; 11742's; 11745's refusals.
     static constexpr uint8_t kInviteSent = 1;
     static constexpr uint8_t kAlreadyFriend = 2;
@@ -124,11 +133,16 @@ private:
         uint32_t nextHomeLandAt = 0;
         size_t homeLandTurn = 0;
         std::map<uint32_t, uint32_t> restUntil;
+        /// Where the account is in the scripted speaker's lines.
+        SpeakerTurn speaker;
     };
     Player& player(const AccountEntry* account);
     void talk(const Bytes& body, const AccountEntry* account, peernet::FrameServer::Replier& replier,
               const InGame& inGame);
-    Bytes recent(const Bytes& body) const;
+    /// The recent lines of a channel as the account has seen them: the
+    /// world's, the lines said while the server runs and the scripted
+    /// speaker's lines it heard, each at the second it was said.
+    Bytes recent(const Bytes& body, const AccountEntry* account);
     Bytes feedback(const Bytes& body, const AccountEntry* account);
     /// The friend replies.
     Bytes friendList(const Bytes& body, const AccountEntry* account);
@@ -150,6 +164,10 @@ private:
     Clock m_clock;
     uint32_t m_start;
     std::map<uint32_t, Player> m_players;
+    /// Lines the players said, oldest first, at most kKeptLines.
+    std::deque<ChatLine> m_said;
+    /// When each line of m_said was said.
+    std::deque<uint32_t> m_saidAt;
     std::vector<std::pair<std::string, std::string>> m_feedbacks;
     /// The settings window's rows, gift codes and invitations.
     SocialInvites m_invites;

@@ -274,7 +274,7 @@ void TeamMatchService::fight(const peernet::Frame& frame, peernet::FrameServer::
     e.rank = std::max<uint32_t>(1, e.rank - 1);
     e.score += kPoints;
     // The header hears the energy spent and the experience and coins won before the fights play.
-    replier.send(10114, BodyWriter().u16(role.energy).u32(nextRecovery(role.energy, m_world.energyMax, systemNow(), kEnergyRecoverySeconds)).bytes());
+    replier.send(10114, BodyWriter().u16(role.energy).u32(energyDue(role, m_world, systemNow())).bytes());
     gainExpAndCoins(role, kExp, kTeamMatchCoin, m_world.campaign.levels, replier);
     Match match;
     match.time = m_now();

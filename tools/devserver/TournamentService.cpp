@@ -1,10 +1,13 @@
 #include "TournamentService.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "SystemClock.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace devserver {
 namespace {
@@ -77,12 +80,13 @@ bool TournamentService::answer(const peernet::Frame& frame, peernet::FrameServer
             m_log("tcp 12817 needs a replay id alone, not answered");
             return true;
         }
-        // Every game of the bracket replays as the data's recorded fight.
+        // A game of the bracket replays as the data's recorded fight played
+        // by the two players' teams, won by the game's winner.
         if (m_world.arena.replay.empty()) {
             m_log("tcp 12817: the data holds no replay fight, not answered");
             return true;
         }
-        replier.send(kEmperorReplayReply, m_world.arena.replay);
+        replier.send(kEmperorReplayReply, emperorReplay(id));
         return true;
     }
     if (frame.id == kEmperorGuessesRequest || frame.id == kEmperorBetRequest || frame.id == kEmperorOfferRequest)
@@ -276,22 +280,48 @@ bool TournamentService::answerGuess(const peernet::Frame& frame, peernet::FrameS
     return true;
 }
 
-std::vector<uint8_t> TournamentService::emperorMatch(uint8_t position) const {
+bool TournamentService::firstWinsGame(uint8_t position, uint8_t game, std::vector<const EmperorPlayer*>& pair) const {
     const EmperorEdition& e = m_world.tournaments.emperor;
     const uint8_t stage = position <= 4 ? 1 : position <= 6 ? 2 : 3;
-    const std::vector<const EmperorPlayer*> pair = matchPlayers(position);
+    pair = matchPlayers(position);
     // The stage is still played (or the data names no two players): nothing yet.
-    if (!e.open || e.round <= stage || pair.empty()) return BodyWriter().u16(0).bytes();
+    if (!e.open || e.round <= stage || pair.empty() || game < 1 || game > kGamesPerMatch) {
+        pair.clear();
+        return false;
+    }
     const bool firstWon = pair[0]->reached > stage || (stage == 3 && pair[0]->roleId == e.champion);
+    // The winner takes the first and the last game, the loser the middle one.
+    const bool winnerTakes = game != 2;
+    return winnerTakes == firstWon;
+}
+
+std::vector<uint8_t> TournamentService::emperorMatch(uint8_t position) const {
+    const EmperorEdition& e = m_world.tournaments.emperor;
+    std::vector<const EmperorPlayer*> pair;
+    firstWinsGame(position, 1, pair);
+    if (pair.empty()) return BodyWriter().u16(0).bytes();
     BodyWriter out;
     out.u16(kGamesPerMatch);
     for (uint8_t game = 1; game <= kGamesPerMatch; ++game) {
-        // The winner takes the first and the last game, the loser the middle one.
-        const bool winnerTakes = game != 2;
-        out.string(pair[0]->name).string(pair[1]->name).u8(winnerTakes == firstWon ? 1 : 0);
+        const bool firstWins = firstWinsGame(position, game, pair);
+        out.string(pair[0]->name).string(pair[1]->name).u8(firstWins ? 1 : 0);
         out.u64((uint64_t{e.session} << 24) | (uint64_t{position} << 8) | game);
     }
     return out.bytes();
+}
+
+std::vector<uint8_t> TournamentService::emperorReplay(uint64_t id) const {
+    // The id is the edition, the match position and the game (emperorMatch).
+    std::vector<const EmperorPlayer*> pair;
+    const bool firstWins =
+            firstWinsGame(static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), pair);
+    if (pair.empty()) return m_world.arena.replay;
+    auto teamOf = [this](uint32_t roleId) {
+        const std::optional<ListedPlayer> listed = listedPlayer(m_world, roleId);
+        return listed ? listed->generals : std::vector<std::array<uint16_t, 3>>{};
+    };
+    return FightBuilder(m_world).between(m_world.arena.replay, 0, teamOf(pair[0]->roleId), teamOf(pair[1]->roleId),
+                                         firstWins);
 }
 
 std::vector<uint8_t> TournamentService::emperorState() const {

@@ -52,6 +52,13 @@ private:
     std::vector<uint8_t> emperorState() const;
     /// The body of 12808 for the match at `position`.
     std::vector<uint8_t> emperorMatch(uint8_t position) const;
+    /// Whether the first of the match's two players won game `game` of the
+    /// match at `position`; `pair` holds the two, or nothing while the
+    /// match is undecided or for a game or position that is none.
+    bool firstWinsGame(uint8_t position, uint8_t game, std::vector<const EmperorPlayer*>& pair) const;
+    /// 12818's fight record for the game `id` names (emperorMatch's ids):
+    /// the two players' teams, won as its row says.
+    std::vector<uint8_t> emperorReplay(uint64_t id) const;
     /// The two players of the match at `position` 1-7, empty when the data names no two.
     std::vector<const EmperorPlayer*> matchPlayers(uint8_t position) const;
     /// 12810 (the account's guesses), 12813 (a guess) and 12815 (a match's offer).

@@ -831,6 +831,13 @@ void readShops(Checker& c, const Json::Value& root, World& world) {
                                           (slot < 4 ? " must give a general (slots 0-3)" : " must give an item (slots 4-7)"));
         }
     }
+    // An explore shop sells as its goods records say, so each of its goods has one.
+    for (const ExploreShop& shop : world.exploration.shops)
+        for (uint16_t id : shop.goods)
+            if (std::none_of(shops.goods.begin(), shops.goods.end(),
+                             [&](const ShopGoods& g) { return g.shop == shop.shop && g.goods == id; }))
+                c.fault(root["exploration"], "explore shop goods " + std::to_string(id) + " is not a goods of shop " +
+                                                     std::to_string(shop.shop) + " in \"shops\"");
     c.field(v, "mystery_refresh_after", what, shops.mysteryRefreshAfter);
     c.field(v, "mystery_level", what, shops.mysteryLevel);
     if (const Json::Value* boxes = c.array(v, "summon_boxes", what, false)) {
@@ -1597,7 +1604,7 @@ void readKing(Checker& c, const Json::Value& root, World& world) {
     const std::string what = "\"king\"";
     if (!c.isObject(v, what)) return;
     c.onlyKeys(v, what, {"begin_in", "state", "round", "score", "last_period", "champion", "last_rank",
-                         "buffer_level", "joined", "current_rank"});
+                         "buffer_level", "joined", "current_rank", "last_ranks", "last_fights"});
     KingEvent& k = world.king;
     c.field(v, "begin_in", what, k.beginIn);
     c.field(v, "state", what, k.state);
@@ -1609,6 +1616,40 @@ void readKing(Checker& c, const Json::Value& root, World& world) {
     c.field(v, "buffer_level", what, k.bufferLevel);
     c.flag(v, "joined", what, k.joined);
     c.field(v, "current_rank", what, k.currentRank);
+    if (const Json::Value* ranks = c.array(v, "last_ranks", what, false)) {
+        for (const Json::Value& e : *ranks) {
+            const std::string rankWhat = "a rank of \"last_ranks\"";
+            if (!c.isObject(e, rankWhat)) continue;
+            c.onlyKeys(e, rankWhat, {"name", "total", "scores"});
+            KingEvent::Rank r;
+            c.text(e, "name", rankWhat, r.name, true);
+            c.field(e, "total", rankWhat, r.total);
+            if (const Json::Value* scores = c.array(e, "scores", rankWhat, false))
+                for (const Json::Value& score : *scores) {
+                    if (!score.isInt() || score.asInt() < 0 || score.asInt() > 32767)
+                        c.fault(score, "a round's score is a whole number 0 to 32767");
+                    else r.scores.push_back(static_cast<int16_t>(score.asInt()));
+                }
+            k.lastRanks.push_back(std::move(r));
+        }
+    }
+    if (const Json::Value* fights = c.array(v, "last_fights", what, false)) {
+        for (const Json::Value& e : *fights) {
+            const std::string fightWhat = "a fight of \"last_fights\"";
+            if (!c.isObject(e, fightWhat)) continue;
+            c.onlyKeys(e, fightWhat, {"round", "first", "second", "stage", "first_won", "replay"});
+            KingEvent::Fight f;
+            c.field(e, "round", fightWhat, f.round, true);
+            c.field(e, "first", fightWhat, f.first, true);
+            c.field(e, "second", fightWhat, f.second, true);
+            c.field(e, "stage", fightWhat, f.stage, true);
+            c.flag(e, "first_won", fightWhat, f.firstWon);
+            c.field(e, "replay", fightWhat, f.replay, true);
+            if (f.round < 1 || f.round > 3) c.fault(e, "a fight's round runs 1 to 3");
+            if (f.stage < 1 || f.stage > 7) c.fault(e, "a fight's stage runs 1 (the final) to 7");
+            k.lastFights.push_back(f);
+        }
+    }
 }
 
 /// The members of `key` of "team_match" (`withScore`: ladder rows).
@@ -1619,8 +1660,9 @@ void readTeamMatchMembers(Checker& c, const Json::Value& v, const char* key, boo
     const std::string what = "a member of \"team_match\"";
     for (const Json::Value& entry : *list) {
         if (!c.isObject(entry, what)) continue;
-        if (withScore) c.onlyKeys(entry, what, {"role_id", "name", "male", "title", "head", "level", "power", "score"});
-        else c.onlyKeys(entry, what, {"role_id", "name", "male", "title", "head", "level", "power"});
+        if (withScore)
+            c.onlyKeys(entry, what, {"role_id", "name", "male", "title", "head", "level", "power", "score", "generals"});
+        else c.onlyKeys(entry, what, {"role_id", "name", "male", "title", "head", "level", "power", "generals"});
         TeamMatchMember m;
         c.field(entry, "role_id", what, m.roleId, true);
         c.text(entry, "name", what, m.name, true);
@@ -1630,6 +1672,7 @@ void readTeamMatchMembers(Checker& c, const Json::Value& v, const char* key, boo
         c.field(entry, "level", what, m.level);
         c.field(entry, "power", what, m.power);
         if (withScore) c.field(entry, "score", what, m.score);
+        readTeam(c, entry, what, m.generals);
         out.push_back(std::move(m));
     }
 }
@@ -2244,6 +2287,39 @@ void readStatTables(Checker& c, const Json::Value& at, const std::string& folder
             if (stats.first != 0 || stats.second != 0) g.itemBase[static_cast<uint16_t>(id)] = stats;
         }
     }
+    // The level and rank-coin tables the client's growth windows preview with,
+    // so a result is what its preview showed.
+    tinyxml2::XMLDocument levels;
+    if (parseClientTable(c, at, folder, "general_exp.xml", levels)) {
+        g.levelExp.clear();
+        for (const tinyxml2::XMLElement* e = levels.RootElement()->FirstChildElement("level"); e;
+             e = e->NextSiblingElement("level")) {
+            unsigned int level = 0;
+            uint64_t exp = 0;
+            if (e->QueryUnsignedAttribute("value", &level) != tinyxml2::XML_SUCCESS || level > 1000 ||
+                e->QueryUnsigned64Attribute("exp", &exp) != tinyxml2::XML_SUCCESS) {
+                c.fault(at, "a level of the client's table general_exp.xml without a value 0 to 1000 and an exp");
+                continue;
+            }
+            if (g.levelExp.size() <= level) g.levelExp.resize(level + 1, 0);
+            g.levelExp[level] = exp;
+        }
+    }
+    tinyxml2::XMLDocument ranks;
+    if (parseClientTable(c, at, folder, "ger_rank.xml", ranks)) {
+        g.rankCoin.clear();
+        for (const tinyxml2::XMLElement* e = ranks.RootElement()->FirstChildElement("rank"); e;
+             e = e->NextSiblingElement("rank")) {
+            unsigned int star = 0, rank = 0, coin = 0;
+            if (e->QueryUnsignedAttribute("star", &star) != tinyxml2::XML_SUCCESS ||
+                e->QueryUnsignedAttribute("quality", &rank) != tinyxml2::XML_SUCCESS ||
+                e->QueryUnsignedAttribute("coin", &coin) != tinyxml2::XML_SUCCESS) {
+                c.fault(at, "a row of the client's table ger_rank.xml without star, quality and coin");
+                continue;
+            }
+            g.rankCoin.push_back({star, rank, coin});
+        }
+    }
     g.statTables = true;
 }
 
@@ -2257,7 +2333,15 @@ void readGrowth(Checker& c, const Json::Value& root, World& world) {
     Growth& g = world.growth;
     c.onlyKeys(v, what, {"kinds", "level_exp", "rank_coin", "restore_gold", "sale_coin", "tables"});
     std::string tables;
-    if (c.text(v, "tables", what, tables, false)) readStatTables(c, v["tables"], tables, g);
+    const bool fromTables = c.text(v, "tables", what, tables, false);
+    if (fromTables) {
+        // One table for both sides: with the client's tables the level and
+        // rank-coin rows come from them alone.
+        for (const char* key : {"level_exp", "rank_coin"})
+            if (v.isMember(key))
+                c.fault(v[key], std::string("\"") + key + "\" of " + what + " comes from the client's tables when \"tables\" is given");
+        readStatTables(c, v["tables"], tables, g);
+    }
     if (const Json::Value* kinds = c.array(v, "kinds", what, false)) {
         for (const Json::Value& entry : *kinds) {
             const std::string kindWhat = "a growth kind";
@@ -3079,7 +3163,7 @@ void readChatLine(Checker& c, const Json::Value& e, const std::string& what, Cha
 /// One player of "friends" or "players".
 void readFriendEntry(Checker& c, const Json::Value& e, const std::string& what, FriendEntry& f) {
     c.onlyKeys(e, what, {"role", "name", "male", "level", "title", "power", "offline_for", "location", "head",
-                         "monster", "rank", "gift", "sent", "gold_for"});
+                         "monster", "rank", "gift", "sent", "gold_for", "generals"});
     c.field(e, "role", what, f.role, true);
     c.text(e, "name", what, f.name, true);
     c.flag(e, "male", what, f.male);
@@ -3094,6 +3178,7 @@ void readFriendEntry(Checker& c, const Json::Value& e, const std::string& what, 
     c.flag(e, "gift", what, f.gift);
     c.flag(e, "sent", what, f.sent);
     c.field(e, "gold_for", what, f.goldFor);
+    readTeam(c, e, what, f.generals);
 }
 
 /// "social_settings": the setting kinds of every role, the gift codes with
@@ -3401,6 +3486,26 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
         c.field(root["role_caps"], "discovery", "\"role_caps\"", world.discoveryMax);
     }
     return errors.empty();
+}
+
+std::optional<ListedPlayer> listedPlayer(const World& world, uint32_t roleId) {
+    auto listed = [roleId](const auto& player, uint32_t id, uint16_t level) -> std::optional<ListedPlayer> {
+        if (id != roleId) return std::nullopt;
+        return ListedPlayer{id, player.name, level, player.power, player.generals};
+    };
+    for (const ArenaPlayer& p : world.arena.players)
+        if (auto found = listed(p, p.roleId, p.level)) return found;
+    for (const WorldKingFighter& f : world.worldking.ladder)
+        if (auto found = listed(f, f.roleId, f.level)) return found;
+    for (const auto* members : {&world.teamMatch.mates, &world.teamMatch.rivals, &world.teamMatch.ladder})
+        for (const TeamMatchMember& m : *members)
+            if (auto found = listed(m, m.roleId, m.level)) return found;
+    for (const FriendBook& book : world.social.friendBooks)
+        for (const FriendEntry& f : book.friends)
+            if (auto found = listed(f, f.role, f.level)) return found;
+    for (const FriendEntry& f : world.social.players)
+        if (auto found = listed(f, f.role, f.level)) return found;
+    return std::nullopt;
 }
 
 bool readWorld(const std::string& path, World& world, std::vector<std::string>& errors) {

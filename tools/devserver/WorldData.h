@@ -172,6 +172,11 @@ struct Role {
     uint32_t payMask = 0;
     /// The server second the next plunder comes back; 0 while none is due.
     uint32_t plunderDue = 0;
+    /// The server seconds the next energy point, explore and ladder fight
+    /// come back (see regainCounter); 0 while none is due.
+    uint32_t energyDue = 0;
+    uint32_t discoveryDue = 0;
+    uint32_t pvpDue = 0;
 };
 
 struct Account {
@@ -868,6 +873,8 @@ struct FriendEntry {
     bool sent = false;
     /// Seconds from the server's start to the end of an open gold window (0: none).
     uint32_t goldFor = 0;
+    /// The line-up another player's view shows: each general's type, level and rank.
+    std::vector<std::array<uint16_t, 3>> generals;
 };
 
 /// The friends of one account.
@@ -1095,6 +1102,27 @@ struct KingEvent {
     uint8_t bufferLevel = 0;
     bool joined = false;
     uint16_t currentRank = 0;
+    /// One row of the last period's rank list: the total and the scores of
+    /// its rounds 1 to 3.
+    struct Rank {
+        std::string name;
+        uint32_t total = 0;
+        std::vector<int16_t> scores;
+    };
+    /// One fight of the last period: its round (1-3), the two players' role
+    /// ids, its stage (1 the final, 2 the semi-finals, s the 2^s players'
+    /// stage), whether the first won, and its replay id.
+    struct Fight {
+        uint8_t round = 1;
+        uint32_t first = 0;
+        uint32_t second = 0;
+        uint8_t stage = 1;
+        bool firstWon = true;
+        uint64_t replay = 0;
+    };
+    /// The last period's rank list, best first, and its fights.
+    std::vector<Rank> lastRanks;
+    std::vector<Fight> lastFights;
 };
 
 /// The cross-server championship's state as 12921 carries it: the stage,
@@ -1159,6 +1187,8 @@ struct TeamMatchMember {
     uint16_t level = 1;
     uint64_t power = 0;
     uint32_t score = 0;
+    /// The line-up another player's view shows: each general's type, level and rank.
+    std::vector<std::array<uint16_t, 3>> generals;
 };
 
 /// A 1V3 report of the 3v3 ladder: won, the seconds before the server's
@@ -1558,6 +1588,22 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
 /// `out` (the body). False with `why` set when the frame is not a well-formed
 /// result-1 raid fight reply.
 bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why);
+
+/// A player the world lists who is no account's role (the arena ladder, the
+/// World King ladder, the 3v3 members, friends and the players offered), as
+/// a view of another player's line-up shows him.
+struct ListedPlayer {
+    uint32_t roleId = 0;
+    std::string name;
+    uint16_t level = 1;
+    uint64_t power = 0;
+    /// Each general's type, level and rank.
+    std::vector<std::array<uint16_t, 3>> generals;
+};
+
+/// The first listed player with that role id, in the order above; none when
+/// no list names him.
+std::optional<ListedPlayer> listedPlayer(const World& world, uint32_t roleId);
 
 /// Reads and checks the world file; on any fault returns false and fills
 /// `errors` with one "FILE:LINE:COLUMN: message" line per fault.

@@ -133,6 +133,20 @@ AccountEntry& WorldState::addGuest() {
     return entry;
 }
 
+AccountEntry* WorldState::guestOf(const std::string& device) {
+    if (device.empty() || device == "0") return nullptr;
+    for (AccountEntry& entry : m_accounts)
+        if (entry.account.guest && !entry.sdkSession && entry.device == device) return &entry;
+    return nullptr;
+}
+
+AccountEntry& WorldState::guestFor(const std::string& device) {
+    if (AccountEntry* known = guestOf(device)) return *known;
+    AccountEntry& entry = addGuest();
+    if (!device.empty() && device != "0") entry.device = device;
+    return entry;
+}
+
 const std::string& WorldState::issueTicket(AccountEntry& entry) {
     entry.ticket = randomHex(32);
     entry.validTime = systemNow() + 24 * 3600;

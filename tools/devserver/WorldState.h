@@ -35,6 +35,8 @@ struct AccountEntry {
     /// Made while running (a guest, a created account, an SDK account),
     /// not read from the world file: the oldest of them go beyond a bound.
     bool madeWhileRunning = false;
+    /// The device a guest account was made for (its "devid"); empty for none.
+    std::string device;
 };
 
 class WorldState {
@@ -69,6 +71,14 @@ public:
     static constexpr size_t kMaxMadeAccounts = 1000;
     /// A new guest: name "guest<n>", a random password.
     AccountEntry& addGuest();
+    /// The guest account of `device`, as an account server keeps one per
+    /// device: the one made for it before while it is still a guest, else a
+    /// new one. A device id "0" or empty (the client has none) names no
+    /// device and always gets a new guest.
+    AccountEntry& guestFor(const std::string& device);
+    /// The guest account made for `device` before, while still a guest; null
+    /// when there is none (or the id names no device).
+    AccountEntry* guestOf(const std::string& device);
     /// Issues a new login ticket for the account and returns it.
     const std::string& issueTicket(AccountEntry& entry);
     /// Whether a role of this name exists on any account.

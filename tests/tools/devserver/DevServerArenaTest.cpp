@@ -199,6 +199,7 @@ TEST_F(DevServerArena, UnknownPlayersMovedRanksAndShortBodiesAreRefused) {
     };
     const Case cases[] = {
             {"unknown role", target(999, 12)},
+            {"unknown role at any rank", target(999, 65535)},
             {"rank moved", target(302, 11)},
             {"short body", [](SerBuffer& b) { b.WriteUINT32(302); }},
             {"empty body", nullptr},
@@ -210,6 +211,14 @@ TEST_F(DevServerArena, UnknownPlayersMovedRanksAndShortBodiesAreRefused) {
         EXPECT_EQ(0u, r.buffer.remaining()) << c.name;
     }
     EXPECT_EQ(16u, list().first);
+}
+
+TEST_F(DevServerArena, AMailReportsCounterAttackFindsThePlayerWhereverHeStands) {
+    // The report does not know the rank: 65535 stands in for it.
+    std::vector<Reply> frames = exchange(10804, 10805, target(302, 65535));
+    Reply& reply = frames.back();
+    EXPECT_EQ(1u, read(reply, 1));
+    EXPECT_EQ(12u, list().first) << "Tam stood at 12";
 }
 
 TEST_F(DevServerArena, NoChallengesLeftIsResultThree) {
@@ -284,6 +293,37 @@ TEST_F(DevServerArenaLineup, AChallengeFieldsTheLineupAgainstTheTargetsOwnTeam) 
         EXPECT_EQ(expected[i][2], body.seats[2 + i].rank) << i;
     }
     EXPECT_EQ(1, body.result) << "won as recorded";
+}
+
+TEST_F(DevServerArenaLineup, ComparingALadderPlayerShowsTheTeamHeFieldsAndItsDetails) {
+    // {id, name, level, power, count, {rank, level, type}}: the power the ladder lists.
+    Reply lineup = call(10419, 10420, [](SerBuffer& b) {
+        b.WriteUINT32(302);
+        b.WriteUINT16(1);
+    });
+    uint32_t id = 0;
+    uint16_t level = 0, count = 0;
+    uint64_t power = 0;
+    ASSERT_TRUE(lineup.buffer.ReadUINT32(&id));
+    EXPECT_EQ(302u, id);
+    EXPECT_EQ("Tam", devtest::readString(lineup.buffer));
+    ASSERT_TRUE(lineup.buffer.ReadUINT16(&level) && lineup.buffer.ReadUINT64(&power) && lineup.buffer.ReadUINT16(&count));
+    EXPECT_EQ(33, level);
+    EXPECT_EQ(7000u, power);
+    ASSERT_EQ(2, count);
+    const uint16_t expected[2][3] = {{5, 32, 13}, {4, 30, 21}};
+    for (const auto& g : expected)
+        for (uint16_t field : g) {
+            uint16_t value = 0;
+            ASSERT_TRUE(lineup.buffer.ReadUINT16(&value));
+            EXPECT_EQ(field, value);
+        }
+    // The details: both generals standing, grown as the role's own would be.
+    Reply detail = call(10442, 10443, [](SerBuffer& b) { b.WriteUINT32(302); });
+    ASSERT_TRUE(detail.buffer.ReadUINT32(&id));
+    EXPECT_EQ("Tam", devtest::readString(detail.buffer));
+    ASSERT_TRUE(detail.buffer.ReadUINT16(&level) && detail.buffer.ReadUINT64(&power) && detail.buffer.ReadUINT16(&count));
+    EXPECT_EQ(2, count);
 }
 
 TEST(DevServerArenaData, TheSampleWorldsLadderIsWellFormed) {

@@ -32,7 +32,14 @@ std::string explorationWorld() {
     "open_at_start": [ 8888, 4002, 4003 ],
     "shops": [ { "shop": 6666, "goods": [ 901, 902 ] }, { "shop": 8888, "template": 8888, "goods": [ 911, 912, 913 ] } ],
     "fight": "01 00 00 AA BB 03"
-  })");
+  },
+  "shops": { "goods": [
+    { "shop": 6666, "goods": 901, "money": 1, "price": 100, "limit": 1, "reward_type": 0, "reward": 10 },
+    { "shop": 6666, "goods": 902, "money": 2, "price": 2000, "limit": 1, "reward_type": 0, "reward": 11 },
+    { "shop": 8888, "goods": 911, "money": 2, "price": 500, "limit": 5, "reward_type": 1, "reward": 20001 },
+    { "shop": 8888, "goods": 912, "money": 1, "price": 10, "limit": 3, "reward_type": 1, "reward": 20003 },
+    { "shop": 8888, "goods": 913, "money": 3, "price": 30, "reward_type": 1, "reward": 20007, "count": 100 }
+  ] })");
 }
 
 /// The wall clock when a test began, taken before the login: the world's
@@ -115,15 +122,37 @@ TEST_F(DevServerExploration, ExploringSpendsATimeOpensTheScriptedChaptersAndPays
     EXPECT_EQ(600u, u32(second));
     EXPECT_EQ(2, u8(second));
     frames = exchange(10501, 10502);
-    ASSERT_EQ(5u, frames.size());
+    ASSERT_EQ(6u, frames.size());
     EXPECT_EQ(10713, frames[0].id);
     EXPECT_EQ(6666, u16(frames[0]));
-    u32(frames[0]);
+    const uint32_t refresh = u32(frames[0]);
     EXPECT_EQ(2, u16(frames[0]));
-    ASSERT_EQ(10109, frames[3].id);
-    EXPECT_EQ(6200u, u32(frames[3])) << "three explores paid 300, 600 and 300";
-    EXPECT_EQ(1, u8(frames[4]));
-    EXPECT_EQ(0, u16(frames[4])) << "the shop is no entry of the reply";
+    // Shop 6666 is also the shop window's mystery page, which hears of its
+    // new goods by the refresh push only.
+    EXPECT_EQ(10730, frames[1].id);
+    EXPECT_EQ(6666, u16(frames[1]));
+    EXPECT_EQ(refresh, u32(frames[1]));
+    ASSERT_EQ(2, u16(frames[1]));
+    EXPECT_EQ(901, u16(frames[1]));
+    EXPECT_EQ(902, u16(frames[1]));
+    ASSERT_EQ(10109, frames[4].id);
+    EXPECT_EQ(6200u, u32(frames[4])) << "three explores paid 300, 600 and 300";
+    EXPECT_EQ(1, u8(frames[5]));
+    EXPECT_EQ(0, u16(frames[5])) << "the shop is no entry of the reply";
+    // Bought from either page, a goods of it costs and gives what its record says.
+    frames = exchange(10704, 10705, [](SerBuffer& b) {
+        b.WriteUINT16(6666);
+        b.WriteUINT16(901);
+        b.WriteUINT8(1);
+    });
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(10111, frames[0].id);
+    EXPECT_EQ(200u, u32(frames[0]));
+    EXPECT_EQ(10474, frames[2].id);
+    ASSERT_EQ(1, u16(frames[2]));
+    u64(frames[2]);
+    EXPECT_EQ(10, u16(frames[2])) << "the general of goods 901";
+    EXPECT_EQ(1, u8(frames[3]));
     Reply fourth = call(10501, 10502);
     EXPECT_EQ(1, u8(fourth));
     ASSERT_EQ(1, u16(fourth));
@@ -462,7 +491,7 @@ TEST_F(DevServerExploration, GivingUpFollowsTheChaptersRule) {
     EXPECT_EQ((std::vector<uint16_t>{4002}), activeChapters());
 }
 
-TEST_F(DevServerExploration, ShopsListTheirGoodsCountPurchasesAndRefresh) {
+TEST_F(DevServerExploration, ShopsSellAsTheirGoodsSayCountPurchasesAndRefresh) {
     Reply shops = call(10710, 10711);
     ASSERT_EQ(1, u16(shops));
     EXPECT_EQ(8888, u16(shops));
@@ -470,16 +499,39 @@ TEST_F(DevServerExploration, ShopsListTheirGoodsCountPurchasesAndRefresh) {
     ASSERT_EQ(3, u16(shops));
     EXPECT_EQ(911, u16(shops));
 
-    auto buy = [this](uint16_t shop, uint16_t good) {
-        Reply r = call(10704, 10705, [&](SerBuffer& b) {
+    auto purchase = [](uint16_t shop, uint16_t good, uint8_t count) {
+        return [=](SerBuffer& b) {
             b.WriteUINT16(shop);
             b.WriteUINT16(good);
-            b.WriteUINT8(2);
-        });
+            b.WriteUINT8(count);
+        };
+    };
+    auto buy = [&](uint16_t shop, uint16_t good, uint8_t count = 1) {
+        Reply r = call(10704, 10705, purchase(shop, good, count));
         return u8(r);
     };
-    EXPECT_EQ(1, buy(8888, 912));
-    EXPECT_EQ(6, buy(8888, 901)) << "not in this shop";
+    // Two refresh tickets for 2 x 10 diamonds: the price taken, the tickets given.
+    std::vector<Reply> frames = exchange(10704, 10705, purchase(8888, 912, 2));
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(10111, frames[0].id);
+    EXPECT_EQ(280u, u32(frames[0]));
+    EXPECT_EQ(10112, frames[1].id);
+    EXPECT_EQ(10613, frames[2].id);
+    ASSERT_EQ(1, u16(frames[2]));
+    u64(frames[2]);
+    EXPECT_EQ(20003, u16(frames[2]));
+    EXPECT_EQ(1, u8(frames[3]));
+    // Badges for coins: a currency goods pays the currency, not a bag item.
+    frames = exchange(10704, 10705, purchase(8888, 913, 1));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(10110, frames[0].id);
+    EXPECT_EQ(40u, u32(frames[0]));
+    EXPECT_EQ(10109, frames[1].id);
+    EXPECT_EQ(5100u, u32(frames[1]));
+    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_EQ(8, buy(8888, 912, 2)) << "three at most until the refresh";
+    EXPECT_EQ(4, buy(8888, 913, 2)) << "60 badges for 40";
+    EXPECT_EQ(10, buy(8888, 901)) << "not in this shop";
     EXPECT_EQ(9, buy(6666, 901)) << "the general shop is not open";
 
     Reply counts = call(10701, 10702);
@@ -490,7 +542,7 @@ TEST_F(DevServerExploration, ShopsListTheirGoodsCountPurchasesAndRefresh) {
         u16(counts);
         times.push_back(u16(counts));
     }
-    EXPECT_EQ((std::vector<uint16_t>{0, 2, 0}), times);
+    EXPECT_EQ((std::vector<uint16_t>{0, 2, 1}), times);
 
     Reply refreshed = call(10720, 10721, chapter(8888));
     EXPECT_EQ(1, u8(refreshed));

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -688,6 +689,45 @@ TEST_F(DevServerGame, HandbookHeadAndOtherLineUpCarryTheRolesData) {
                    be(1001, 2)}),
               other(11));
     EXPECT_EQ(cat({be(12, 4), be(0, 2), be(0, 2), be(0, 8), be(0, 2)}), other(12)) << "an account without a role";
+}
+
+TEST(DevServerCounters, ExploresAndLadderFightsComeBackOnTheSecondTheClientWasTold) {
+    devserver::World world;  // 20 explores and 100 energy at most
+    devserver::Role role;
+    role.energy = 100;
+    role.discovery = 16;
+    role.pvp = 11;
+    // The first look sets each due second; a full counter has none.
+    EXPECT_TRUE(devserver::regainCounters(role, world, 1000).empty());
+    EXPECT_EQ(1360u, devserver::discoveryDue(role, world, 1000));
+    EXPECT_EQ(1600u, devserver::pvpDue(role, 1000));
+    EXPECT_EQ(0u, devserver::energyDue(role, world, 1000));
+    struct Step {
+        uint32_t now;
+        std::vector<uint16_t> pushes;  // id, count, next second
+    };
+    const Step steps[] = {
+            {1359, {}},
+            {1360, {10115, 17, 1720}},
+            {1600, {10116, 12, 2200}},
+            {2440, {10115, 20, 0, 10116, 13, 2800}},  // three at once, to the cap: nothing due
+            {3400, {10116, 15, 0}},
+            {9999, {}},
+    };
+    for (const Step& step : steps) {
+        std::vector<uint32_t> got;
+        for (const devserver::Broadcast& push : devserver::regainCounters(role, world, step.now)) {
+            SerBuffer body;
+            body.m_vecData = push.body;
+            uint8_t count = 0;
+            uint32_t next = 0;
+            ASSERT_TRUE(body.ReadUINT8(&count) && body.ReadUINT32(&next)) << step.now;
+            got.insert(got.end(), {push.id, count, next});
+        }
+        EXPECT_EQ(std::vector<uint32_t>(step.pushes.begin(), step.pushes.end()), got) << "at " << step.now;
+    }
+    EXPECT_EQ(20, role.discovery);
+    EXPECT_EQ(15, role.pvp);
 }
 
 TEST(DevServerStart, APortInUseIsAClearError) {

@@ -13,7 +13,7 @@ using devtest::Reply;
 
 /// Ivo's generals replaced by growth subjects: 301 (kind 10, star 4, level 2)
 /// fed with 302 (kind 13, star 1) and 303 (kind 14, star 2); 304 (kind 10,
-/// rank 2) and 305 (kind 10) to rank up; 306 (kind 14 at rank 9) for the god
+/// rank 2, 700 experience) and 305 (kind 10, 200) to rank up; 306 (kind 14 at rank 9) for the god
 /// step; 307 (kind 3, a card) and 308 in the line-up.
 std::string growthWorld() {
     std::string world = devtest::worldWith(R"(  "growth": {
@@ -28,7 +28,7 @@ std::string growthWorld() {
     const size_t at = world.find(generals);
     world.insert(at + generals.size() - std::string(R"({ "uid": 501,)").size(),
                  R"({ "uid": 301, "type": 10, "level": 2, "exp": 150 }, { "uid": 302, "type": 13, "exp": 30 },
-          { "uid": 303, "type": 14 }, { "uid": 304, "type": 10, "rank": 2, "level": 5 }, { "uid": 305, "type": 10 },
+          { "uid": 303, "type": 14 }, { "uid": 304, "type": 10, "rank": 2, "level": 4, "exp": 700 }, { "uid": 305, "type": 10, "level": 2, "exp": 200 },
           { "uid": 306, "type": 14, "rank": 9, "level": 20 }, { "uid": 307, "type": 3 }, { "uid": 308, "type": 10 },
           )");
     const std::string items = R"("items": [ { "uid": 701,)";
@@ -112,6 +112,10 @@ TEST_F(DevServerGrowth, RankUpPaysCoinOrTheGodItems) {
     EXPECT_EQ(10405, frames[1].id);
     EXPECT_EQ(305u, u64(frames[1]));
     EXPECT_EQ(3, u16(frames[1]));
+    // The window's preview: the level of both generals' experience by the level table.
+    EXPECT_EQ(4, u16(frames[1])) << "900 experience ends level 4 at 1000";
+    for (int skip = 0; skip < 16; ++skip) u8(frames[1]);  // attack, HP, power
+    EXPECT_EQ(200u + 700u, u64(frames[1])) << "the food's experience goes to the trainee";
     EXPECT_EQ(1, u8(frames[2]));
     EXPECT_FALSE(owns(304));
 
@@ -199,6 +203,10 @@ protected:
         std::string text = growthWorld();
         const std::string sale = R"("sale_coin": [ 0, 10, 20, 50, 100, 300 ])";
         text.replace(text.find(sale), sale.size(), sale + R"(, "tables": ")" + clientTables() + R"(")");
+        // The level and rank-coin rows then come from the tables alone.
+        for (const std::string rows : {R"("level_exp": [0, 100, 300, 600, 1000, 1500],)",
+                                       R"("rank_coin": [ [4, 0, 100], [4, 2, 1000], [4, 3, 1500] ],)"})
+            text.erase(text.find(rows), rows.size());
         const std::string items = R"("items": [ )";
         text.replace(text.find(items), items.size(),
                      items + R"({ "uid": 720, "id": 1001, "level": 5 }, { "uid": 721, "id": 1001, "level": 1, "rank": 10 }, )");

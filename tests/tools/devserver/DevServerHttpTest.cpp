@@ -126,6 +126,29 @@ TEST_F(DevServerHttp, GuestGetsANewAccountThatLogsInWithItsPasswordAsKey) {
     EXPECT_EQ(0, login.json["result"].asInt()) << login.body;
 }
 
+TEST_F(DevServerHttp, ADeviceGetsItsGuestAgainUntilItIsBound) {
+    const std::string device = "/guest?macaddr=7f1c5d2e-0a4b&devid=7f1c5d2e-0a4b";
+    const auto first = get(server.httpPort(), device + "&version=1.2");
+    const std::string account = first.json["account"].asString();
+    const std::string password = first.json["password"].asString();
+    ASSERT_FALSE(account.empty());
+    // Logged out and in again: the same guest, with the same password.
+    const auto again = get(server.httpPort(), device + "&version=1.2");
+    EXPECT_EQ(1, again.json["result"].asInt());
+    EXPECT_EQ(account, again.json["account"].asString());
+    EXPECT_EQ(password, again.json["password"].asString());
+    const auto other = get(server.httpPort(), "/guest?macaddr=c0ffee&devid=c0ffee&version=1.2");
+    EXPECT_NE(account, other.json["account"].asString()) << "another device";
+    // Bound to a name of its own, the account is no guest: the device gets a new one.
+    const std::string digest = md5("bound0123456789abcde");
+    ASSERT_EQ(0, get(server.httpPort(), "/bind?account=" + account + "&loginkey=" + loginKey(account, password, "3") +
+                                            "&curtime=3&newaccount=kept&newpassword=" + digest + "&phoneNum=")
+                         .json["result"].asInt());
+    const auto afterBinding = get(server.httpPort(), device);
+    EXPECT_NE(account, afterBinding.json["account"].asString());
+    EXPECT_NE("kept", afterBinding.json["account"].asString());
+}
+
 TEST_F(DevServerHttp, RegistrationAndBindingFollowTheirResultCodes) {
     const std::string digest = md5("secret0123456789abcde");
     EXPECT_EQ(0, post(server.httpPort(), "/create/", "account=gary&password=" + digest + "&phoneNum=&devid=d")

@@ -205,11 +205,12 @@ TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
          {"campaign_win3_10207.hex", "campaign_win2_10207.hex", "campaign_loss_10207.hex", "demo_10185.hex",
           "raid_tower_11232.hex", "replay_13000.hex", "arena_win_10805.hex", "arena_replay_10810.hex"})
         dir.write(std::string("res/records/") + fight, testsupport::readFile(records + fight));
-    // The client's Home Land, endless dungeon, reinforce, rank-up, general, top-up, task and campaign chapter
-    // tables the world plays by.
+    // The client's Home Land, endless dungeon, reinforce, rank-up, general, level, top-up, task and campaign
+    // chapter tables the world plays by.
     for (const char* table : {"homeland.xml", "huarong_dungeon.xml", "description/enhance_level_cost.xml",
                               "description/itemtype.xml", "description/enhance_star_ratio.xml", "item/item.xml",
-                              "item/item_rank.xml", "general.xml", "shop/pay.xml", "shop/payApp.xml", "shop/firstpay.xml",
+                              "item/item_rank.xml", "general.xml", "general_exp.xml", "ger_rank.xml", "shop/pay.xml",
+                              "shop/payApp.xml", "shop/firstpay.xml",
                               "role_vip_config.xml", "task.xml", "chapter/chapter_1.xml", "chapter/chapter_2.xml",
                               "chapter/chapter_3.xml"})
         dir.write(std::string("res/xml/") + table, testsupport::readFile(records + "../xml/" + table));

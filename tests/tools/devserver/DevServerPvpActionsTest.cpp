@@ -109,6 +109,43 @@ TEST_F(PvpActions, ARobTakesOneRobAndAWonFightPutsThePieceInTheBagAndPaysItsBadg
     EXPECT_EQ(10, robsAgain);
 }
 
+TEST_F(PvpActions, ARobFieldsTheLineupAgainstTheTargetsTeamAndIsFiledAsTheNewestRobberyReport)
+{
+    std::vector<Reply> frames = devtest::exchange(*client, 10915, 10916, [](SerBuffer& b) {
+        b.WriteUINT32(20012);
+        b.WriteUINT16(4202);
+    });
+    ASSERT_FALSE(frames.empty());
+    Reply& reply = frames.back();
+    ASSERT_EQ(10916u, reply.id);
+    EXPECT_EQ(20012u, take<uint32_t>(reply));
+    ASSERT_EQ(1u, take<uint8_t>(reply));
+    take<uint16_t>(reply);
+    const devtest::FightBody fight = devtest::readFightBody(reply);
+    size_t own = 0, theirs = 0;
+    for (const devtest::FightSeat& seat : fight.seats) (seat.position > 0 ? own : theirs) += 1;
+    EXPECT_EQ(4u, own) << "the veteran's four standing generals";
+    EXPECT_EQ(5u, theirs) << "墨川's own team of five";
+
+    Reply unread;
+    ASSERT_TRUE(client->receive(unread));
+    ASSERT_EQ(11531u, unread.id) << "the unread count follows the rob";
+    EXPECT_EQ(5u, take<uint8_t>(unread));
+    Reply reports = call(11501, 11502, [](SerBuffer& b) {
+        b.WriteUINT8(5);
+        b.WriteUINT64(0);
+    });
+    EXPECT_EQ(5u, take<uint8_t>(reports));
+    take<uint8_t>(reports);
+    ASSERT_GE(take<uint16_t>(reports), 1u);
+    take<uint64_t>(reports);
+    EXPECT_EQ(0u, take<uint8_t>(reports)) << "\"你从%s手中抢到了%s\"";
+    EXPECT_EQ("墨川", devtest::readString(reports.buffer));
+    EXPECT_EQ(20012u, take<uint32_t>(reports));
+    take<uint32_t>(reports);
+    EXPECT_EQ(4202u, take<uint16_t>(reports)) << "the piece robbed";
+}
+
 TEST_F(PvpActions, ARobsPushTellsWhenTheNextRobComesBackAndALaterRobKeepsThatSecond)
 {
     auto robPush = [this](uint32_t roleId, uint16_t piece) {
@@ -250,6 +287,59 @@ TEST_F(PvpActions, TheChampionshipsSignUpIsTakenOnceAndTheStateSaysSigned)
     EXPECT_EQ(1u, take<uint8_t>(state)) << "IsSign";
 }
 
+TEST_F(PvpActions, TheKingTournamentsLastPeriodHasItsRanksAndFightsWhichReplayAsListed)
+{
+    // The page names 岚峰 the last champion and the veteran's last result 32.
+    Reply ranks = call(12160, 12161, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT16(0);
+        b.WriteUINT8(64);
+    });
+    take<uint8_t>(ranks);
+    const uint16_t rows = take<uint16_t>(ranks);
+    ASSERT_EQ(32u, rows);
+    std::vector<std::string> names;
+    for (uint16_t i = 0; i < rows; ++i) {
+        take<uint32_t>(ranks);
+        for (uint16_t n = take<uint16_t>(ranks); n > 0; --n) take<uint16_t>(ranks);
+        names.push_back(devtest::readString(ranks.buffer));
+    }
+    EXPECT_EQ("岚峰", names.front());
+    EXPECT_EQ("石岳", names.back());
+
+    Reply fights = call(12150, 12151, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT8(3);
+        b.WriteUINT16(0);
+        b.WriteUINT8(64);
+    });
+    const uint16_t count = take<uint16_t>(fights);
+    ASSERT_EQ(7u, count) << "the quarter-finals, the semi-finals and the final";
+    std::vector<std::pair<uint8_t, uint64_t>> listed;
+    std::string finalWinner;
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::string first = devtest::readString(fights.buffer);
+        const std::string second = devtest::readString(fights.buffer);
+        const uint8_t type = take<uint8_t>(fights);
+        listed.emplace_back(type, take<uint64_t>(fights));
+        if ((type & 0x7F) == 1) finalWinner = (type & 0x80) ? first : second;
+    }
+    EXPECT_EQ("岚峰", finalWinner) << "the champion the page names";
+    EXPECT_EQ(1, listed.front().first & 0x7F) << "the final first, as the report list reads the stages";
+    for (const auto& [type, id] : listed) {
+        Reply replay = call(12140, 12141, [id = id](SerBuffer& b) { b.WriteUINT64(id); });
+        EXPECT_EQ((type & 0x80) ? 1 : 0, devtest::readFightBody(replay).result) << "replay " << id;
+    }
+    // This period has fought nothing yet.
+    Reply current = call(12160, 12161, [](SerBuffer& b) {
+        b.WriteUINT8(2);
+        b.WriteUINT16(0);
+        b.WriteUINT8(64);
+    });
+    take<uint8_t>(current);
+    EXPECT_EQ(0u, take<uint16_t>(current));
+}
+
 TEST_F(PvpActions, AFinishedMatchOfTheEmperorBracketListsItsGamesWhichReplay)
 {
     // Match 1: the bracket's first two players; 岚峰 went on.
@@ -275,9 +365,20 @@ TEST_F(PvpActions, AFinishedMatchOfTheEmperorBracketListsItsGamesWhichReplay)
     Reply none = call(12807, 12808, [](SerBuffer& b) { b.WriteUINT8(9); });
     EXPECT_EQ(0u, take<uint16_t>(none));
 
-    // A game replays as a fight record.
+    // A game replays as a fight record between the two, won as its row says.
     Reply replay = call(12817, 12818, [replayId](SerBuffer& b) { b.WriteUINT64(replayId); });
     EXPECT_GT(replay.buffer.remaining(), 16u);
+    std::vector<uint8_t> replayed;
+    for (uint64_t game = 1; game <= 3; ++game) {
+        const uint64_t id = (replayId & ~uint64_t{0xFF}) | game;
+        Reply fight = call(12817, 12818, [id](SerBuffer& b) { b.WriteUINT64(id); });
+        const devtest::FightBody body = devtest::readFightBody(fight);
+        size_t first = 0;
+        for (const devtest::FightSeat& seat : body.seats) first += seat.position > 0 ? 1 : 0;
+        EXPECT_EQ(6u, first) << "岚峰's team of six, game " << game;
+        replayed.push_back(body.result);
+    }
+    EXPECT_EQ(wins, replayed);
 }
 
 }  // namespace devserverpvpactions

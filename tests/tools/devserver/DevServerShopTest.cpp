@@ -122,6 +122,7 @@ TEST_F(DevServerShop, TheMysteryStockIsListedSoldOnceAndRefreshedForDiamondsWith
     EXPECT_EQ(8, buy(6666, 301)) << "one each per refresh";
 
     std::vector<Reply> frames = exchange(10720, 10721, [](SerBuffer& b) { b.WriteUINT16(6666); });
+    EXPECT_EQ(ids(frames), (std::vector<uint16_t>{10111, 10112, 10721})) << "no ticket: ten diamonds, pushed";
     Reply& refreshed = frames.back();
     EXPECT_EQ(1u, read(refreshed, 1));
     EXPECT_EQ(1u, read(refreshed, 2));

@@ -133,6 +133,41 @@ TEST_F(DevServerSocial, RecentChatIsTheWorldsLinesOfTheAskedChannel) {
     EXPECT_EQ(0, u16(none));
 }
 
+TEST_F(DevServerSocial, ANewLoginFindsItsOwnLinesAndTheSpeakersAtTheSecondsTheyWereSaid) {
+    enterGame();
+    Reply accepted = talk(1, "hello");
+    ASSERT_EQ(1, u8(accepted));
+    // Wait for the speaker's first line (channel 1, an interval after entering).
+    uint64_t spokenAt = 0;
+    for (Reply push; spokenAt == 0 && client->receive(push);) {
+        if (push.id != 12603 || u8(push) != 1 || devtest::readString(push.buffer) != "Fen") continue;
+        devtest::readString(push.buffer);
+        u8(push);
+        spokenAt = u64(push);
+    }
+    ASSERT_NE(0u, spokenAt);
+    // Logged out and in again: the loading's recent lines hold both, as said.
+    devtest::GameClient again(server.gamePort());
+    devtest::login(server, again, "ivo", "spark");
+    Reply r = again.call(12608, 12609, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(1, u8(r));
+    std::vector<std::string> said;
+    uint64_t fenAt = 0;
+    for (uint16_t n = u16(r); n > 0; --n) {
+        u8(r);
+        const std::string name = devtest::readString(r.buffer);
+        said.push_back(name + ": " + devtest::readString(r.buffer));
+        u8(r);
+        const uint64_t time = u64(r);
+        if (name == "Fen") fenAt = time;
+        u32(r);
+        u8(r);
+        devtest::readString(r.buffer);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Oda: hi all", "Ivo: hello", "Fen: anyone?"}), said) << "oldest first";
+    EXPECT_EQ(spokenAt, fenAt) << "the second it was said";
+}
+
 TEST_F(DevServerSocial, TheSignInInfoNamesTheEmperor) {
     Reply r = call(11945, 11946);
     EXPECT_EQ(0, u8(r));

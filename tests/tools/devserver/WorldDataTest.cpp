@@ -10,6 +10,9 @@
 #include <string>
 
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -179,6 +182,39 @@ TEST(WorldData, ReadsTheSampleWorld) {
     EXPECT_TRUE(std::any_of(world.servers.begin(), world.servers.end(), [](const auto& s) { return s.state == 1; }));
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return a.role; }));
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return !a.role; }));
+}
+
+TEST(WorldData, EveryPlayerTheSampleWorldListsHasALineupToCompare) {
+    // Every list the client offers "compare" from names a role of an
+    // account or a player whose line-up the view shows.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    std::vector<std::pair<std::string, uint32_t>> named;
+    for (const auto& p : world.arena.players) named.emplace_back("arena " + p.name, p.roleId);
+    for (const auto& f : world.worldking.ladder) named.emplace_back("World King " + f.name, f.roleId);
+    for (const auto* members : {&world.teamMatch.mates, &world.teamMatch.rivals, &world.teamMatch.ladder})
+        for (const auto& m : *members) named.emplace_back("3v3 " + m.name, m.roleId);
+    for (const auto& book : world.social.friendBooks)
+        for (const auto& f : book.friends) named.emplace_back("friend " + f.name, f.role);
+    for (const auto& p : world.social.players) named.emplace_back("player " + p.name, p.role);
+    for (const auto* lines : {&world.social.speaker, &world.social.recent})
+        for (const auto& line : *lines) named.emplace_back("chat " + line.name, line.role);
+    for (const auto& f : world.race.finalists) named.emplace_back("race " + f.name, f.roleId);
+    for (const auto& p : world.tournaments.emperor.players) named.emplace_back("emperor " + p.name, p.roleId);
+    ASSERT_GT(named.size(), 40u);
+    for (const auto& [who, roleId] : named) {
+        const auto account = std::find_if(world.accounts.begin(), world.accounts.end(),
+                                          [id = roleId](const devserver::Account& a) { return a.accid == id && a.role; });
+        const std::optional<devserver::ListedPlayer> listed = devserver::listedPlayer(world, roleId);
+        if (account != world.accounts.end()) {
+            EXPECT_FALSE(account->role->generals.empty()) << who;
+            continue;
+        }
+        ASSERT_TRUE(listed.has_value()) << who << " (" << roleId << ") has no line-up to compare";
+        EXPECT_FALSE(listed->generals.empty()) << who;
+        EXPECT_EQ(who.substr(who.rfind(' ') + 1), listed->name) << "one name for role " << roleId;
+    }
 }
 
 TEST(WorldData, TheSampleWorldsOpponentsFieldTeamsOfTheirOwn) {

@@ -4,6 +4,11 @@
 #include <cstring>
 
 #include "Common/SocketClient.h"
+#include "cocoa/CCString.h"
+#include "model/base/QD_Message.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "model/player/QD_RoleData.h"
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "model/base/LayoutReading.h"
@@ -28,6 +33,8 @@ constexpr uint16_t kVipPush = 10113;
 constexpr uint16_t kShopDrawReply = 12004;
 constexpr uint16_t kShopReplies[] = {kShopBuyReply, kVipPush, kShopDrawReply};
 constexpr int kShopHomeFunction = 301;
+/// The shop's own function, whose level opens the mystery page.
+constexpr unsigned short kShopFunction = 109;
 /// The shop's entry in the tutorial's blocking table: its class name.
 constexpr const char* kTutorialBlockingName = "QD_ShopMain";
 
@@ -143,8 +150,20 @@ void QD_ShopMain::onPageClicked(engine::CCObject* sender)
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
     auto* node = dynamic_cast<engine::CCNode*>(sender);
     if (!node) return;
+    // The top-up and VIP-pack entrances open this window below the shop's
+    // own level: its mystery page stays behind the shop's level gate.
+    if (node->getTag() == kShopPageMystery && shopLocked()) return;
     m_nCurrentPage = node->getTag();
     onResetWnd();
+}
+
+bool QD_ShopMain::shopLocked()
+{
+    const JN_FunctionItem* item = JN_FunctionConfigure::getInstance()->queryFunctionItemByType(kShopFunction);
+    if (!item || QD_RoleData::getInstance()->getLevel() >= item->getNeedLevel()) return false;
+    engine::CCString* text = engine::CCString::createWithFormat("训练师，此功能%d级开放", item->getNeedLevel());
+    QD_Message::sharedQD_Message()->showMessage(text->getCString());
+    return true;
 }
 
 void QD_ShopMain::onCloseClicked(engine::CCObject*)

@@ -60,6 +60,9 @@ public:
 
 private:
     void changePage();
+    /// True, with the toast of the shop's unlock level, while the role is
+    /// below it; false once the shop is open.
+    static bool shopLocked();
     void swapPage();
     void recountBadge();
 

@@ -33,6 +33,7 @@
 #include "model/base/PopupTags.h"
 #include "model/battle/FightEnergyOffer.h"
 #include "ui/frame/QD_MessageBox2.h"
+#include "ui/frame/QD_MessageBox4.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
 #include "features/shop/JN_RechargeSystem.h"
@@ -321,6 +322,31 @@ TEST_F(ShopWindow, TheShopFunctionOpensItsWindowInTheContentSlotAndItsWindowAndE
     auto* shop = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
     ASSERT_NE(shop, nullptr) << "the window took the main scene's content slot; the entrance gates the level";
     EXPECT_EQ(shop->getCurrentPage(), kShopPageMystery);
+}
+
+TEST_F(ShopWindow, BelowTheShopsLevelTheTopUpWindowKeepsItsMysteryPageShut)
+{
+    // The top-up opens this window at any level; the shop opens at level 10.
+    auto* charge = new JN_ChargeInterface();
+    auto* window = dynamic_cast<QD_ShopMain*>(charge->createFunctionDialog());
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    ASSERT_EQ(window->getCurrentPage(), kShopPagePay);
+    auto toastText = [this] {
+        auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+        return toast ? std::string(toast->getTextLabel()->getString()) : std::string();
+    };
+    QD_RoleData::getInstance()->setLevel(9);
+    window->onPageClicked(window->getPageButton(kShopPageMystery));
+    EXPECT_EQ(window->getCurrentPage(), kShopPagePay) << "the mystery page stays shut";
+    EXPECT_NE(dynamic_cast<JN_ShopPay*>(window->getPage()), nullptr);
+    EXPECT_EQ(toastText(), "训练师，此功能10级开放");
+    window->onPageClicked(window->getPageButton(kShopPagePoints));
+    EXPECT_EQ(window->getCurrentPage(), kShopPagePoints) << "the other pages are the window's own";
+    QD_RoleData::getInstance()->setLevel(10);
+    window->onPageClicked(window->getPageButton(kShopPageMystery));
+    EXPECT_EQ(window->getCurrentPage(), kShopPageMystery);
+    charge->release();
 }
 
 TEST_F(ShopWindow, TheGeneralLevelUpWindowSendsThePlayerToThePointsPage)

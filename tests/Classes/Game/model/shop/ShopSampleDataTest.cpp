@@ -14,6 +14,8 @@
 #include "model/shop/QD_ShopGoodsItem.h"
 #include "model/shop/QD_ShopInfo.h"
 #include "model/shop/QD_ShopManager.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
 
 namespace shopsampledatatest {
 
@@ -51,6 +53,32 @@ TEST_F(ShopSampleData, TheVipPacksRunOnePerLevelFromZeroAndTheServerSellsThemAsL
         EXPECT_EQ(item->getPrice(), static_cast<int32_t>(sold->price)) << item->getGoodsID();
         EXPECT_EQ(item->getCoinType(), sold->money) << item->getGoodsID();
     }
+}
+
+TEST_F(ShopSampleData, TheExploreShopsSellTheirGoodsAtTheCardsPricesAndTheMysteryShopOpensWithTheShop)
+{
+    // A card shows the goods table's price, currency and limit: the server
+    // charges and limits by the same.
+    ASSERT_FALSE(world.exploration.shops.empty());
+    for (const devserver::ExploreShop& shop : world.exploration.shops) {
+        for (uint16_t id : shop.goods) {
+            SCOPED_TRACE("explore shop " + std::to_string(shop.shop) + " goods " + std::to_string(id));
+            const QD_ShopGoodsItem* card = QD_ShopManager::getInstance()->getShopGoodsItemByID(id);
+            ASSERT_NE(card, nullptr);
+            const devserver::ShopGoods* sold = nullptr;
+            for (const devserver::ShopGoods& g : world.shops.goods)
+                if (g.shop == shop.shop && g.goods == id) sold = &g;
+            ASSERT_NE(sold, nullptr) << "not sold by the server";
+            EXPECT_EQ(card->getPrice(), static_cast<int32_t>(sold->price));
+            EXPECT_EQ(card->getCoinType(), sold->money);
+            EXPECT_EQ(card->getBuyNum(), sold->limit == 0 ? -1 : static_cast<int32_t>(sold->limit));
+            EXPECT_EQ(card->getVipLimit(), static_cast<int8_t>(sold->vip));
+        }
+    }
+    const JN_FunctionItem* shop = JN_FunctionConfigure::getInstance()->queryFunctionItemByType(109);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getNeedLevel(), world.shops.mysteryLevel) << "the mystery page is stocked from the shop's level";
+    JN_FunctionConfigure::destroyInstance();
 }
 
 TEST_F(ShopSampleData, TenDrawsCostTenSingleDrawsAtTheDiscountTheTagShows)
