@@ -162,7 +162,11 @@ bool QD_LayerAllEvent::init(int type)
     if (treasure) addPanel(QD_LayerEventKingTreasure::create());
     if (fireCracker) addPanel(QD_MainLayerFireCracker::create());
     if (levelRace) addPanel(QD_LayerLevelMatch::create(0));
-    if (m_bWorshipShown) addPanel(QD_LayerEventEmperor::create());
+    if (m_bWorshipShown) {
+        QD_LayerEventEmperor* worship = QD_LayerEventEmperor::create();
+        if (worship) worship->showOwnClose(false);
+        addPanel(worship);
+    }
     addPanel(QD_LayerEventRecoveryEnergy::create());
     addPanel(QD_LayerEventChangeCoin::create());
     if (giftMoney) addPanel(QD_MainLayerGiftMoney::create());

@@ -167,13 +167,30 @@ void QD_LayerWindow::cleanup()
 void QD_LayerWindow::removeChild(CCNode* child, bool cleanup)
 {
     if (child && child == m_pSubLayer) m_pSubLayer = nullptr;
+    if (child && child == m_pOverlay) {
+        m_pOverlay = nullptr;
+        if (m_pOverlaidContent) m_pOverlaidContent->setVisible(true);
+        m_pOverlaidContent = nullptr;
+    }
+    if (child && child == m_pOverlaidContent) m_pOverlaidContent = nullptr;
     engine::CCLayer::removeChild(child, cleanup);
 }
 
 void QD_LayerWindow::removeAllChildrenWithCleanup(bool cleanup)
 {
     m_pSubLayer = nullptr;
+    m_pOverlay = nullptr;
+    m_pOverlaidContent = nullptr;
     engine::CCLayer::removeAllChildrenWithCleanup(cleanup);
+}
+
+void QD_LayerWindow::hideWhileOverlaid(CCNode* content, CCNode* overlay)
+{
+    if (!content || !overlay || content->getParent() != this || overlay->getParent() != this) return;
+    if (m_pOverlaidContent && m_pOverlaidContent != content) m_pOverlaidContent->setVisible(true);
+    m_pOverlaidContent = content;
+    m_pOverlay = overlay;
+    content->setVisible(false);
 }
 
 void QD_LayerWindow::cleanupHeldChain()

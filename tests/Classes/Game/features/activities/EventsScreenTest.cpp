@@ -198,6 +198,23 @@ TEST_F(EventsScreen, ItsCloseSaysSoAndGoesHome)
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
 }
 
+TEST_F(EventsScreen, TheWorshipPageLeavesItsOwnCloseToTheScreens)
+{
+    // As a page of the events screen the worship window shows no 关闭 of its
+    // own beside the screen's; opened alone it keeps it.
+    withOptionalPanels();
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    auto* page = dynamic_cast<QD_LayerEventEmperor*>(s->getPage(1));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getCloseMenu(), nullptr);
+    EXPECT_FALSE(page->getCloseMenu()->isVisible());
+    QD_LayerEventEmperor* alone = QD_LayerEventEmperor::create();
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(alone->getCloseMenu(), nullptr);
+    EXPECT_TRUE(alone->getCloseMenu()->isVisible());
+}
+
 TEST_F(EventsScreen, OptionalPanelsComeFirstAndTheCoinPageKeepsItsIndex)
 {
     withOptionalPanels();
