@@ -512,7 +512,7 @@ TEST_F(KingWindows, EachEncouragementButtonNamesItsPriceBelowIt)
         engine::CCLabelTTF* price = testsupport::findLabel(window, b.price);
         ASSERT_NE(nullptr, price) << b.price;
         const engine::CCRect buttonBox = testsupport::worldBox(button), priceBox = testsupport::worldBox(price);
-        EXPECT_NEAR(buttonBox.getMidX(), priceBox.getMidX(), 2) << b.price;
+        EXPECT_NEAR(testsupport::midX(buttonBox), testsupport::midX(priceBox), 2) << b.price;
         const float gap = testsupport::gapBelow(priceBox, buttonBox);
         EXPECT_GE(gap, 0) << b.price << " lies below its button";
         EXPECT_LT(gap, 30) << b.price;

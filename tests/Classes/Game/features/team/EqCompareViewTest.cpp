@@ -367,7 +367,7 @@ TEST_F(EqCompareView, EachFigureHasItsNameBesideIt)
         const engine::CCRect nameBox = testsupport::worldBox(name), valueBox = testsupport::worldBox(row.second);
         EXPECT_LE(nameBox.getMaxX(), valueBox.getMinX()) << row.first;
         EXPECT_GT(nameBox.getMaxX() + 20, valueBox.getMinX()) << row.first << " stands beside its value";
-        EXPECT_NEAR(nameBox.getMidY(), valueBox.getMidY(), 3) << row.first;
+        EXPECT_NEAR(testsupport::midY(nameBox), testsupport::midY(valueBox), 3) << row.first;
     }
 }
 

@@ -280,7 +280,7 @@ TEST_F(LineUpPage, TheButtonsSayWhatTheyDoAndStandClearOfTheCommandBar)
         engine::CCLabelTTF* label = testsupport::findLabel(page, title);
         ASSERT_NE(nullptr, label) << title;
         const engine::CCRect text = testsupport::worldBox(label);
-        const engine::CCPoint centre(text.getMidX(), text.getMidY());
+        const engine::CCPoint centre(testsupport::midX(text), testsupport::midY(text));
         int holders = 0;
         testsupport::findNode(page, [&](engine::CCNode* node) {
             auto* item = dynamic_cast<engine::CCMenuItem*>(node);
