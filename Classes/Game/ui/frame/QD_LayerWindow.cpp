@@ -168,9 +168,15 @@ void QD_LayerWindow::removeChild(CCNode* child, bool cleanup)
 {
     if (child && child == m_pSubLayer) m_pSubLayer = nullptr;
     if (child && child == m_pOverlay) {
-        m_pOverlay = nullptr;
-        if (m_pOverlaidContent) m_pOverlaidContent->setVisible(true);
-        m_pOverlaidContent = nullptr;
+        // A window that took the overlay's place in the content slot (pushed
+        // over it, replacing it, or back from under it) covers in its turn.
+        if (m_pSubLayer && m_pSubLayer->getParent() == this) {
+            m_pOverlay = m_pSubLayer;
+        } else {
+            m_pOverlay = nullptr;
+            if (m_pOverlaidContent) m_pOverlaidContent->setVisible(true);
+            m_pOverlaidContent = nullptr;
+        }
     }
     if (child && child == m_pOverlaidContent) m_pOverlaidContent = nullptr;
     engine::CCLayer::removeChild(child, cleanup);

@@ -288,6 +288,23 @@ TEST_F(WindowBase, ContentHiddenWhileOverlaidComesBackAsTheOverlayLeaves)
         if (layoutStays && layout->getParent()) EXPECT_TRUE(layout->isVisible());
         layout->release();
     }
+    // A window that takes the overlay's place (pushed over it, or replacing
+    // it) keeps the content hidden until it leaves in turn.
+    layout = CCNode::create();
+    window->addChild(layout);
+    TestWindow* first = TestWindow::create("first");
+    window->pushLayer(first, false);
+    window->hideWhileOverlaid(layout, first);
+    TestWindow* second = TestWindow::create("second");
+    first->replaceLayer(second, false);
+    EXPECT_FALSE(layout->isVisible()) << "replaced";
+    TestWindow* third = TestWindow::create("third");
+    second->pushLayer(third, true);
+    EXPECT_FALSE(layout->isVisible()) << "pushed over";
+    third->popLayer(false);
+    EXPECT_FALSE(layout->isVisible()) << "the window below back in its place";
+    second->popLayer(false);
+    EXPECT_TRUE(layout->isVisible());
     // Content or overlay not among the window's children: nothing hidden.
     CCNode* stray = CCNode::create();
     TestWindow* overlay = TestWindow::create("overlay");
