@@ -285,7 +285,9 @@ TEST_F(WindowBase, ContentHiddenWhileOverlaidComesBackAsTheOverlayLeaves)
         const bool layoutStays = layout->getParent() != nullptr;
         layout->retain();
         leave(overlay);
-        if (layoutStays && layout->getParent()) EXPECT_TRUE(layout->isVisible());
+        if (layoutStays && layout->getParent()) {
+            EXPECT_TRUE(layout->isVisible());
+        }
         layout->release();
     }
     // A window that takes the overlay's place (pushed over it, or replacing
