@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "menu_nodes/CCMenuItem.h"
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "EventsKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
@@ -211,8 +213,10 @@ TEST_F(EventsScreen, TheWorshipPageLeavesItsOwnCloseToTheScreens)
     EXPECT_FALSE(page->getCloseMenu()->isVisible());
     QD_LayerEventEmperor* alone = QD_LayerEventEmperor::create();
     ASSERT_NE(alone, nullptr);
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(alone);
     ASSERT_NE(alone->getCloseMenu(), nullptr);
     EXPECT_TRUE(alone->getCloseMenu()->isVisible());
+    alone->removeFromParentAndCleanup(true);
 }
 
 TEST_F(EventsScreen, OptionalPanelsComeFirstAndTheCoinPageKeepsItsIndex)

@@ -221,13 +221,15 @@ TEST_F(RankUp, EnteringPlaysItsVoiceAndOpensTheListsAndOtherWindows)
             if (!node->isVisible()) return false;
         return true;
     };
-    ASSERT_TRUE(shown(window->getCommitButton()));
+    // The buttons' own visibility follows the trainee; their holder's, the cover.
+    engine::CCNode* buttons = window->getCommitButton()->getParent();
+    ASSERT_TRUE(shown(buttons));
     window->onGerRestoreClicked(nullptr, 0);
     auto* restore = dynamic_cast<JN_LayerGerRestore*>(window->getSubLayer());
     ASSERT_NE(nullptr, restore);
-    EXPECT_FALSE(shown(window->getCommitButton()));
+    EXPECT_FALSE(shown(buttons));
     restore->popLayer(false);
-    EXPECT_TRUE(shown(window->getCommitButton()));
+    EXPECT_TRUE(shown(buttons));
     window->onGerRestoreClicked(nullptr, 0);
     window->onGodClicked(nullptr, 0);
     EXPECT_EQ(nullptr, window->getParent()) << "replaced by the special screen";
