@@ -37,6 +37,10 @@ inline float marginInside(const engine::CCRect& inner, const engine::CCRect& out
                      inner.getMinY() - outer.getMinY(), outer.getMaxY() - inner.getMaxY()});
 }
 
+/// The middle of a rectangle across and up.
+inline float midX(const engine::CCRect& r) { return (r.getMinX() + r.getMaxX()) / 2; }
+inline float midY(const engine::CCRect& r) { return (r.getMinY() + r.getMaxY()) / 2; }
+
 /// The gap between two rectangles one above the other: the lower one's top
 /// to the upper one's bottom (negative when they overlap in height).
 inline float gapBelow(const engine::CCRect& lower, const engine::CCRect& upper)

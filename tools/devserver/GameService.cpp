@@ -667,7 +667,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_bag.answer(frame, replier, m_account)) return true;
     const uint32_t accid = m_account != nullptr ? m_account->account.accid : 0;
     if (m_rob.answer(frame, replier, m_account, currentRole())) return true;
-    if (m_king.answer(frame, replier, accid)) return true;
+    if (m_king.answer(frame, replier, accid, currentRole())) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;
     if (m_race.answer(frame, replier, m_account)) return true;

@@ -3,6 +3,7 @@
 #include "BodyReader.h"
 #include "FightBuilder.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -30,10 +31,15 @@ constexpr uint16_t kRankRequest = 12160;
 constexpr uint16_t kRankReply = 12161;
 constexpr uint16_t kBuffRequest = 12120;
 constexpr uint16_t kBuffReply = 12121;
-/// 12121's results: bought, the encouragement is full, not signed up.
+/// 12121's results: bought, the encouragement is full, too little to pay, not signed up.
 constexpr uint8_t kBuffBought = 1;
 constexpr uint8_t kBuffFull = 2;
+constexpr uint8_t kBuffTooPoor = 3;
 constexpr uint8_t kBuffNotSigned = 4;
+/// What one level costs: kind 1 in coins, kind 2 in diamonds (the prices the
+/// encouragement window's buttons name).
+constexpr uint32_t kBuffCoins = 5000;
+constexpr uint32_t kBuffDiamonds = 20;
 /// Encouragement levels one round allows (+10 % fight power each).
 constexpr uint8_t kBuffLevels = 10;
 /// The period a list request asks for: 1 the last one (2 the current one).
@@ -44,7 +50,8 @@ constexpr uint8_t kPreviousPeriod = 1;
 KingService::KingService(const World& world, LogSink log, std::function<uint32_t()> now)
     : m_world(world), m_log(std::move(log)), m_now(now ? std::move(now) : std::function<uint32_t()>(systemNow)) {}
 
-bool KingService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid) {
+bool KingService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid,
+                         Role* role) {
     if (frame.id == kHistoryRequest) {
         if (frame.body.size() != 5) {
             m_log("tcp 12150 needs {u8 type, u8 round, u16 start, u8 count}, not answered");
@@ -82,13 +89,16 @@ bool KingService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         const bool joined = m_world.king.joined || (accid != 0 && m_signed.count(accid) != 0);
         uint8_t& level = m_buff[accid];
         if (level == 0) level = m_world.king.bufferLevel;
+        const uint8_t kind = frame.body[0];
         if (!joined) {
             replier.send(kBuffReply, BodyWriter().u8(kBuffNotSigned).bytes());
         } else if (level >= kBuffLevels) {
             replier.send(kBuffReply, BodyWriter().u8(kBuffFull).bytes());
+        } else if (!role || (kind != 1 && kind != 2) || !pay(*role, kind, replier)) {
+            replier.send(kBuffReply, BodyWriter().u8(kBuffTooPoor).bytes());
         } else {
             ++level;
-            replier.send(kBuffReply, BodyWriter().u8(kBuffBought).u8(frame.body[0]).u8(level).bytes());
+            replier.send(kBuffReply, BodyWriter().u8(kBuffBought).u8(kind).u8(level).bytes());
         }
         return true;
     }
@@ -169,6 +179,14 @@ Bytes KingService::replay(uint64_t id) const {
 std::string KingService::nameOf(uint32_t roleId) const {
     const std::optional<ListedPlayer> listed = listedPlayer(m_world, roleId);
     return listed ? listed->name : std::string();
+}
+
+bool KingService::pay(Role& role, uint8_t kind, peernet::FrameServer::Replier& replier) {
+    if (kind == 2) return spendDiamonds(role, kBuffDiamonds, replier);
+    if (role.coin < kBuffCoins) return false;
+    role.coin -= kBuffCoins;
+    replier.send(10109, BodyWriter().u32(role.coin).bytes());
+    return true;
 }
 
 }  // namespace devserver

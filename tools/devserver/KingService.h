@@ -7,7 +7,9 @@
 // the reply), and the sign-up 12110, answered 12111 with 1 (signed; later
 // states say joined) while the sign-up is open (state 1), else 3 (its time
 // is over), and the encouragement 12120 {u8 kind}, answered 12121 with 1
-// and the new level (at most 10), 2 when full, 4 when not signed up; the
+// and the new level (at most 10) once paid (kind 1: 5000 coins, kind 2: 20
+// diamonds, with the pushes of the new counts), 2 when full, 3 when the role
+// has too little (or the kind is another), 4 when not signed up; the
 // last period's fights of a round (12150, 12151) and rank list (12160,
 // 12161) from the data's `last_fights` and `last_ranks` (the current
 // period's are empty), and a fight's replay (12140, 12141) played by its two
@@ -33,7 +35,8 @@ public:
 
     /// Answers 12101, 12106 and 12110 for the account `accid` (0: none).
     /// False for an id it does not handle.
-    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid);
+    /// `role` (not owned, may be null) pays for the encouragement.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid, Role* role);
 
 private:
     /// 12151: the fights of a period's round from `start`, at most `count`.
@@ -44,6 +47,9 @@ private:
     Bytes replay(uint64_t id) const;
     /// The listed player's name; empty for none.
     std::string nameOf(uint32_t roleId) const;
+    /// Takes one level's price of `kind` (1 coins, 2 diamonds) and pushes the
+    /// new count; false, with nothing taken, when the role has too little.
+    static bool pay(Role& role, uint8_t kind, peernet::FrameServer::Replier& replier);
 
     const World& m_world;
     LogSink m_log;

@@ -40,6 +40,35 @@ TEST_F(DevServerKing, TheBarriersRequestGetsTheStateAndItsQuitAnEmptyAnswerOfIts
     EXPECT_EQ(0u, quit.buffer.remaining());
 }
 
+TEST_F(DevServerKing, AnEncouragementIsPaidInCoinsOrDiamondsAndRefusedWhenTheRoleHasTooLittle)
+{
+    // Ivo has 5000 coins and 300 + 20 diamonds; the data's level is 3.
+    std::vector<Reply> frames = exchange(12120, 12121, [](SerBuffer& out) { out.WriteUINT8(1); });
+    ASSERT_EQ(2u, frames.size());
+    ASSERT_EQ(10109, frames[0].id);
+    EXPECT_EQ(0u, u32(frames[0])) << "5000 coins taken";
+    EXPECT_EQ(1, u8(frames[1]));
+    EXPECT_EQ(1, u8(frames[1])) << "the kind";
+    EXPECT_EQ(4, u8(frames[1])) << "the new level";
+
+    Reply poor = call(12120, 12121, [](SerBuffer& out) { out.WriteUINT8(1); });
+    EXPECT_EQ(3, u8(poor)) << "too few coins";
+    EXPECT_EQ(0u, poor.buffer.remaining());
+
+    frames = exchange(12120, 12121, [](SerBuffer& out) { out.WriteUINT8(2); });
+    ASSERT_EQ(3u, frames.size());
+    ASSERT_EQ(10111, frames[0].id);
+    EXPECT_EQ(280u, u32(frames[0])) << "20 diamonds, bought ones first";
+    ASSERT_EQ(10112, frames[1].id);
+    EXPECT_EQ(20u, u32(frames[1]));
+    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_EQ(2, u8(frames[2]));
+    EXPECT_EQ(5, u8(frames[2])) << "the level the refusal left alone, plus one";
+
+    Reply other = call(12120, 12121, [](SerBuffer& out) { out.WriteUINT8(7); });
+    EXPECT_EQ(3, u8(other)) << "a kind with no price";
+}
+
 class DevServerTournaments : public devtest::LoggedInGame {
 protected:
     DevServerTournaments() : LoggedInGame(devtest::worldWith(R"(  "tournaments": { "emperor_opens_in": 600 })")) {}

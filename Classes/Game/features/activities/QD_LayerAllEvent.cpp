@@ -210,7 +210,12 @@ QD_LayerWindow* QD_LayerAllEvent::createPanel(int kind)
     case kTreasurePanel: return QD_LayerEventKingTreasure::create();
     case kFireCrackerPanel: return QD_MainLayerFireCracker::create();
     case kLevelRacePanel: return QD_LayerLevelMatch::create(0);
-    case kWorshipPanel: return QD_LayerEventEmperor::create();
+    case kWorshipPanel: {
+        // The screen's own 关闭 closes the page: one close at a time.
+        QD_LayerEventEmperor* worship = QD_LayerEventEmperor::create();
+        if (worship) worship->showOwnClose(false);
+        return worship;
+    }
     case kEnergyPanel: return QD_LayerEventRecoveryEnergy::create();
     case kCoinPanel: return QD_LayerEventChangeCoin::create();
     case kGiftMoneyPanel: return QD_MainLayerGiftMoney::create();

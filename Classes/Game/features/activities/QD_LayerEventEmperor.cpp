@@ -78,6 +78,7 @@ QD_LayerEventEmperor::~QD_LayerEventEmperor()
     for (engine::extension::CCControlButton*& button : m_pBt) releaseMember(button);
     releaseMember(m_pRoleName);
     releaseMember(m_pNodeKingName);
+    releaseMember(m_pCloseMenu);
 }
 
 bool QD_LayerEventEmperor::init()
@@ -240,6 +241,7 @@ bool QD_LayerEventEmperor::onAssignCCBMemberVariable(engine::CCObject* target, c
            bindMember(name, "m_pNodeBox", node, m_pNodeBox) || bindNumbered(name, "m_pBt", node, m_pBt) ||
            bindMember(name, "m_pRoleName", node, m_pRoleName) ||
            bindMember(name, "m_pNodeKingName", node, m_pNodeKingName) ||
+           bindMember(name, "m_pCloseMenu", node, m_pCloseMenu) ||
            QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);
 }
 
@@ -271,6 +273,11 @@ void QD_LayerEventEmperor::clickActive(engine::CCObject*)
 }
 
 void QD_LayerEventEmperor::onCloseClick(engine::CCObject*) { NSGameFunction::CCFunctionInterface::goFunctionHome(); }
+
+void QD_LayerEventEmperor::showOwnClose(bool shown)
+{
+    if (m_pCloseMenu) m_pCloseMenu->setVisible(shown);
+}
 
 void QD_LayerEventEmperor::onBegClick(engine::CCObject*, unsigned int)
 {

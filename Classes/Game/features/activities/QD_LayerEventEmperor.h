@@ -47,6 +47,10 @@ public:
     void clickActive(engine::CCObject* sender);
     /// Back to the home window.
     void onCloseClick(engine::CCObject* sender);
+    /// Shows or hides the window's own 关闭: hidden while it is a page of
+    /// the events screen, whose 关闭 serves it.
+    void showOwnClose(bool shown);
+    engine::CCNode* getCloseMenu() const { return m_pCloseMenu; }
     /// Signs in (11949 under the waiting indicator).
     void onBegClick(engine::CCObject* sender, unsigned int event);
     void onGetRewardClick(engine::CCObject* sender, unsigned int event);
@@ -78,6 +82,7 @@ private:
     engine::extension::CCControlButton* m_pBt[2] = {};
     engine::CCLabelTTF* m_pRoleName = nullptr;
     engine::CCNode* m_pNodeKingName = nullptr;
+    engine::CCNode* m_pCloseMenu = nullptr;
     uint8_t m_nLastShownDay = 0;
     std::string m_playedDay;
     std::string m_boxTimeline;

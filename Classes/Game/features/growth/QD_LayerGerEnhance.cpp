@@ -110,6 +110,7 @@ bool QD_LayerGerEnhance::init(GerEnhanceEntr entry, unsigned long long uid)
     engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
+    m_pLayoutRoot = root;
     // The window hides the main scene's header and carries its own in the
     // band its layout leaves for it, as the general list does.
     if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
@@ -366,7 +367,10 @@ void QD_LayerGerEnhance::onSaintClicked(engine::CCObject*, unsigned int) { showS
 
 void QD_LayerGerEnhance::onGerRestoreClicked(engine::CCObject*, unsigned int)
 {
-    if (JN_LayerGerRestore* restore = JN_LayerGerRestore::create(m_nUID)) pushLayer(restore, false);
+    if (JN_LayerGerRestore* restore = JN_LayerGerRestore::create(m_nUID)) {
+        pushLayer(restore, false);
+        hideWhileOverlaid(m_pLayoutRoot, restore);
+    }
 }
 
 void QD_LayerGerEnhance::onCloseClick(engine::CCObject*) { generalgrowth::closeToOpener(this); }

@@ -116,4 +116,6 @@ private:
     engine::CCNode* node_costger = nullptr;                           // retained
     engine::CCNode* node_coin = nullptr;                              // retained
     engine::CCNode* m_pNodeRestore = nullptr;                         // retained, bound only
+    /// The layout's root (a child; not owned): hidden while the restore window covers it.
+    engine::CCNode* m_pLayoutRoot = nullptr;
 };

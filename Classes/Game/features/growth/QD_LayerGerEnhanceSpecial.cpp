@@ -124,6 +124,7 @@ bool QD_LayerGerEnhanceSpecial::init(unsigned long long uid)
     engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
+    m_pLayoutRoot = root;
     const int rank = ger->getGerQuallity();
     m_nBand = bandOf(rank);
     m_nTargetBand = rank % 10 == 9 ? m_nBand + 1 : m_nBand;
@@ -326,7 +327,10 @@ void QD_LayerGerEnhanceSpecial::onRankClicked(engine::CCObject*, unsigned int)
 
 void QD_LayerGerEnhanceSpecial::onGerRestoreClicked(engine::CCObject*, unsigned int)
 {
-    if (JN_LayerGerRestore* restore = JN_LayerGerRestore::create(m_nUID)) pushLayer(restore, false);
+    if (JN_LayerGerRestore* restore = JN_LayerGerRestore::create(m_nUID)) {
+        pushLayer(restore, false);
+        hideWhileOverlaid(m_pLayoutRoot, restore);
+    }
 }
 
 void QD_LayerGerEnhanceSpecial::onCloseClicked(engine::CCObject*) { popLayer(true); }

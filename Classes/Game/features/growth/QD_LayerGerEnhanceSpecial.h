@@ -112,4 +112,6 @@ private:
     engine::CCNode* m_pNodeGod = nullptr;                             // retained
     engine::CCNode* m_pNodeSaint = nullptr;                           // retained
     engine::CCNode* m_pNodeEff = nullptr;                             // retained
+    /// The layout's root (a child; not owned): hidden while the restore window covers it.
+    engine::CCNode* m_pLayoutRoot = nullptr;
 };

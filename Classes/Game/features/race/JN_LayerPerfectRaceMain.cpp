@@ -94,6 +94,7 @@ bool JN_LayerPerfectRaceMain::init()
     if (!root) return false;
     if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
     addChild(root);
+    m_pLayoutRoot = root;
     // The window's menus and buttons take their touches before the shield.
     worldkingshield::raiseAboveShield(root);
     nodetext::show(m_pKingName, false);
@@ -373,4 +374,5 @@ void JN_LayerPerfectRaceMain::sc_race_guess_info(SerBuffer* buf)
     guess->setCoinList(choices.data(), static_cast<uint16_t>(choices.size()));
     guess->setGuessInfo(roleId, coin);
     pushLayer(guess, false);
+    hideWhileOverlaid(m_pLayoutRoot, guess);
 }

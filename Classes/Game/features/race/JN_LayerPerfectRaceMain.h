@@ -103,6 +103,7 @@ private:
     engine::CCNode* m_pNameBg = nullptr;                          // retained
     engine::CCNode* m_pBtnViewSelfRecord = nullptr;               // retained
     engine::extension::CCControlButton* m_pBtnGuess = nullptr;    // retained
+    engine::CCNode* m_pLayoutRoot = nullptr;                      // a child; not owned
     engine::CCNode* m_pNodeSelfInfo = nullptr;                    // retained
     engine::CCNode* m_pLines[14] = {};                            // retained
     engine::CCNode* m_pNodes[9] = {};                             // retained

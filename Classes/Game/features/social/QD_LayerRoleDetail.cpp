@@ -87,6 +87,7 @@ bool QD_LayerRoleDetail::init()
         addChild(shield);
     }
     addChild(root, 1);
+    m_pLayoutRoot = root;
     onResetWnd();
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerRoleDetail::tickSecond), 1.0f);
     tickSecond(0);
@@ -282,20 +283,21 @@ void QD_LayerRoleDetail::onCloseClick(engine::CCObject*) { close(); }
 void QD_LayerRoleDetail::onCommitClicked(engine::CCObject*, unsigned int) { close(); }
 void QD_LayerRoleDetail::onDetailClicked(engine::CCObject*, unsigned int) {}
 
-void QD_LayerRoleDetail::onChangeHeadClicked(engine::CCObject*, unsigned int)
+void QD_LayerRoleDetail::openOver(QD_LayerWindow* window)
 {
-    if (JN_ChangeHead* window = JN_ChangeHead::create()) addChild(window, kChildZOrder);
+    if (!window) return;
+    addChild(window, kChildZOrder);
+    hideWhileOverlaid(m_pLayoutRoot, window);
 }
+
+void QD_LayerRoleDetail::onChangeHeadClicked(engine::CCObject*, unsigned int) { openOver(JN_ChangeHead::create()); }
 
 void QD_LayerRoleDetail::onScrollSettingClicked(engine::CCObject*, unsigned int)
 {
-    if (QD_LayerSettingMain* window = QD_LayerSettingMain::create()) addChild(window, kChildZOrder);
+    openOver(QD_LayerSettingMain::create());
 }
 
-void QD_LayerRoleDetail::onInviteClicked(engine::CCObject*, unsigned int)
-{
-    if (QD_LayerInviteHelp* window = QD_LayerInviteHelp::create()) addChild(window, kChildZOrder);
-}
+void QD_LayerRoleDetail::onInviteClicked(engine::CCObject*, unsigned int) { openOver(QD_LayerInviteHelp::create()); }
 
 void QD_LayerRoleDetail::setMusic(bool on)
 {

@@ -65,6 +65,9 @@ public:
 
 private:
     void close();
+    /// Adds a window opened from this one over it; this window's layout
+    /// hides while it is open.
+    void openOver(QD_LayerWindow* window);
     void setMusic(bool on);
     void setSound(bool on);
     void writeEnergy();
@@ -81,6 +84,8 @@ private:
     };
     static constexpr int kMembers = 23;
     Member m_members[kMembers];
+    /// The layout's root (a child; not owned).
+    engine::CCNode* m_pLayoutRoot = nullptr;
     TouchPause m_touchesBelow;
     engine::CCLabelTTF* label(int index) const;
 };

@@ -246,6 +246,9 @@ void QD_LayerGerEquipment::changeSelect(int oldIndex, int newIndex)
         completeEquipmentOpenStep();
     }
     if (QD_NodeGerAid* now = getPortrait(newIndex)) now->setIsSelect(true);
+    // The general shown is the line-up's current one: the order page's
+    // detail, level-up and rank-up buttons act on it.
+    QD_TeamData::getInstance()->setCurIndex(m_filled[newIndex]);
     onResetMain();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <set>
 #include <unordered_map>
 
@@ -93,6 +94,18 @@ bool isWordByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte > 0x20 && byte < 0x7F;
+}
+
+/// A full-width mark that closes what comes before it (，。、！？；：）」』”’》〉】): a
+/// row never begins with one, so it stays at the end of the row before.
+bool isClosingMark(const char* character, std::size_t length)
+{
+    static const char* const kMarks[] = {"\uFF0C", "\u3002", "\u3001", "\uFF01", "\uFF1F", "\uFF1B",
+                                         "\uFF1A", "\uFF09", "\u300D", "\u300F", "\u201D", "\u2019",
+                                         "\u300B", "\u3009", "\u3011"};
+    for (const char* mark : kMarks)
+        if (std::strlen(mark) == length && std::memcmp(mark, character, length) == 0) return true;
+    return false;
 }
 
 CCSize measureCached(CharacterSizes& sizes, const char* character, std::size_t length, const std::string& fontName,
@@ -363,9 +376,10 @@ float RbfParser::element2Row(const sRbText& run, const std::string& text, float 
         srbRowElement& row = *m_rows.back();
         if (glyph.height > static_cast<float>(row.height)) row.height = static_cast<int>(glyph.height);
         x += glyph.width;
-        // The first character of a row that starts at x = 0 always stays on it.
+        // The first character of a row that starts at x = 0 always stays on
+        // it, and so does a closing mark that would begin the next row.
         const bool first = i == pieceBegin && rowStartsHere;
-        if (x > m_content.width && !first) {
+        if (x > m_content.width && !first && !isClosingMark(bytes + i, length)) {
             // A word of Latin letters, digits and signs (a time, a number)
             // moves whole to the next row, unless it began the row.
             std::size_t wordBegin = i;

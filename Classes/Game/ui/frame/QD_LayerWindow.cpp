@@ -167,13 +167,36 @@ void QD_LayerWindow::cleanup()
 void QD_LayerWindow::removeChild(CCNode* child, bool cleanup)
 {
     if (child && child == m_pSubLayer) m_pSubLayer = nullptr;
+    if (child && child == m_pOverlay) {
+        // A window that took the overlay's place in the content slot (pushed
+        // over it, replacing it, or back from under it) covers in its turn.
+        if (m_pSubLayer && m_pSubLayer->getParent() == this) {
+            m_pOverlay = m_pSubLayer;
+        } else {
+            m_pOverlay = nullptr;
+            if (m_pOverlaidContent) m_pOverlaidContent->setVisible(true);
+            m_pOverlaidContent = nullptr;
+        }
+    }
+    if (child && child == m_pOverlaidContent) m_pOverlaidContent = nullptr;
     engine::CCLayer::removeChild(child, cleanup);
 }
 
 void QD_LayerWindow::removeAllChildrenWithCleanup(bool cleanup)
 {
     m_pSubLayer = nullptr;
+    m_pOverlay = nullptr;
+    m_pOverlaidContent = nullptr;
     engine::CCLayer::removeAllChildrenWithCleanup(cleanup);
+}
+
+void QD_LayerWindow::hideWhileOverlaid(CCNode* content, CCNode* overlay)
+{
+    if (!content || !overlay || content->getParent() != this || overlay->getParent() != this) return;
+    if (m_pOverlaidContent && m_pOverlaidContent != content) m_pOverlaidContent->setVisible(true);
+    m_pOverlaidContent = content;
+    m_pOverlay = overlay;
+    content->setVisible(false);
 }
 
 void QD_LayerWindow::cleanupHeldChain()

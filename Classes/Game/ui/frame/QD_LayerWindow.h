@@ -104,6 +104,13 @@ public:
     /// graph never calls a window that is gone.
     std::weak_ptr<QD_LayerWindow* const> weakHandle();
 
+    /// Hides `content` (one of this window's children: its layout) while
+    /// `overlay` (a window laid over this one as its child) stays among its
+    /// children, and shows it again as the overlay leaves: a window that
+    /// covers this one's title and 关闭 leaves no second 关闭 showing
+    /// beside its own. Null for either does nothing.
+    void hideWhileOverlaid(engine::CCNode* content, engine::CCNode* overlay);
+
     /// Clears every slot pointer that still names `window`.
     static void releaseSubLayerPtr(QD_LayerWindow* window);
     /// Cleans up (stops actions and timers of) every window of `window`'s
@@ -130,6 +137,10 @@ private:
     void refreshIfDirty();
     /// Holds `window` as the covered window (one reference), dropping any other.
     void holdParent(QD_LayerWindow* window);
+    /// Hidden by hideWhileOverlaid while `m_pOverlay` is a child (both not
+    /// owned: children of this window, forgotten as they leave it).
+    engine::CCNode* m_pOverlaidContent = nullptr;
+    engine::CCNode* m_pOverlay = nullptr;
     /// Made at the first weakHandle(), dropped first thing in the destructor.
     std::shared_ptr<QD_LayerWindow* const> m_pLiveHandle;
 };

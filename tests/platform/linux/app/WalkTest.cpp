@@ -896,9 +896,11 @@ TEST_F(WalkRun, TheRolesScreensChangeTheHeadAndPutTheSwordOnTheStarter)
     ASSERT_EQ(walk(CLIENT_LINEUP_WALK_FILE), 0) << clientOutput() << clientErrors();
     // The role detail and head portrait choice, the line-up page (the
     // starter standing in the first position), the general list and its
-    // handbook, the weapon list and the line-up with the sword worn.
+    // handbook, the weapon list, the line-up with the sword worn and its
+    // order page.
     expectPreparedLaunch("squire", {"role-detail.png", "head-portrait.png", "lineup.png", "general-list.png",
-                                    "handbook.png", "lineup-starter.png", "equip-list.png", "lineup-equipped.png"},
+                                    "handbook.png", "lineup-starter.png", "equip-list.png", "lineup-equipped.png",
+                                    "lineup-order.png"},
                          {"tcp 10001\n", "tcp 10101\n", "tcp 10157\n", "tcp 10611\n"});
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "menu_nodes/CCMenuItem.h"
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "EventsKit.h"
 #include "Classes/Game/features/treasurehouse/TreasureKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
@@ -199,6 +201,25 @@ TEST_F(EventsScreen, ItsCloseSaysSoAndGoesHome)
     frame();
     EXPECT_EQ(nullptr, screen());
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+TEST_F(EventsScreen, TheWorshipPageLeavesItsOwnCloseToTheScreens)
+{
+    // As a page of the events screen the worship window shows no 关闭 of its
+    // own beside the screen's; opened alone it keeps it.
+    withOptionalPanels();
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    auto* page = dynamic_cast<QD_LayerEventEmperor*>(s->getPage(1));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getCloseMenu(), nullptr);
+    EXPECT_FALSE(page->getCloseMenu()->isVisible());
+    QD_LayerEventEmperor* alone = QD_LayerEventEmperor::create();
+    ASSERT_NE(alone, nullptr);
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(alone);
+    ASSERT_NE(alone->getCloseMenu(), nullptr);
+    EXPECT_TRUE(alone->getCloseMenu()->isVisible());
+    alone->removeFromParentAndCleanup(true);
 }
 
 TEST_F(EventsScreen, OptionalPanelsComeFirstAndTheCoinPageKeepsItsIndex)

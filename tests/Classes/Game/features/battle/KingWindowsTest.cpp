@@ -15,6 +15,7 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -485,6 +486,37 @@ TEST_F(KingWindows, EncouragementSendsItsKindsShowsTheNewLevelAndRefreshesThePag
     window->onDetailCloseClick(nullptr);
     frame();
     EXPECT_EQ("+110%战斗力", text("m_pAddBuff"));
+}
+
+TEST_F(KingWindows, EachEncouragementButtonNamesItsPriceBelowIt)
+{
+    State s;
+    s.joined = 1;
+    ASSERT_NE(nullptr, openPage(s));
+    page->onAddBuffClick(nullptr, 0);
+    auto* window = dynamic_cast<QD_LayerKingAddBuffer*>(page->getSubLayer());
+    ASSERT_NE(nullptr, window);
+    const struct {
+        const char* title;
+        const char* price;
+    } buttons[] = {{"金币激励", "花费5000金币"}, {"钻石激励", "花费20钻石"}};
+    for (const auto& b : buttons) {
+        auto* button = static_cast<engine::extension::CCControlButton*>(
+                testsupport::findNode(window, [&](engine::CCNode* node) {
+                    auto* control = dynamic_cast<engine::extension::CCControlButton*>(node);
+                    engine::CCString* title =
+                            control ? control->getTitleForState(engine::extension::CCControlStateNormal) : nullptr;
+                    return title && std::strcmp(title->getCString(), b.title) == 0;
+                }));
+        ASSERT_NE(nullptr, button) << b.title;
+        engine::CCLabelTTF* price = testsupport::findLabel(window, b.price);
+        ASSERT_NE(nullptr, price) << b.price;
+        const engine::CCRect buttonBox = testsupport::worldBox(button), priceBox = testsupport::worldBox(price);
+        EXPECT_NEAR(testsupport::midX(buttonBox), testsupport::midX(priceBox), 2) << b.price;
+        const float gap = testsupport::gapBelow(priceBox, buttonBox);
+        EXPECT_GE(gap, 0) << b.price << " lies below its button";
+        EXPECT_LT(gap, 30) << b.price;
+    }
 }
 
 TEST_F(KingWindows, TheHelpWindowShowsTheRulesWithTheirMarkup)

@@ -156,6 +156,24 @@ TEST_F(ActionPlayer, DamageNumbersByKind)
     EXPECT_TRUE(numbers().empty()) << "numbers remove themselves";
 }
 
+TEST_F(ActionPlayer, ANumberRisesWhileItShowsSoTheNextOnTheSameFighterStandsBelowIt)
+{
+    // Each number floats up from where it was placed, plain and critical
+    // alike: a fighter hit twice in a row shows the earlier number higher up,
+    // not drawn over the later one.
+    start();
+    for (uint8_t flags : {uint8_t{0}, static_cast<uint8_t>(kFightFlagCrit)}) {
+        for (QD_NodeDamage* n : numbers()) n->removeFromParentAndCleanup(true);
+        play(-1, 3, -5, 0, flags);
+        ASSERT_EQ(numbers().size(), 1u);
+        engine::CCNode* digits = numbers()[0]->getNumberNode();
+        const float startY = digits->convertToWorldSpace(engine::CCPoint(0, 0)).y;
+        frames(0.4);
+        ASSERT_EQ(numbers().size(), 1u);
+        EXPECT_GE(digits->convertToWorldSpace(engine::CCPoint(0, 0)).y - startY, 24.f) << "flags " << int(flags);
+    }
+}
+
 TEST_F(ActionPlayer, StunOnceUntilIdFiveAndAngerFromOneHundred)
 {
     start();

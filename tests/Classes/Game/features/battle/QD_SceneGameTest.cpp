@@ -285,6 +285,27 @@ TEST_F(BattleScene, EveryEnemyCardStandsInsideTheEnemyGround)
     }
 }
 
+// 加速 and 跳过 stand below the player's ground, clear of its frame.
+TEST_F(BattleScene, SpeedUpAndSkipStandClearOfThePlayersGround)
+{
+    BodyWriter body;
+    body.u16(2).fighter(1, 1, 1, 100, 100, 0, 1).fighter(2, 1, -1, 100, 100, 0, 1).u16(0).u8(1);
+    QD_SceneGame* layer = push(QD_SceneGame::scene(fightOf(body, "000000", 4), 1, 2));
+    ASSERT_NE(layer, nullptr);
+    engine::CCNode* ground = testsupport::findNode(layer, [](engine::CCNode* n) {
+        return dynamic_cast<engine::extension::CCScale9Sprite*>(n) && testsupport::worldBox(n).getMinY() < 400;
+    });
+    ASSERT_NE(ground, nullptr);
+    const float floor = testsupport::worldBox(ground).getMinY();
+    engine::CCNode* skip = testsupport::findNode(layer->getJumpNode(), [](engine::CCNode* n) {
+        return dynamic_cast<engine::CCMenuItem*>(n) != nullptr;
+    });
+    ASSERT_NE(skip, nullptr);
+    for (engine::CCNode* button : {static_cast<engine::CCNode*>(layer->getSpeedUpItem()), skip})
+        EXPECT_GE(testsupport::gapBelow(testsupport::worldBox(button), testsupport::worldBox(ground)), 8.f)
+                << "a button's top at " << testsupport::worldBox(button).getMaxY() << ", the ground from " << floor;
+}
+
 TEST_F(BattleScene, BossFightsOfTheLargestHpKeepHpAndDamageInRange)
 {
     // Six enemies of HP 0x7FFFFFFF under a uint32 maximum: their sum passes

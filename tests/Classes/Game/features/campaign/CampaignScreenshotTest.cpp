@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "CampaignWindowKit.h"
 #include "features/campaign/JN_LayerAbsolvedPage.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -24,6 +26,12 @@ const Rgba8 kMask{255, 0, 255, 255};
 void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
 {
     testsupport::layoutframe::paint(frame, box, 0, colour);
+}
+
+/// Every colour channel of `a` within `tolerance` of `b`'s.
+bool near(Rgba8 a, Rgba8 b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 class CampaignScreenshot : public CampaignWindowTest {
@@ -114,6 +122,46 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
         }
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(CampaignScreenshot, ThePageArrowsShowTheWayTheyTurn)
+{
+    // On page 1 of two the right arrow, on page 2 the left one: a framed
+    // button (56 x 96, #2a3a60 inside a #e0c060 frame) whose middle carries a
+    // pale gold triangle (#f0d878) pointing the way it turns.
+    const Rgba8 fill{0x2a, 0x3a, 0x60, 255};
+    const Rgba8 glyph{0xf0, 0xd8, 0x78, 255};
+    progress({{1, 8, 3}});
+    plainScene();
+    auto* page = dynamic_cast<JN_LayerAbsolvedPage*>(campaign()->createFunctionDialog());
+    ASSERT_NE(page, nullptr);
+    scene->addChild(page);
+    struct Case {
+        int turn;  // 0 stays, -1 turns a page back first
+        Box arrow;
+    };
+    for (const Case& c : {Case{0, {40, 470, 56, 96}}, Case{-1, {600, 470, 56, 96}}}) {
+        if (c.turn < 0) page->onFlipLeft();
+        page->onResetWnd();
+        const testsupport::Frame actual = shot();
+        // Between the glyph and the frame the button is its fill.
+        const Rgba8 inside = actual.at(c.arrow.left() + 10, c.arrow.top() + 12);
+        EXPECT_TRUE(near(inside, fill, 6)) << c.arrow.cx;
+        // In its middle the glyph's colour.
+        bool lit = false;
+        for (int y = c.arrow.top() + 38; y < c.arrow.top() + 58 && !lit; ++y)
+            for (int x = c.arrow.left() + 18; x < c.arrow.left() + 38 && !lit; ++x)
+                lit = near(actual.at(x, y), glyph, 24);
+        EXPECT_TRUE(lit) << "the arrow at " << c.arrow.cx << " shows its direction";
+        // Left of the middle and right of it differ: a triangle, not a bar.
+        int leftInk = 0, rightInk = 0;
+        for (int y = c.arrow.top() + 30; y < c.arrow.top() + 66; ++y) {
+            leftInk += near(actual.at(c.arrow.left() + 18, y), glyph, 40);
+            rightInk += near(actual.at(c.arrow.left() + 38, y), glyph, 40);
+        }
+        EXPECT_NE(leftInk, rightInk) << c.arrow.cx;
+        EXPECT_EQ(c.arrow.cx < 320, leftInk < rightInk) << "the point at the side it turns to";
+    }
 }
 
 TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)

@@ -214,8 +214,23 @@ TEST_F(RankUp, EnteringPlaysItsVoiceAndOpensTheListsAndOtherWindows)
     QD_LayerGerEnhance* window = open(1);
     EXPECT_EQ(std::vector<std::string>{"sounds/voice_rankup.wav"}, audio.played);
     window->retain();
+    // The rank-up screen's own buttons hide under the restore window and
+    // come back when it closes.
+    auto shown = [](engine::CCNode* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible()) return false;
+        return true;
+    };
+    // The buttons' own visibility follows the trainee; their holder's, the cover.
+    engine::CCNode* buttons = window->getCommitButton()->getParent();
+    ASSERT_TRUE(shown(buttons));
     window->onGerRestoreClicked(nullptr, 0);
-    EXPECT_NE(nullptr, dynamic_cast<JN_LayerGerRestore*>(window->getSubLayer()));
+    auto* restore = dynamic_cast<JN_LayerGerRestore*>(window->getSubLayer());
+    ASSERT_NE(nullptr, restore);
+    EXPECT_FALSE(shown(buttons));
+    restore->popLayer(false);
+    EXPECT_TRUE(shown(buttons));
+    window->onGerRestoreClicked(nullptr, 0);
     window->onGodClicked(nullptr, 0);
     EXPECT_EQ(nullptr, window->getParent()) << "replaced by the special screen";
     QD_LayerGerEnhanceSpecial* special = nullptr;

@@ -36,6 +36,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "model/player/QD_TeamData.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -359,6 +360,20 @@ TEST_F(GeneralList, ChangeButtonSendsStandUpAndAGoodReplyClosesTheList)
         clearPopups();
         host->removeFromParentAndCleanup(true);
     }
+}
+
+TEST_F(GeneralList, TheRowsGrowthButtonsUseTheWordsOfTheLineUp)
+{
+    // The rank-up is 进化 on the line-up page, its window and its refusals;
+    // the row's button says the same.
+    own({{1, 10, 0, 1}});
+    QD_NodeGerList* list = openList(QD_NodeGerList::create(0, 0, 1));
+    list->getTable()->reloadData();
+    auto* row = dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(0)->getChildByTag(1));
+    ASSERT_NE(nullptr, row);
+    EXPECT_NE(nullptr, testsupport::findLabel(row->getNodeNomal(), "升级"));
+    EXPECT_NE(nullptr, testsupport::findLabel(row->getNodeNomal(), "进化"));
+    EXPECT_EQ(nullptr, testsupport::findLabel(row, "进阶"));
 }
 
 TEST_F(GeneralList, ButtonsOpenTheGrowthWindows)

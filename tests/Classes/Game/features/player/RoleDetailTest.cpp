@@ -251,9 +251,19 @@ TEST_F(RoleWindows, HeaderOpensTheDetailAndItsButtonsClose)
     auto* head = dynamic_cast<JN_ChangeHead*>(window->getChildren()->lastObject());
     ASSERT_NE(nullptr, head);
     EXPECT_EQ(QD_LayerRoleDetail::kChildZOrder, head->getZOrder());
+    // The detail's own title and 关闭 hide while the choice lies over them.
+    engine::CCNode* level = window->member("roleLevel");
+    ASSERT_NE(nullptr, level);
+    auto shown = [](engine::CCNode* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible()) return false;
+        return true;
+    };
+    EXPECT_FALSE(shown(level));
     // Leaving the head choice refreshes the detail and closes the choice.
     role->setLevel(9);
     head->onBreakClicked(nullptr, 0);
+    EXPECT_TRUE(shown(level)) << "the detail shows again";
     EXPECT_EQ("等级：9", text(window, "roleLevel"));
     EXPECT_EQ(nullptr, dynamic_cast<JN_ChangeHead*>(window->getChildren()->lastObject()));
     window->onCommitClicked(nullptr, 0);

@@ -427,6 +427,17 @@ TEST_F(PerfectRaceWindows, TheGuessButtonAsksAndTheGuessInfoOpensTheGuessWindow)
     auto* guess = dynamic_cast<JN_LayerRaceGuess*>(w->getSubLayer());
     ASSERT_NE(nullptr, guess);
     EXPECT_EQ(500u, guess->getCoinAmount(3));
+    // The main window's group buttons and 关闭 hide under the guess window
+    // and come back when it closes.
+    engine::CCNode* guessButton = w->getGuessButton();
+    auto shown = [](engine::CCNode* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible()) return false;
+        return true;
+    };
+    EXPECT_FALSE(shown(guessButton));
+    guess->popLayer(false);
+    EXPECT_TRUE(shown(guessButton));
 }
 
 /// `node`'s box in scene points.

@@ -27,6 +27,7 @@
 #include "features/team/QD_NodeTeamCompare.h"
 #include "features/team/QD_SceneTeamCompare.h"
 #include "model/player/TeamCompareDetail.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -349,6 +350,25 @@ TEST_F(EqCompareView, DetailReplyOpensTheViewOverTheScreenAndCloseBringsItBack)
     EXPECT_EQ(scene, screen->getParent());
     screen->release();
     record->release();
+}
+
+TEST_F(EqCompareView, EachFigureHasItsNameBesideIt)
+{
+    // Level, attack, life and fight power read as on the own line-up page:
+    // each value has its name on its left, on the same line.
+    place(0, 10);
+    QD_LayerEqCompare* view = open(0);
+    ASSERT_NE(nullptr, view);
+    const std::pair<const char*, engine::CCLabelTTF*> rows[] = {
+        {"等级", view->getLevel()}, {"攻击", view->getAttack()}, {"生命", view->getLife()}, {"战力", view->getFightPower()}};
+    for (const auto& row : rows) {
+        engine::CCLabelTTF* name = testsupport::findLabel(view, row.first);
+        ASSERT_NE(nullptr, name) << row.first;
+        const engine::CCRect nameBox = testsupport::worldBox(name), valueBox = testsupport::worldBox(row.second);
+        EXPECT_LE(nameBox.getMaxX(), valueBox.getMinX()) << row.first;
+        EXPECT_GT(nameBox.getMaxX() + 20, valueBox.getMinX()) << row.first << " stands beside its value";
+        EXPECT_NEAR(testsupport::midY(nameBox), testsupport::midY(valueBox), 3) << row.first;
+    }
 }
 
 }  // namespace

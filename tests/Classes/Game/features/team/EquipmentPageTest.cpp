@@ -490,6 +490,28 @@ TEST_F(EquipmentPage, CommandPageHoldsOnePageAndSwitches)
     EXPECT_EQ(1u, command->getChildrenCount()) << "switching replaces the page";
 }
 
+TEST_F(EquipmentPage, TheOrderPagesButtonsActOnTheGeneralTheEquipmentPageShowed)
+{
+    // Generals 1 and 2 at positions 1 and 3: the equipment page turned to
+    // the second, then the order page's level-up opens general 2.
+    twoGenerals();
+    QD_LayerGerCommand* command = QD_LayerGerCommand::create(22);
+    ASSERT_NE(nullptr, command);
+    scene->addChild(command);
+    auto* equip = dynamic_cast<QD_LayerGerEquipment*>(command->getSubLayer());
+    ASSERT_NE(nullptr, equip);
+    EXPECT_EQ(0, team()->getCurIndex()) << "the first filled position, shown at opening";
+    equip->moveToIndex(1);
+    EXPECT_EQ(2, team()->getCurIndex());
+    equip->onTeamClick(nullptr);
+    auto* order = dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer());
+    ASSERT_NE(nullptr, order);
+    order->onLevelClicked(nullptr);
+    auto* levelUp = dynamic_cast<QD_LayerGerUpdate*>(command->getSubLayer());
+    ASSERT_NE(nullptr, levelUp) << "the level-up window in the order page's place";
+    EXPECT_EQ(2u, levelUp->getGerUID());
+}
+
 TEST_F(EquipmentPage, FormationInterfaceOpensTheEquipmentPage)
 {
     twoGenerals();

@@ -37,8 +37,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     // screen's width): a 92-point portrait panel centred at
     // (53.3 + 106.7 k, 880), the first one under a 98-point selection mark.
     // Item slots k = 0..5: 84-point panels at (70 + 100 k, 262), their names
-    // 58 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the close
-    // disc (56) at (590, 785), under the strip and right of the name, so it
+    // 58 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the line-up
+    // order disc (56) at (590, 785), under the strip and right of the name, so it
     // hides no strip slot. The card stands in the middle of its page
     // (300 x 420 from (20, 330)): centred at (170, 540).
     const Rgba8 background{0x18, 0x22, 0x38, 0xff};
@@ -46,7 +46,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     const Rgba8 selected{0xf0, 0xd0, 0x40, 0xff};
     const Rgba8 slot{0x2a, 0x34, 0x50, 0xff};
     const Rgba8 button{0x30, 0x70, 0xc0, 0xff};
-    const Rgba8 closeFill{0xc0, 0x30, 0x30, 0xff};
+    const Rgba8 closeFill{0x30, 0x70, 0xc0, 0xff};
     auto strip = [](int k, int size) { return Box{(160 + 320 * k) / 3, 880, size, size}; };
     auto item = [](int k) { return Box{70 + 100 * k, 262, 84, 84}; };
     auto itemName = [](int k) { return Box{70 + 100 * k, 204, 96, 28}; };
@@ -76,7 +76,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
 
     const Rgba8 mask{255, 0, 255, 255};
     const Box closeLabel{590, 785, 40, 24};
-    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
+    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the order button's label";
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(hasInk(actual, Box{160 + 160 * k, 150, 60, 30}, button)) << "the title of growth button " << k;
     for (testsupport::Frame* frame : {&actual, &expected}) {

@@ -24,6 +24,7 @@
 #include "cocoa/CCArray.h"
 #include "features/growth/QD_LayerGerEnhance.h"
 #include "features/growth/QD_LayerGerUpdate.h"
+#include "support/NodeBoxes.h"
 
 namespace {
 
@@ -350,6 +351,32 @@ TEST_F(LineUpPage, TheChangeButtonsActOnThePositionTheirSelectorNames)
     ASSERT_NE(nullptr, list) << "position 4 is open and empty";
     EXPECT_EQ(3, list->getPos());
     page->release();
+}
+
+TEST_F(LineUpPage, TheButtonsSayWhatTheyDoAndStandClearOfTheCommandBar)
+{
+    // The command bar holds the bottom 120 points of the screen. Each of the
+    // page's buttons carries its title inside it, wholly above the bar.
+    threeGenerals();
+    QD_LayerGerTeam* page = open(1);
+    frames(0.3);
+    for (const char* title : {"详情", "装备", "升级", "进化", "更换"}) {
+        engine::CCLabelTTF* label = testsupport::findLabel(page, title);
+        ASSERT_NE(nullptr, label) << title;
+        const engine::CCRect text = testsupport::worldBox(label);
+        const engine::CCPoint centre(testsupport::midX(text), testsupport::midY(text));
+        int holders = 0;
+        testsupport::findNode(page, [&](engine::CCNode* node) {
+            auto* item = dynamic_cast<engine::CCMenuItem*>(node);
+            if (!item || !item->isVisible() || !item->isEnabled()) return false;
+            const engine::CCRect box = testsupport::worldBox(item);
+            if (!box.containsPoint(centre)) return false;
+            ++holders;
+            EXPECT_GE(box.getMinY(), 120.f) << title << " lies under the command bar";
+            return false;
+        });
+        EXPECT_EQ(1, holders) << title << " names one button";
+    }
 }
 
 TEST_F(LineUpPage, ALineUpChangedDuringADragAndBadRepliesKeepPositionsInRange)

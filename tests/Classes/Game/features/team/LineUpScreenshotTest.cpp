@@ -35,20 +35,21 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
     // (40 + 200 (i mod 3), 520 - 300 (i div 3)); filled ones in brown, empty
     // ones in slate; the add mark (a 64-point disc with a plus) at the centre of every
     // empty position, since the line-up is not full (four open at level 12). Buttons
-    // (110 x 48) at (80 + 120 k, 140) and the close disc (56) at (590, 920).
+    // (110 x 48, titled) at (80 + 120 k, 800) between the positions and the
+    // fight power, and the back disc (56) at (590, 920).
     const Rgba8 background{0x18, 0x22, 0x38, 0xff};
     const Rgba8 filled{0x4a, 0x3a, 0x20, 0xff};
     const Rgba8 empty{0x2a, 0x34, 0x50, 0xff};
     const Rgba8 add{0x40, 0xc0, 0x60, 0xff};
     const Rgba8 button{0x30, 0x70, 0xc0, 0xff};
-    const Rgba8 closeFill{0xc0, 0x30, 0x30, 0xff};
+    const Rgba8 closeFill{0x50, 0x60, 0x80, 0xff};
     auto panel = [](int i) { return Box{125 + 200 * (i % 3), 625 - 300 * (i / 3), 170, 210}; };
     const Box close{590, 920, 56, 56};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     for (int i = 0; i < 6; ++i) paint(expected, panel(i), 0, i < 3 ? filled : empty);
     for (int i = 3; i < 6; ++i) paint(expected, Box{125 + 200 * (i % 3), 325, 64, 64}, 0, add);
-    for (int k = 0; k < 5; ++k) paint(expected, Box{80 + 120 * k, 140, 110, 48}, 0, button);
+    for (int k = 0; k < 5; ++k) paint(expected, Box{80 + 120 * k, 800, 110, 48}, 0, button);
     paint(expected, close, 0, closeFill);
 
     const Rgba8 mask{255, 0, 255, 255};
@@ -57,7 +58,9 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(hasInk(actual, Box{125 + 200 * i, 487, 170, 60}, background)) << "name and level " << i;
     const Box closeLabel{590, 920, 40, 24};
-    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
+    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the back button's label";
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(hasInk(actual, Box{80 + 120 * k, 800, 60, 26}, button)) << "the title of button " << k;
     for (int i = 3; i < 6; ++i)
         EXPECT_TRUE(hasInk(actual, Box{125 + 200 * (i % 3), 325, 30, 30}, add)) << "the plus of add mark " << i;
     for (testsupport::Frame* frame : {&actual, &expected}) {
@@ -71,7 +74,10 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
             maskEdges(*frame, Box{125 + 200 * (i % 3), 325, 64, 64}, 12, mask);
             paint(*frame, Box{125 + 200 * (i % 3), 325, 36, 40}, 0, mask);  // its plus
         }
-        for (int k = 0; k < 5; ++k) maskEdges(*frame, Box{80 + 120 * k, 140, 110, 48}, 8, mask);
+        for (int k = 0; k < 5; ++k) {
+            maskEdges(*frame, Box{80 + 120 * k, 800, 110, 48}, 8, mask);
+            paint(*frame, Box{80 + 120 * k, 800, 60, 26}, 0, mask);  // its title
+        }
         maskEdges(*frame, close, 10, mask);
         paint(*frame, closeLabel, 0, mask);  // its label
     }

@@ -169,6 +169,30 @@ TEST(RbfParser, WrapsAtTheFirstCharacterPassingTheWidthKeepingLatinWordsWhole)
     }
 }
 
+TEST(RbfParser, AClosingMarkNeverBeginsARow)
+{
+    // "中中，中" in the width of "中中": the comma stays at the end of the
+    // first row (past the width by itself) and the row after it starts with
+    // the next character; a mark that begins the text stays where it is.
+    const std::string zh = "\xE4\xB8\xAD", comma = "\xEF\xBC\x8C", stop = "\xE3\x80\x82";
+    struct Case {
+        std::string text;
+        std::string fitting;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {zh + zh + comma + zh, zh + zh, {zh + zh + comma, zh}},
+        {zh + zh + comma + stop + zh, zh + zh, {zh + zh + comma + stop, zh}},
+        {comma + zh + zh, comma, {comma, zh, zh}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RbfParser parser;
+        parse(parser, c.text, widthOf(c.fitting));
+        EXPECT_EQ(rowTexts(parser), c.rows);
+    }
+}
+
 TEST(RbfParser, WrappedRestStartsTheNextRowAtZero)
 {
     RbfParser parser;

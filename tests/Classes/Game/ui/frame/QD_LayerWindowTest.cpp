@@ -256,6 +256,67 @@ TEST_F(WindowBase, PushOverThenPopPutsTheCoveredWindowBackInPlaceAndRefreshesIt)
     EXPECT_EQ(b->refreshes, 1);
 }
 
+TEST_F(WindowBase, ContentHiddenWhileOverlaidComesBackAsTheOverlayLeaves)
+{
+    TestWindow* window = TestWindow::create("window");
+    scene->addChild(window);
+    CCNode* layout = CCNode::create();
+    window->addChild(layout);
+    // However the overlay leaves: popped, taken off, or all children cleared.
+    const std::function<void(TestWindow*)> leaves[] = {
+        [](TestWindow* overlay) { overlay->popLayer(false); },
+        [](TestWindow* overlay) { overlay->removeFromParentAndCleanup(true); },
+        [window](TestWindow*) { window->removeAllChildrenWithCleanup(true); },
+    };
+    for (const auto& leave : leaves) {
+        if (!layout->getParent()) {
+            layout = CCNode::create();
+            window->addChild(layout);
+        }
+        TestWindow* overlay = TestWindow::create("overlay");
+        window->pushLayer(overlay, false);
+        window->hideWhileOverlaid(layout, overlay);
+        EXPECT_FALSE(layout->isVisible());
+        // Another child leaving changes nothing.
+        CCNode* other = CCNode::create();
+        window->addChild(other);
+        other->removeFromParentAndCleanup(true);
+        EXPECT_FALSE(layout->isVisible());
+        const bool layoutStays = layout->getParent() != nullptr;
+        layout->retain();
+        leave(overlay);
+        if (layoutStays && layout->getParent()) {
+            EXPECT_TRUE(layout->isVisible());
+        }
+        layout->release();
+    }
+    // A window that takes the overlay's place (pushed over it, or replacing
+    // it) keeps the content hidden until it leaves in turn.
+    layout = CCNode::create();
+    window->addChild(layout);
+    TestWindow* first = TestWindow::create("first");
+    window->pushLayer(first, false);
+    window->hideWhileOverlaid(layout, first);
+    TestWindow* second = TestWindow::create("second");
+    first->replaceLayer(second, false);
+    EXPECT_FALSE(layout->isVisible()) << "replaced";
+    TestWindow* third = TestWindow::create("third");
+    second->pushLayer(third, true);
+    EXPECT_FALSE(layout->isVisible()) << "pushed over";
+    third->popLayer(false);
+    EXPECT_FALSE(layout->isVisible()) << "the window below back in its place";
+    second->popLayer(false);
+    EXPECT_TRUE(layout->isVisible());
+    // Content or overlay not among the window's children: nothing hidden.
+    CCNode* stray = CCNode::create();
+    TestWindow* overlay = TestWindow::create("overlay");
+    window->pushLayer(overlay, false);
+    window->hideWhileOverlaid(stray, overlay);
+    EXPECT_TRUE(stray->isVisible());
+    window->hideWhileOverlaid(nullptr, overlay);
+    window->hideWhileOverlaid(layout, nullptr);
+}
+
 TEST_F(WindowBase, ReplaceKeepsOrDropsTheStackBelow)
 {
     std::vector<std::string> destroyed;
