@@ -351,11 +351,9 @@ std::string GameExplorer::boundMet() const {
     const auto now = std::chrono::steady_clock::now();
     // A tap is not begun when one as long as the taps so far took on average
     // would end past the bound.
-    const double perTap = m_phase == Phase::Explore && m_taps > 0
-                                  ? std::chrono::duration<double>(now - m_exploreStart).count() / m_taps
-                                  : 0.0;
-    if (std::chrono::duration<double>(now - m_start).count() + perTap >= m_options.maxSeconds)
-        return "its time bound";
+    const double exploring = std::chrono::duration<double>(now - m_exploreStart).count();
+    const double perTap = m_phase == Phase::Explore && m_taps > 0 ? exploring / m_taps : 0.0;
+    if (exploring + perTap >= m_options.maxSeconds) return "its time bound";
     if (m_taps >= m_options.maxTaps) return "its tap bound";
     return "";
 }
@@ -381,8 +379,8 @@ void GameExplorer::step() {
         std::fflush(stdout);
         const std::string bound = m_options.replay ? "" : boundMet();
         if (!bound.empty()) {
-            // The login took the time: the home is reached, nothing more.
-            m_ended = bound + ", met by the login";
+            // No time to explore: the home is reached, nothing more.
+            m_ended = bound + ", met at the home";
             m_screens[m_home].png = "(no picture: not settled)";
             finish(Status::Done);
             return;
@@ -1440,8 +1438,8 @@ void GameExplorer::writeReport() const {
     out << "explorer report: account " << m_options.account << ", seed " << m_options.seed;
     if (m_options.part > 0) out << ", part " << m_options.part << " of " << m_options.parts;
     out << "\n";
-    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s in all, the login's "
-        << login << " s included (bound " << m_options.maxSeconds << " s)\n";
+    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds - login
+        << " s exploring (bound " << m_options.maxSeconds << " s) after the login's " << login << " s\n";
     out << "ended: " << m_ended << "\n";
     std::size_t done = 0;
     for (const auto& screen : m_screens) done += screen.second.done && !screen.second.unreachable;
@@ -1490,6 +1488,20 @@ void GameExplorer::writeReport() const {
 }
 
 void GameExplorer::finish(Status status) {
+    // A run cut short by its time bound before it could tap enough, with
+    // screens it reached left unexplored, proves nothing: it fails.
+    if (status == Status::Done && !m_options.replay && m_taps < m_options.minTaps &&
+        m_ended.rfind("its time bound", 0) == 0) {
+        std::size_t open = 0;
+        for (const auto& screen : m_screens) open += !screen.second.done;
+        if (open > 0) {
+            m_ended += "; cut short: " + std::to_string(m_taps) + " tap(s), fewer than " +
+                       std::to_string(m_options.minTaps) + ", with " + std::to_string(open) +
+                       " screen(s) reached not explored";
+            std::fprintf(stderr, "explore: %s\n", m_ended.c_str());
+            status = Status::Failed;
+        }
+    }
     m_status = status;
     m_phase = Phase::Finished;
     writeReport();

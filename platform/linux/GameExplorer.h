@@ -100,13 +100,17 @@ struct ExplorerOptions {
     std::string loginText;
     std::vector<WalkStep> login;
     unsigned int seed = 1;
-    /// Taps (and drags) at most, and wall seconds at most from the explorer's
-    /// start, its login included. Reaching either ends the run as done, no
-    /// finding: the report says which bound it met and what it reached. No
-    /// tap is begun that would, taking as long as the taps before it did on
-    /// average, end past the time bound.
+    /// Taps (and drags) at most, and wall seconds of exploring at most,
+    /// counted from the home reached (the login is not counted: on a loaded
+    /// machine it takes what it takes). Reaching either ends the run as done,
+    /// no finding: the report says which bound it met and what it reached.
+    /// No tap is begun that would, taking as long as the taps before it did
+    /// on average, end past the time bound.
     unsigned int maxTaps = 200;
     double maxSeconds = 120;
+    /// A run that meets its time bound with fewer taps than this, not every
+    /// screen it reached explored, fails: it could not explore (0: none).
+    unsigned int minTaps = 0;
     /// The report folder (exists).
     std::string reportDir;
     /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a

@@ -194,6 +194,7 @@ int main(int argc, char* argv[]) {
         explore.seed = options.exploreSeed;
         explore.maxTaps = options.exploreTaps;
         explore.maxSeconds = options.exploreSeconds;
+        explore.minTaps = options.exploreMinTaps;
         explore.part = options.explorePart;
         explore.parts = options.exploreParts;
         explore.reportDir = options.shotsDir;

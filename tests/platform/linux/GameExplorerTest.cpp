@@ -638,14 +638,14 @@ TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndRepo
         openPanel();
     })});
     client::ExplorerOptions bounded = options();
-    // Spent by the login already: the run ends at the home, nothing tapped.
+    // No time to explore: the run ends at the home, nothing tapped.
     bounded.maxSeconds = 0;
     GameExplorer* explorer = explore(std::move(bounded));
 
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_EQ(taps, 0);
     const std::string report = reportText();
-    EXPECT_NE(report.find("ended: its time bound, met by the login\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("ended: its time bound, met at the home\n"), std::string::npos) << report;
     EXPECT_NE(report.find("screens reached: 1 (0 with every control tapped)"), std::string::npos) << report;
 
     // Within its bounds, the same home is explored to its end.
@@ -653,6 +653,38 @@ TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndRepo
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_EQ(taps, 1);
     EXPECT_NE(reportText().find("ended: every screen reached was explored\n"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, ARunCutShortByItsTimeBoundBeforeItsLeastTapsFailsOneThatExploredAllItReachedDoesNot)
+{
+    int taps = 0;
+    menuIn(home, {TestItem::create("打开", "onOpenClicked", [&] {
+        ++taps;
+        openPanel();
+    })});
+    client::ExplorerOptions least = options();
+    least.minTaps = 50;
+    GameExplorer* explorer = explore(std::move(least));
+    EXPECT_EQ(explorer->findings(), 0u);
+    EXPECT_EQ(taps, 1);
+    // Every screen it reached explored: one tap is enough.
+    EXPECT_NE(reportText().find("ended: every screen reached was explored\n"), std::string::npos) << reportText();
+
+    // Cut short with the home not explored: fewer than its least taps fail.
+    client::ExplorerOptions cut = options();
+    cut.maxSeconds = 0;
+    cut.minTaps = 50;
+    auto* bounded = new GameExplorer(std::move(cut), input, roles(), {}, probes());
+    director()->setNotificationNode(bounded);
+    bounded->release();
+    for (int i = 0; i < 2000 && bounded->status() == GameExplorer::Status::Running; ++i) {
+        view()->pollInputEvents();
+        frame();
+    }
+    EXPECT_EQ(bounded->status(), GameExplorer::Status::Failed);
+    EXPECT_NE(reportText().find("cut short: 0 tap(s), fewer than 50, with 1 screen(s) reached not explored"),
+              std::string::npos)
+            << reportText();
 }
 
 TEST_F(GameExplorerTest, AWayBackToAScreenWhoseControlHasGoneEndsThereInsteadOfTappingWhatTookItsPlace)
