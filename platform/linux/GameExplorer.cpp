@@ -224,7 +224,40 @@ std::string pointText(float value) {
     return text;
 }
 
+/// A control that opens a record a list row stands for (its opponent's
+/// line-up, its fight, its details).
+bool opensRecord(const std::string& label) {
+    for (const char* word : {"对比", "回放", "详情"})
+        if (label.find(word) != std::string::npos) return true;
+    return false;
+}
+
+/// "field value" texts of the fields of `a` and `b` that differ, "; " between.
+std::string recordDifferences(const RoleRecord& a, const char* aName, const RoleRecord& b, const char* bName) {
+    std::set<std::string> names;
+    for (const auto& field : a) names.insert(field.first);
+    for (const auto& field : b) names.insert(field.first);
+    std::string out;
+    for (const std::string& name : names) {
+        const auto x = a.find(name);
+        const auto y = b.find(name);
+        const long long first = x == a.end() ? 0 : x->second;
+        const long long second = y == b.end() ? 0 : y->second;
+        if (first == second) continue;
+        out += (out.empty() ? "" : "; ") + name + ": " + aName + " " + std::to_string(first) + ", " + bName + " " +
+               std::to_string(second);
+    }
+    return out;
+}
+
 }  // namespace
+
+bool saysSucceeded(const std::string& text) {
+    for (const char* word : {"购买成功", "领取成功", "兑换成功", "使用成功", "招财成功", "成功领取", "征收到金币",
+                             "出售成功", "合成成功", "充值成功", "精炼出"})
+        if (text.find(word) != std::string::npos) return true;
+    return false;
+}
 
 bool GameExplorer::readFindingWalk(std::string text, const std::string& fileName, ExplorerOptions& options,
                                    std::string& error) {
@@ -462,6 +495,25 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     m_beforeGivenUp = m_driver->requestsGivenUp();
     m_beforeControls = controlsHash(found);
     m_beforeKeyboard = keyboardHolder();
+    // The outcome checks' state before the input: the server's record, the
+    // previews shown, the newest node (what the input makes is newer), and
+    // no message left from the way here.
+    m_beforeServerRead = false;
+    m_beforePreviews.clear();
+    m_beforeNewest = 0;
+    if (m_probes.takeMessages) m_probes.takeMessages();
+    std::uint32_t roleId = 0;
+    RoleRecord client;
+    if (m_probes.serverRole && m_probes.clientRole && m_probes.clientRole(roleId, client)) {
+        std::string error;
+        m_beforeServer.clear();
+        m_beforeServerRead = m_probes.serverRole(roleId, m_beforeServer, error);
+    }
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (m_probes.previews && scene && !dynamic_cast<engine::CCTransitionScene*>(scene))
+        for (const ExplorerPreview& preview : m_probes.previews(scene))
+            if (preview.action) m_beforePreviews.emplace_back(m_check.pathOf(preview.action), preview.promised);
+    for (const Drawn& d : drawn()) m_beforeNewest = std::max(m_beforeNewest, d.node->uniqueId());
     if (!path.empty()) writePending(path);
     ++m_taps;
     if (control.alert) ++m_alertTaps;
@@ -922,7 +974,7 @@ void GameExplorer::afterAction() {
                 takenBy = claim.taker;
             }
         }
-        check(action, changed, didSomething || m_followTutorial || covered, takenBy);
+        check(action, changed, didSomething || m_followTutorial || covered, takenBy, asked);
     } else if (changed) {
         checkLeftBehind(action);
     } else if (action.control.closeRank == 2 && !m_replaying && m_phase == Phase::Explore &&
@@ -936,7 +988,8 @@ void GameExplorer::afterAction() {
     m_beforeSignature = 0;
 }
 
-void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy) {
+void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy,
+                         bool asked) {
     Screen& target = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]];
     std::vector<Action> path = m_phase == Phase::Replay ? std::vector<Action>{} : target.path;
     path.insert(path.end(), m_local.begin(), m_local.end());
@@ -959,6 +1012,89 @@ void GameExplorer::check(const Action& action, bool screenChanged, bool didSomet
                 addFinding("header", mismatch, path, action.after);
     }
     if (screenChanged) checkLeftBehind(action);
+    checkOutcome(action, asked, path);
+}
+
+void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vector<Action>& path) {
+    const std::vector<std::string> messages =
+            m_probes.takeMessages ? m_probes.takeMessages() : std::vector<std::string>{};
+    std::uint32_t roleId = 0;
+    RoleRecord client;
+    const bool haveClient = m_probes.clientRole && m_probes.clientRole(roleId, client);
+    RoleRecord server;
+    bool haveServer = false;
+    if (haveClient && m_probes.serverRole) {
+        std::string error;
+        haveServer = m_probes.serverRole(roleId, server, error);
+        if (!haveServer) {
+            std::printf("explore: the server's record of role %u could not be read: %s\n", roleId, error.c_str());
+            std::fflush(stdout);
+        }
+    }
+    const std::string tapped = "\"" + action.control.label + "\" on " + m_beforeScreen;
+    // After the replies to what the input asked, the client holds the role
+    // the server does. A field that disagrees is told once while its two
+    // values stay as they are.
+    if (asked && haveClient && haveServer) {
+        std::string news;
+        std::set<std::string> names;
+        for (const auto& field : client) names.insert(field.first);
+        for (const auto& field : server) names.insert(field.first);
+        for (const std::string& name : names) {
+            const auto c = client.find(name);
+            const auto s = server.find(name);
+            const std::pair<long long, long long> values(c == client.end() ? 0 : c->second,
+                                                         s == server.end() ? 0 : s->second);
+            if (values.first == values.second) {
+                m_disagreeing.erase(name);
+                continue;
+            }
+            const auto known = m_disagreeing.find(name);
+            if (known == m_disagreeing.end() || known->second != values)
+                news += (news.empty() ? "" : "; ") + name + ": client " + std::to_string(values.first) + ", server " +
+                        std::to_string(values.second);
+            m_disagreeing[name] = values;
+        }
+        if (!news.empty())
+            addFinding("disagree", "after " + tapped + " the client's role and the server's differ: " + news, path);
+    }
+    // A success said is something given or paid: the role on the server changed.
+    for (const std::string& message : messages) {
+        if (!saysSucceeded(message) || !m_beforeServerRead || !haveServer || server != m_beforeServer) continue;
+        addFinding("no-change", tapped + " said \"" + message + "\" but the role on the server did not change", path);
+        break;
+    }
+    // A window's preview of its action is what the action gives.
+    for (const auto& preview : m_beforePreviews) {
+        const std::string& key = preview.first;
+        if (!asked || !haveClient || action.control.key.compare(0, key.size(), key) != 0) continue;
+        RoleRecord clientNow;
+        RoleRecord serverNow;
+        for (const auto& field : preview.second) {
+            const auto c = client.find(field.first);
+            clientNow[field.first] = c == client.end() ? 0 : c->second;
+            const auto s = server.find(field.first);
+            serverNow[field.first] = !haveServer ? clientNow[field.first] : s == server.end() ? 0 : s->second;
+        }
+        std::string differ = recordDifferences(preview.second, "shown", clientNow, "client");
+        const std::string serverDiffer = recordDifferences(preview.second, "shown", serverNow, "server");
+        if (differ.empty()) differ = serverDiffer;
+        else if (!serverDiffer.empty() && haveServer) differ += " (server: " + serverDiffer + ")";
+        if (!differ.empty())
+            addFinding("preview", tapped + " gave other than its window showed before: " + differ, path);
+    }
+    // A row's record opened shows someone: no level 0 in what the input made.
+    if (opensRecord(action.control.label)) {
+        for (const Drawn& d : drawn()) {
+            auto* label = dynamic_cast<engine::CCLabelProtocol*>(d.node);
+            if (!label || d.node->uniqueId() <= m_beforeNewest || !shownNow(d.node)) continue;
+            const char* text = label->getString();
+            if (!text || std::strcmp(text, "Lv.0") != 0) continue;
+            addFinding("empty-record",
+                       tapped + " opened a record shown empty (\"Lv.0\" at " + m_check.pathOf(d.node) + ")", path);
+            break;
+        }
+    }
 }
 
 void GameExplorer::checkLeftBehind(const Action& action) {

@@ -65,6 +65,17 @@ class CCTouchDelegate;
 
 namespace client {
 
+/// A role's record as the outcome checks compare it: "field" to value
+/// ("level", "coin", "item.TYPE", "general.UID.level", ...).
+using RoleRecord = std::map<std::string, long long>;
+
+/// What a window shows before its action (a rank-up's result): the record's
+/// fields as they will be after a tap of `action`.
+struct ExplorerPreview {
+    engine::CCNode* action = nullptr;
+    RoleRecord promised;
+};
+
 /// What the explorer asks of the game (it knows no game class).
 struct ExplorerProbes {
     /// Where the shown role header's figures differ from the role record's,
@@ -90,7 +101,22 @@ struct ExplorerProbes {
     /// True while a window of the scene plays an animation that holds its
     /// buttons (the compose table's): an input's settle lasts until it ends.
     std::function<bool(engine::CCNode* scene)> animationPlaying;
+
+    // The outcome checks (each unset one is not made).
+    /// The client's record of the role in play, and its id; false before a role is in play.
+    std::function<bool(std::uint32_t& roleId, RoleRecord& record)> clientRole;
+    /// The game server's record of role `roleId` (the dev server's read);
+    /// false, with `error`, when it could not be read.
+    std::function<bool(std::uint32_t roleId, RoleRecord& record, std::string& error)> serverRole;
+    /// The texts of the toasts and boxes shown since the last call.
+    std::function<std::vector<std::string>()> takeMessages;
+    /// The results the windows of the scene show before their action.
+    std::function<std::vector<ExplorerPreview>(engine::CCNode* scene)> previews;
 };
+
+/// The texts that say an action gave the role something or took its price
+/// ("购买成功", "领取成功", ...): after one the role has changed.
+bool saysSucceeded(const std::string& text);
 
 struct ExplorerOptions {
     /// The name written in the report ("veteran").
@@ -288,7 +314,8 @@ private:
     /// Checks after a settled input; `moved` says the screen changed.
     /// `takenBy`: what took the tap from the control (a shield), "" when
     /// the control itself or nothing did.
-    void check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy);
+    void check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy,
+               bool asked);
     void checkLeftBehind(const Action& action);
     void noteFeatures(engine::CCNode* node);
     /// Notes a finding once per kind and text; `where` names the screen it was first met on.
@@ -424,6 +451,17 @@ private:
     /// control is tapped again once that window has gone.
     std::set<std::string> m_covered;
     std::size_t m_alertTaps = 0;
+    /// The outcome checks: the server's record before the input under test
+    /// (read: it was read), the previews shown then, the newest node then,
+    /// and the fields found to disagree so far (each reported once, while
+    /// its values stay the same).
+    bool m_beforeServerRead = false;
+    RoleRecord m_beforeServer;
+    std::vector<std::pair<std::string, RoleRecord>> m_beforePreviews;
+    unsigned int m_beforeNewest = 0;
+    std::map<std::string, std::pair<long long, long long>> m_disagreeing;
+    /// After an input under test: the outcome checks.
+    void checkOutcome(const Action& action, bool asked, const std::vector<Action>& path);
     std::size_t m_replayNext = 0;
     bool m_reproduced = false;
 };

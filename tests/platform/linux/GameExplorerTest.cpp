@@ -378,6 +378,25 @@ protected:
         client::ExplorerProbes probes;
         probes.isTutorial = [](engine::CCNode* node) { return dynamic_cast<TestTutorial*>(node) != nullptr; };
         probes.animationPlaying = [this](engine::CCNode*) { return composing; };
+        if (checksOutcomes) {
+            // A scripted game and server: the records, messages and previews the test sets.
+            probes.clientRole = [this](std::uint32_t& roleId, client::RoleRecord& record) {
+                roleId = 7;
+                record = clientRecord;
+                return true;
+            };
+            probes.serverRole = [this](std::uint32_t roleId, client::RoleRecord& record, std::string&) {
+                EXPECT_EQ(roleId, 7u);
+                record = serverRecord;
+                return true;
+            };
+            probes.takeMessages = [this] {
+                std::vector<std::string> taken;
+                taken.swap(messages);
+                return taken;
+            };
+            probes.previews = [this](engine::CCNode*) { return shownPreviews; };
+        }
         probes.tutorialTap = [this](engine::CCNode*, engine::CCPoint& where) {
             if (!tutorialGoOn || !tutorialGoOn->getParent()) return false;
             where = tutorialGoOn->convertToWorldSpace(engine::CCPoint(80, 30));
@@ -430,6 +449,30 @@ protected:
     engine::CCMenuItem* tutorialGoOn = nullptr;
     /// A compose table's animation plays (the probe's answer).
     bool composing = false;
+    /// The outcome checks' scripted game and server.
+    bool checksOutcomes = false;
+    client::RoleRecord clientRecord{{"level", 40}, {"coin", 1000}, {"general.5.level", 30}};
+    client::RoleRecord serverRecord{{"level", 40}, {"coin", 1000}, {"general.5.level", 30}};
+    std::vector<std::string> messages;
+    std::vector<client::ExplorerPreview> shownPreviews;
+    /// Requests sent and answered (the traffic probe's), for controls that ask the server.
+    unsigned long long asked = 0;
+    client::WalkTrafficProbe askedTraffic()
+    {
+        return [this] {
+            client::WalkTraffic traffic;
+            traffic.requests = traffic.answered = traffic.handled = traffic.received = asked;
+            return traffic;
+        };
+    }
+    /// Findings of `kind`, their texts.
+    static std::vector<std::string> findingsOf(const GameExplorer* explorer, const std::string& kind)
+    {
+        std::vector<std::string> out;
+        for (const auto& finding : explorer->findingTexts())
+            if (finding.first == kind) out.push_back(finding.second);
+        return out;
+    }
     uikit::UIKitOverlay* overlay = nullptr;
     testsupport::TempDir report;
 };
@@ -1073,6 +1116,122 @@ TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingN
         EXPECT_EQ(explorer->reproduced(), c.reproduces) << c.what << "\n" << reportText();
         director()->setNotificationNode(nullptr);
     }
+}
+
+TEST_F(GameExplorerTest, AReplyAfterWhichTheClientAndTheServerHoldOtherRolesIsFoundOncePerField)
+{
+    checksOutcomes = true;
+    engine::CCLabelTTF* shown = engine::CCLabelTTF::create("1000", "", 24);
+    shown->setPosition(engine::CCPoint(320, 100));
+    home->addChild(shown);
+    // 买金 charges the client only (the server kept its coins); 升级 changes both alike.
+    menuIn(home, {TestItem::create("买金", "onBuyClicked",
+                                   [&] {
+                                       ++asked;
+                                       clientRecord["coin"] -= 100;
+                                       shown->setString(std::to_string(clientRecord["coin"]).c_str());
+                                   }),
+                  TestItem::create("升级", "onLevelClicked", [&] {
+                      ++asked;
+                      ++clientRecord["level"];
+                      ++serverRecord["level"];
+                      shown->setString(std::to_string(clientRecord["level"]).c_str());
+                  })});
+    GameExplorer* explorer = explore(options(), askedTraffic());
+
+    const std::vector<std::string> found = findingsOf(explorer, "disagree");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("after \"onBuyClicked \"买金\"\""), std::string::npos) << found.front();
+    EXPECT_NE(found.front().find("coin: client 900, server 1000"), std::string::npos) << found.front();
+    EXPECT_EQ(found.front().find("level"), std::string::npos) << found.front();
+    EXPECT_EQ(explorer->findings(), 1u) << reportText();
+}
+
+TEST_F(GameExplorerTest, ASuccessSaidWithNoChangeToTheRoleOnTheServerIsFound)
+{
+    checksOutcomes = true;
+    engine::CCLabelTTF* shown = engine::CCLabelTTF::create("", "", 24);
+    shown->setPosition(engine::CCPoint(320, 100));
+    home->addChild(shown);
+    struct Case {
+        const char* text;
+        const char* callback;
+        const char* says;
+        int serverCoins;
+    };
+    // The first says it sold and charged nothing; the second paid; the third says no success.
+    const Case cases[] = {{"购买甲", "onBuyFirstClicked", "购买成功", 0},
+                          {"领取乙", "onClaimClicked", "领取成功", 500},
+                          {"报名丙", "onSignClicked", "报名成功", 0}};
+    std::vector<TestItem*> items;
+    for (const Case& c : cases)
+        items.push_back(TestItem::create(c.text, c.callback, [&, c] {
+            ++asked;
+            messages.push_back(c.says);
+            clientRecord["coin"] += c.serverCoins;
+            serverRecord["coin"] += c.serverCoins;
+            shown->setString(c.says);
+        }));
+    menuIn(home, items);
+    GameExplorer* explorer = explore(options(), askedTraffic());
+
+    const std::vector<std::string> found = findingsOf(explorer, "no-change");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("onBuyFirstClicked"), std::string::npos) << found.front();
+    EXPECT_NE(found.front().find("said \"购买成功\" but the role on the server did not change"), std::string::npos)
+            << found.front();
+    EXPECT_EQ(explorer->findings(), 1u) << reportText();
+}
+
+TEST_F(GameExplorerTest, AnActionThatGivesOtherThanItsWindowShowedBeforeIsFound)
+{
+    checksOutcomes = true;
+    engine::CCLabelTTF* shown = engine::CCLabelTTF::create("等级:30", "", 24);
+    shown->setPosition(engine::CCPoint(320, 100));
+    home->addChild(shown);
+    int levelGiven = 33;
+    TestItem* commit = TestItem::create("进化", "onCommitClicked", [&] {
+        ++asked;
+        clientRecord["general.5.level"] = serverRecord["general.5.level"] = levelGiven;
+        shown->setString(("等级:" + std::to_string(levelGiven)).c_str());
+    });
+    menuIn(home, {commit});
+    client::ExplorerPreview preview;
+    preview.action = commit;
+    preview.promised["general.5.level"] = 41;
+    shownPreviews = {preview};
+    GameExplorer* explorer = explore(options(), askedTraffic());
+
+    const std::vector<std::string> found = findingsOf(explorer, "preview");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("general.5.level: shown 41, client 33"), std::string::npos) << found.front();
+
+    // The action that gives what it showed is no finding.
+    levelGiven = 41;
+    clientRecord["general.5.level"] = serverRecord["general.5.level"] = 30;
+    explorer = explore(options(), askedTraffic());
+    EXPECT_TRUE(findingsOf(explorer, "preview").empty()) << reportText();
+}
+
+TEST_F(GameExplorerTest, ARowsRecordThatOpensEmptyIsFound)
+{
+    checksOutcomes = true;
+    // 对比 opens the opponent's line-up with nobody in it; 详情 opens a real one.
+    auto openRecord = [this](const char* level) {
+        TestWindow* panel = openPanel();
+        engine::CCLabelTTF* shown = engine::CCLabelTTF::create(level, "", 24);
+        shown->setPosition(engine::CCPoint(240, 100));
+        panel->addChild(shown);
+    };
+    menuIn(home, {TestItem::create("对比", "onCompareClicked", [=] { openRecord("Lv.0"); }),
+                  TestItem::create("详情", "onDetailClicked", [=] { openRecord("Lv.12"); })});
+    GameExplorer* explorer = explore(options());
+
+    const std::vector<std::string> found = findingsOf(explorer, "empty-record");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("\"onCompareClicked \"对比\"\""), std::string::npos) << found.front();
+    EXPECT_NE(found.front().find("opened a record shown empty (\"Lv.0\""), std::string::npos) << found.front();
+    EXPECT_EQ(explorer->findings(), 1u) << reportText();
 }
 
 TEST(GameExplorerWalk, AFileThatIsNoFindingsWalkIsRefused)
