@@ -10,7 +10,8 @@
 # and a list row's record opens non-empty.
 #
 #   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
-#                           [--seconds N] [--min-taps N] [--runs N] [--minimise SECONDS]
+#                           [--seconds N] [--min-taps N] [--no-pictures] [--runs N]
+#                           [--minimise SECONDS]
 #                           [--budget SECONDS] [--part K/N | --parts N [--jobs J]]
 #                           ACCOUNT...
 #
@@ -27,7 +28,9 @@
 # ends there as explored, no finding (its report says which bound it met and
 # what it reached), unless --min-taps N (default 0) says it is too few: a run
 # cut short by its seconds with fewer taps, some screen it reached not
-# explored, fails (it could not explore). A run that meets
+# explored, fails (it could not explore). --no-pictures keeps no PNG of the
+# screens (a frame drawn in software costs seconds in a sanitizer build on a
+# loaded machine). A run that meets
 # a screen with no way back ends there (a "stuck" finding); the next run, on a
 # fresh world, skips the control that led to it (the client's --explore-skip),
 # up to --runs runs (default 4) an account, each in report/, report-2/, ...;
@@ -70,6 +73,7 @@ seconds=600
 max_runs=4
 minimise_seconds=600
 min_taps=0
+picture_args=()
 budget=0
 parts=1
 only_part=0
@@ -85,6 +89,7 @@ while (($#)); do
     --taps) taps=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --min-taps) min_taps=$2; shift 2 ;;
+    --no-pictures) picture_args=(--explore-no-pictures); shift ;;
     --runs) max_runs=$2; shift 2 ;;
     --minimise) minimise_seconds=$2; shift 2 ;;
     --budget) budget=$2; shift 2 ;;
@@ -161,7 +166,7 @@ run_once() {
   ((part > 0)) && part_args=(--explore-part "$part/$parts")
   with_world "$account" "$dir/$report" --explore "$dir/login.txt" --explore-account "$account" \
     --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$run_seconds" "${least_args[@]}" \
-    "${skip_args[@]}" \
+    "${picture_args[@]}" "${skip_args[@]}" \
     "${part_args[@]}"
 }
 

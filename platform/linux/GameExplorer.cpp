@@ -213,6 +213,9 @@ std::string lastClassOf(const std::string& id) {
     return name;
 }
 
+/// A screen's picture in the report when pictures are not saved.
+constexpr const char* kNoPicture = "(no picture: pictures not saved)";
+
 /// The line between a finding's login and the explorer's taps.
 constexpr const char* kTapsMark = "# The explorer's taps from the home.";
 /// The first line of a finding's walk: the kind, then the text.
@@ -422,6 +425,10 @@ void GameExplorer::step() {
         shot.kind = WalkStep::Kind::Shot;
         shot.text = home.png.substr(0, home.png.size() - 4);
         shot.source = "shot " + shot.text;
+        if (!m_options.pictures) {
+            shot.text.clear();
+            m_screens[m_home].png = kNoPicture;
+        }
         m_driver->appendSteps({shot});
         m_phase = m_options.replay ? Phase::Replay : Phase::Explore;
         // The login's inputs each waited for a changed screen to settle, as
@@ -913,12 +920,12 @@ void GameExplorer::afterAction() {
         screen.path = path;
         char name[160];
         std::snprintf(name, sizeof name, "screen-%02u-%s", ++m_shots, fileNameOfScreen(current).c_str());
-        screen.png = std::string(name) + ".png";
+        screen.png = m_options.pictures ? std::string(name) + ".png" : kNoPicture;
         m_screens[current] = screen;
         m_queue.push_back(current);
         WalkStep shot;
         shot.kind = WalkStep::Kind::Shot;
-        shot.text = name;
+        shot.text = m_options.pictures ? name : "";
         shot.source = std::string("shot ") + name;
         m_driver->appendSteps({shot});
         std::printf("explore: new screen %s\n", current.c_str());
@@ -1031,7 +1038,8 @@ void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vec
             std::fflush(stdout);
         }
     }
-    const std::string tapped = "\"" + action.control.label + "\" on " + m_beforeScreen;
+    // Each finding once for its control, whichever screen it was on (named as where it was first met).
+    const std::string tapped = "\"" + action.control.label + "\"";
     // After the replies to what the input asked, the client holds the role
     // the server does. A field that disagrees is told once while its two
     // values stay as they are.
@@ -1056,12 +1064,14 @@ void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vec
             m_disagreeing[name] = values;
         }
         if (!news.empty())
-            addFinding("disagree", "after " + tapped + " the client's role and the server's differ: " + news, path);
+            addFinding("disagree", "after " + tapped + " the client's role and the server's differ: " + news, path,
+                       m_beforeScreen);
     }
     // A success said is something given or paid: the role on the server changed.
     for (const std::string& message : messages) {
         if (!saysSucceeded(message) || !m_beforeServerRead || !haveServer || server != m_beforeServer) continue;
-        addFinding("no-change", tapped + " said \"" + message + "\" but the role on the server did not change", path);
+        addFinding("no-change", tapped + " said \"" + message + "\" but the role on the server did not change", path,
+                   m_beforeScreen);
         break;
     }
     // A window's preview of its action is what the action gives.
@@ -1081,7 +1091,7 @@ void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vec
         if (differ.empty()) differ = serverDiffer;
         else if (!serverDiffer.empty() && haveServer) differ += " (server: " + serverDiffer + ")";
         if (!differ.empty())
-            addFinding("preview", tapped + " gave other than its window showed before: " + differ, path);
+            addFinding("preview", tapped + " gave other than its window showed before: " + differ, path, m_beforeScreen);
     }
     // A row's record opened shows someone: no level 0 in what the input made.
     if (opensRecord(action.control.label)) {
@@ -1091,7 +1101,9 @@ void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vec
             const char* text = label->getString();
             if (!text || std::strcmp(text, "Lv.0") != 0) continue;
             addFinding("empty-record",
-                       tapped + " opened a record shown empty (\"Lv.0\" at " + m_check.pathOf(d.node) + ")", path);
+                       tapped + " opened a record shown empty (\"Lv.0\" in " +
+                               (windowOf(d.node) ? m_check.className(windowOf(d.node)) : std::string("the scene")) + ")",
+                       path, m_beforeScreen);
             break;
         }
     }

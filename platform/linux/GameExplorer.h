@@ -139,6 +139,9 @@ struct ExplorerOptions {
     unsigned int minTaps = 0;
     /// The report folder (exists).
     std::string reportDir;
+    /// A PNG of each screen reached in the report folder (a software-drawn
+    /// frame: costly in a sanitizer build); without, each settles all the same.
+    bool pictures = true;
     /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
     /// screen it found no way back from ("stuck.txt" of its report).
     std::set<std::string> skip;

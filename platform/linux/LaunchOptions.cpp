@@ -49,7 +49,7 @@ const char* launchUsage() {
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
            "              [--draw-all] [--explore FILE [--explore-account NAME] [--explore-seed N]\n"
            "              [--explore-taps N] [--explore-seconds N] [--explore-min-taps N]\n"
-           "              [--explore-skip FILE]\n"
+           "              [--explore-skip FILE] [--explore-no-pictures]\n"
            "              [--explore-part K/N] [--explore-replay]]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
@@ -80,6 +80,7 @@ const char* launchUsage() {
            "  --explore-seconds N  seconds of exploring at most, the login not counted (default 120)\n"
            "  --explore-min-taps N  a run that meets a bound with fewer taps, some screen it\n"
            "                     reached not explored, fails (default 0)\n"
+           "  --explore-no-pictures  the report keeps no PNG of each screen reached\n"
            "  --explore-part K/N explore only the home's entrances of part K of N (each entrance\n"
            "                     belongs to one part by its name), and what they lead to\n"
            "  --explore-replay   the --explore file is a finding's walk file: replay it with the\n"
@@ -149,6 +150,8 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
         } else if (std::strcmp(arg, "--explore-replay") == 0) {
             options.exploreReplay = true;
+        } else if (std::strcmp(arg, "--explore-no-pictures") == 0) {
+            options.exploreNoPictures = true;
         } else if (std::strcmp(arg, "--explore-part") == 0) {
             const char* text = value(arg);
             if (!text) return false;

@@ -49,6 +49,8 @@ struct LaunchOptions {
     unsigned int exploreTaps = 200;
     unsigned int exploreSeconds = 120;
     unsigned int exploreMinTaps = 0;
+    /// --explore-no-pictures: the report keeps no PNG of the screens reached.
+    bool exploreNoPictures = false;
     /// --explore-replay: the --explore file is a finding's walk file (the
     /// explorer's); it is replayed with the explorer's checks, and the status
     /// is 0 when the finding came back, 3 when it did not.

@@ -196,6 +196,7 @@ int main(int argc, char* argv[]) {
         explore.maxTaps = options.exploreTaps;
         explore.maxSeconds = options.exploreSeconds;
         explore.minTaps = options.exploreMinTaps;
+        explore.pictures = !options.exploreNoPictures;
         explore.part = options.explorePart;
         explore.parts = options.exploreParts;
         explore.reportDir = options.shotsDir;

@@ -50,7 +50,6 @@ std::string explorerRoleText(const Role& role) {
     fields["goldBonus"] = role.goldBonus;
     fields["energy"] = role.energy;
     for (const Item& item : role.items) fields["item." + std::to_string(item.id)] += item.count;
-    for (const WornItem& item : role.worn) fields["item." + std::to_string(item.id)] += 1;
     for (const General& general : role.generals) {
         const std::string name = "general." + std::to_string(general.uid);
         fields[name + ".type"] = general.type;

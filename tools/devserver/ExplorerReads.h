@@ -3,8 +3,8 @@
 // The explorer's read of a role (scripts/explore.sh, the client's
 // --explore): "GET /explorer/role?role=ID" answers the dev server's record
 // of the role of account ID as text, one "field value" a line: level, exp,
-// vip, every currency, energy, the item counts by type, worn ones included
-// ("item.TYPE COUNT") and each general's type, level and rank
+// vip, every currency, energy, the bag's item counts by type, worn ones not
+// counted ("item.TYPE COUNT": the client knows the worn ones of the line-up only) and each general's type, level and rank
 // ("general.UID.type", ".level", ".rank"), in the order of the field names. The explorer compares it with the client's after each reply.
 //
 // Served only when the dev server was started for the explorer: then a

@@ -239,8 +239,9 @@ client::ExplorerProbes gameExplorerProbes() {
         record["energy"] = role->getEnergy();
         engine::CCArray* items = ItemManager::getInstance()->getItemArray();
         for (unsigned int i = 0; items && i < items->count(); ++i) {
+            // The worn ones are not counted: the client knows those of the line-up only.
             auto* item = static_cast<ItemData*>(items->objectAtIndex(i));
-            record["item." + std::to_string(item->getItemID())] += item->getItemNumber();
+            if (!item->getUsed()) record["item." + std::to_string(item->getItemID())] += item->getItemNumber();
         }
         engine::CCArray* gers = QD_GerManager::getInstance()->getGerDataArray();
         for (unsigned int i = 0; gers && i < gers->count(); ++i) {

@@ -453,7 +453,7 @@ protected:
     bool checksOutcomes = false;
     client::RoleRecord clientRecord{{"level", 40}, {"coin", 1000}, {"general.5.level", 30}};
     client::RoleRecord serverRecord{{"level", 40}, {"coin", 1000}, {"general.5.level", 30}};
-    std::vector<std::string> messages;
+    mutable std::vector<std::string> messages;
     std::vector<client::ExplorerPreview> shownPreviews;
     /// Requests sent and answered (the traffic probe's), for controls that ask the server.
     unsigned long long asked = 0;

@@ -25,10 +25,10 @@ TEST(DevServerExplorerReads, AnswersTheRolesRecordOnlyForTheRunsKey) {
 
     const peernet::HttpReply reply = reads.handle(roleRead("/explorer/role?role=11", "5f3a9c0b7d1e2f4a"));
     EXPECT_EQ(reply.status, 200);
-    // Ivo: the bag's five 20001 and the worn 30001 counted, the general's type, level and rank.
+    // Ivo: the bag's five 20001 (the worn 30001 not counted), the general's type, level and rank.
     EXPECT_EQ(reply.body,
               "coin 5000\nenergy 88\nexp 3400\ngeneral.501.level 5\ngeneral.501.rank 2\ngeneral.501.type 1001\n"
-              "gold 300\ngoldBonus 20\nitem.20001 5\nitem.30001 1\nlevel 12\nreputation 70\nvip 2\n");
+              "gold 300\ngoldBonus 20\nitem.20001 5\nlevel 12\nreputation 70\nvip 2\n");
 
     struct Case {
         const char* target;
