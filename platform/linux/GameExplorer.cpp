@@ -228,10 +228,13 @@ std::string pointText(float value) {
 }
 
 /// A control that opens a record a list row stands for (its opponent's
-/// line-up, its fight, its details).
+/// line-up, its fight, its details), by its words or its callback's name.
 bool opensRecord(const std::string& label) {
     for (const char* word : {"对比", "回放", "详情"})
         if (label.find(word) != std::string::npos) return true;
+    const std::string name = lowered(label);
+    for (const char* word : {"compare", "replay", "detail"})
+        if (name.find(word) != std::string::npos) return true;
     return false;
 }
 
@@ -518,8 +521,12 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     }
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (m_probes.previews && scene && !dynamic_cast<engine::CCTransitionScene*>(scene))
-        for (const ExplorerPreview& preview : m_probes.previews(scene))
-            if (preview.action) m_beforePreviews.emplace_back(m_check.pathOf(preview.action), preview.promised);
+        for (const ExplorerPreview& preview : m_probes.previews(scene)) {
+            if (!preview.action) continue;
+            CCNode* window = windowOf(preview.action);
+            m_beforePreviews.push_back(
+                    {m_check.pathOf(preview.action), window ? m_check.pathOf(window) : "", preview.promised});
+        }
     for (const Drawn& d : drawn()) m_beforeNewest = std::max(m_beforeNewest, d.node->uniqueId());
     if (!path.empty()) writePending(path);
     ++m_taps;
@@ -1074,20 +1081,25 @@ void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vec
                    m_beforeScreen);
         break;
     }
-    // A window's preview of its action is what the action gives.
-    for (const auto& preview : m_beforePreviews) {
-        const std::string& key = preview.first;
-        if (!asked || !haveClient || action.control.key.compare(0, key.size(), key) != 0) continue;
+    // A window's preview of its action is what the action gives: after the
+    // action asked the server, or a box over its window that confirms it did
+    // (the window's other controls ask other things).
+    for (const ShownPreview& preview : m_beforePreviews) {
+        auto startsWith = [&](const std::string& prefix) {
+            return !prefix.empty() && action.control.key.compare(0, prefix.size(), prefix) == 0;
+        };
+        const bool confirms = startsWith(preview.action) || (!preview.window.empty() && !startsWith(preview.window));
+        if (!asked || !haveClient || !confirms) continue;
         RoleRecord clientNow;
         RoleRecord serverNow;
-        for (const auto& field : preview.second) {
+        for (const auto& field : preview.promised) {
             const auto c = client.find(field.first);
             clientNow[field.first] = c == client.end() ? 0 : c->second;
             const auto s = server.find(field.first);
             serverNow[field.first] = !haveServer ? clientNow[field.first] : s == server.end() ? 0 : s->second;
         }
-        std::string differ = recordDifferences(preview.second, "shown", clientNow, "client");
-        const std::string serverDiffer = recordDifferences(preview.second, "shown", serverNow, "server");
+        std::string differ = recordDifferences(preview.promised, "shown", clientNow, "client");
+        const std::string serverDiffer = recordDifferences(preview.promised, "shown", serverNow, "server");
         if (differ.empty()) differ = serverDiffer;
         else if (!serverDiffer.empty() && haveServer) differ += " (server: " + serverDiffer + ")";
         if (!differ.empty())

@@ -70,7 +70,8 @@ namespace client {
 using RoleRecord = std::map<std::string, long long>;
 
 /// What a window shows before its action (a rank-up's result): the record's
-/// fields as they will be after a tap of `action`.
+/// fields as they will be once a tap of `action` (or of a box over its
+/// window that confirms it) has been answered.
 struct ExplorerPreview {
     engine::CCNode* action = nullptr;
     RoleRecord promised;
@@ -460,7 +461,12 @@ private:
     /// its values stay the same).
     bool m_beforeServerRead = false;
     RoleRecord m_beforeServer;
-    std::vector<std::pair<std::string, RoleRecord>> m_beforePreviews;
+    struct ShownPreview {
+        std::string action;
+        std::string window;
+        RoleRecord promised;
+    };
+    std::vector<ShownPreview> m_beforePreviews;
     unsigned int m_beforeNewest = 0;
     std::map<std::string, std::pair<long long, long long>> m_disagreeing;
     /// After an input under test: the outcome checks.

@@ -1195,7 +1195,12 @@ TEST_F(GameExplorerTest, AnActionThatGivesOtherThanItsWindowShowedBeforeIsFound)
         clientRecord["general.5.level"] = serverRecord["general.5.level"] = levelGiven;
         shown->setString(("等级:" + std::to_string(levelGiven)).c_str());
     });
-    menuIn(home, {commit});
+    // Another control of the window asks the server something else: no action of the preview's.
+    int changes = 0;
+    menuIn(home, {commit, TestItem::create("更换", "onChangeClicked", [&] {
+                      ++asked;
+                      shown->setString(("更换 " + std::to_string(++changes)).c_str());
+                  })});
     client::ExplorerPreview preview;
     preview.action = commit;
     preview.promised["general.5.level"] = 41;
@@ -1216,7 +1221,8 @@ TEST_F(GameExplorerTest, AnActionThatGivesOtherThanItsWindowShowedBeforeIsFound)
 TEST_F(GameExplorerTest, ARowsRecordThatOpensEmptyIsFound)
 {
     checksOutcomes = true;
-    // 对比 opens the opponent's line-up with nobody in it; 详情 opens a real one.
+    // 对比 opens the opponent's line-up with nobody in it; 详情 opens a real
+    // one; a row's compare button whose words do not say so is known by its callback.
     auto openRecord = [this](const char* level) {
         TestWindow* panel = openPanel();
         engine::CCLabelTTF* shown = engine::CCLabelTTF::create(level, "", 24);
@@ -1224,14 +1230,16 @@ TEST_F(GameExplorerTest, ARowsRecordThatOpensEmptyIsFound)
         panel->addChild(shown);
     };
     menuIn(home, {TestItem::create("对比", "onCompareClicked", [=] { openRecord("Lv.0"); }),
-                  TestItem::create("详情", "onDetailClicked", [=] { openRecord("Lv.12"); })});
+                  TestItem::create("详情", "onDetailClicked", [=] { openRecord("Lv.12"); }),
+                  TestItem::create("查看", "onCompareClick", [=] { openRecord("Lv.0"); })});
     GameExplorer* explorer = explore(options());
 
-    const std::vector<std::string> found = findingsOf(explorer, "empty-record");
-    ASSERT_EQ(found.size(), 1u) << reportText();
-    EXPECT_NE(found.front().find("\"onCompareClicked \"对比\"\""), std::string::npos) << found.front();
-    EXPECT_NE(found.front().find("opened a record shown empty (\"Lv.0\""), std::string::npos) << found.front();
-    EXPECT_EQ(explorer->findings(), 1u) << reportText();
+    std::vector<std::string> found = findingsOf(explorer, "empty-record");
+    ASSERT_EQ(found.size(), 2u) << reportText();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found[0].rfind("\"onCompareClick \"查看\"\" opened a record shown empty (\"Lv.0\"", 0), 0u) << found[0];
+    EXPECT_EQ(found[1].rfind("\"onCompareClicked \"对比\"\" opened a record shown empty (\"Lv.0\"", 0), 0u) << found[1];
+    EXPECT_EQ(explorer->findings(), 2u) << reportText();
 }
 
 TEST(GameExplorerWalk, AFileThatIsNoFindingsWalkIsRefused)
