@@ -3,10 +3,15 @@
 # reaches, breadth-first, checking each tap (the client's --explore, see
 # platform/linux/app/GameExplorer.h). Each account runs against a dev server of
 # its own on loopback, started here on the sample world, on a fresh writable
-# folder.
+# folder. The dev server answers the explorer's read of the role (with a key
+# of this run's, in the settings it writes), so the explorer checks outcomes
+# too: the client and the server hold the same role after every reply, a
+# success said changed the role, a window's preview is what its action gives
+# and a list row's record opens non-empty.
 #
 #   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
-#                           [--seconds N] [--runs N] [--minimise SECONDS]
+#                           [--seconds N] [--min-taps N] [--no-pictures] [--runs N]
+#                           [--minimise SECONDS]
 #                           [--budget SECONDS] [--part K/N | --parts N [--jobs J]]
 #                           ACCOUNT...
 #
@@ -33,9 +38,14 @@
 # scripts/run.sh); --out where the reports go (default a new folder under
 # $TMPDIR), one folder per account with report.txt, a PNG per screen and a
 # walk file per finding (finding-NN-KIND.txt) that replays its taps. Bounds:
-# --taps (default 400) and --seconds (default 600, the login included) per
-# run; a run that meets one ends there as explored, no finding (its report
-# says which bound it met and what it reached). A run that meets
+# --taps (default 400) and --seconds (default 600) of exploring per run,
+# counted from the home (the login is not counted); a run that meets one
+# ends there as explored, no finding (its report says which bound it met and
+# what it reached), unless --min-taps N (default 0) says it is too few: a run
+# cut short by its seconds with fewer taps, some screen it reached not
+# explored, fails (it could not explore). --no-pictures keeps no PNG of the
+# screens (a frame drawn in software costs seconds in a sanitizer build on a
+# loaded machine). A run that meets
 # a screen with no way back ends there (a "stuck" finding); the next run, on a
 # fresh world, skips the control that led to it (the client's --explore-skip),
 # up to --runs runs (default 4) an account, each in report/, report-2/, ...;
@@ -84,6 +94,8 @@ taps=400
 seconds=600
 max_runs=4
 minimise_seconds=600
+min_taps=0
+picture_args=()
 budget=0
 parts=1
 only_part=0
@@ -98,6 +110,8 @@ while (($#)); do
     --seed) seed=$2; shift 2 ;;
     --taps) taps=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --min-taps) min_taps=$2; shift 2 ;;
+    --no-pictures) picture_args=(--explore-no-pictures); shift ;;
     --runs) max_runs=$2; shift 2 ;;
     --minimise) minimise_seconds=$2; shift 2 ;;
     --budget) budget=$2; shift 2 ;;
@@ -143,7 +157,7 @@ with_world() {
   coproc DEVSERVER {
     exec "$devserver" --data "$root/resources/devserver/world.json" \
       --defaults "$root/resources/bundle/settings.json" --write-settings "$dir/settings.json" \
-      --write-sdk-settings "$dir/settings-sdk.json" 2> "$into/devserver.log"
+      --write-sdk-settings "$dir/settings-sdk.json" --explorer-reads 2> "$into/devserver.log"
   }
   local started=1
   for _ in 1 2 3; do
@@ -169,10 +183,13 @@ run_once() {
   local account=$1 report=$2 skip=$3
   local skip_args=()
   [[ -s "$skip" ]] && skip_args=(--explore-skip "$skip")
+  local least_args=()
+  ((min_taps > 0)) && least_args=(--explore-min-taps "$min_taps")
   local part_args=()
   ((part > 0)) && part_args=(--explore-part "$part/$parts")
   with_world "$account" "$dir/$report" --explore "$dir/login.txt" --explore-account "$account" \
-    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$run_seconds" "${skip_args[@]}" \
+    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$run_seconds" "${least_args[@]}" \
+    "${picture_args[@]}" "${skip_args[@]}" \
     "${part_args[@]}"
 }
 

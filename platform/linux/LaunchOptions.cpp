@@ -48,7 +48,8 @@ const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
            "              [--draw-all] [--explore FILE [--explore-account NAME] [--explore-seed N]\n"
-           "              [--explore-taps N] [--explore-seconds N] [--explore-skip FILE]\n"
+           "              [--explore-taps N] [--explore-seconds N] [--explore-min-taps N]\n"
+           "              [--explore-skip FILE] [--explore-no-pictures]\n"
            "              [--explore-part K/N] [--explore-replay]]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
@@ -76,7 +77,10 @@ const char* launchUsage() {
            "                     run's stuck.txt: they led to a screen with no way back)\n"
            "  --explore-seed N   the order of the taps on each screen (default 1)\n"
            "  --explore-taps N   taps at most (default 200)\n"
-           "  --explore-seconds N  seconds of exploring at most (default 120)\n"
+           "  --explore-seconds N  seconds of exploring at most, the login not counted (default 120)\n"
+           "  --explore-min-taps N  a run that meets a bound with fewer taps, some screen it\n"
+           "                     reached not explored, fails (default 0)\n"
+           "  --explore-no-pictures  the report keeps no PNG of each screen reached\n"
            "  --explore-part K/N explore only the home's entrances of part K of N (each entrance\n"
            "                     belongs to one part by its name), and what they lead to\n"
            "  --explore-replay   the --explore file is a finding's walk file: replay it with the\n"
@@ -146,6 +150,8 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
         } else if (std::strcmp(arg, "--explore-replay") == 0) {
             options.exploreReplay = true;
+        } else if (std::strcmp(arg, "--explore-no-pictures") == 0) {
+            options.exploreNoPictures = true;
         } else if (std::strcmp(arg, "--explore-part") == 0) {
             const char* text = value(arg);
             if (!text) return false;
@@ -171,7 +177,7 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
              : std::strcmp(arg, "--explore-skip") == 0 ? options.exploreSkipPath
                                                          : options.exploreAccount) = text;
         } else if (std::strcmp(arg, "--explore-seed") == 0 || std::strcmp(arg, "--explore-taps") == 0 ||
-                   std::strcmp(arg, "--explore-seconds") == 0) {
+                   std::strcmp(arg, "--explore-seconds") == 0 || std::strcmp(arg, "--explore-min-taps") == 0) {
             const char* text = value(arg);
             if (!text) return false;
             unsigned int number = 0;
@@ -181,6 +187,7 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
             }
             (std::strcmp(arg, "--explore-seed") == 0   ? options.exploreSeed
              : std::strcmp(arg, "--explore-taps") == 0 ? options.exploreTaps
+             : std::strcmp(arg, "--explore-min-taps") == 0 ? options.exploreMinTaps
                                                        : options.exploreSeconds) = number;
         } else if (std::strcmp(arg, "--screen-check") == 0) {
             const char* text = value("--screen-check");

@@ -43,10 +43,14 @@ struct LaunchOptions {
     std::string exploreSkipPath;
     /// --explore-account NAME: the account's name in the report.
     std::string exploreAccount;
-    /// --explore-seed N, --explore-taps N, --explore-seconds N.
+    /// --explore-seed N, --explore-taps N, --explore-seconds N (the login
+    /// not counted), --explore-min-taps N.
     unsigned int exploreSeed = 1;
     unsigned int exploreTaps = 200;
     unsigned int exploreSeconds = 120;
+    unsigned int exploreMinTaps = 0;
+    /// --explore-no-pictures: the report keeps no PNG of the screens reached.
+    bool exploreNoPictures = false;
     /// --explore-replay: the --explore file is a finding's walk file (the
     /// explorer's); it is replayed with the explorer's checks, and the status
     /// is 0 when the finding came back, 3 when it did not.

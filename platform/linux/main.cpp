@@ -23,6 +23,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponsesHandled.h"
 #include "FrameCapture.h"
+#include "ExplorerServerReads.h"
 #include "GameExplorer.h"
 #include "shell/GameExplorerProbes.h"
 #include "shell/GameScreenRoles.h"
@@ -194,6 +195,8 @@ int main(int argc, char* argv[]) {
         explore.seed = options.exploreSeed;
         explore.maxTaps = options.exploreTaps;
         explore.maxSeconds = options.exploreSeconds;
+        explore.minTaps = options.exploreMinTaps;
+        explore.pictures = !options.exploreNoPictures;
         explore.part = options.explorePart;
         explore.parts = options.exploreParts;
         explore.reportDir = options.shotsDir;
@@ -204,8 +207,24 @@ int main(int argc, char* argv[]) {
             controller->release();
             return 2;
         }
+        client::ExplorerProbes probes = gameExplorerProbes();
+        // The outcome checks read the server's record of the role when the
+        // dev server offers it (the settings it wrote name a key).
+        std::string settingsPath = options.settingsPath;
+        if (settingsPath.empty())
+            if (const char* fromEnvironment = std::getenv("CLIENT_SETTINGS")) settingsPath = fromEnvironment;
+        auto reads = std::make_shared<client::ExplorerServerReads>();
+        std::string readsError;
+        if (!settingsPath.empty() && reads->readSettings(settingsPath, readsError)) {
+            probes.serverRole = [reads](std::uint32_t roleId, client::RoleRecord& record, std::string& failure) {
+                return reads->read(roleId, record, failure);
+            };
+        } else {
+            std::printf("explore: no check against the server's record of the role: %s\n",
+                        settingsPath.empty() ? "no settings file" : readsError.c_str());
+        }
         explorer = new client::GameExplorer(std::move(explore), walkSurface, gameScreenRoles(), trafficProbe,
-                                            gameExplorerProbes());
+                                            std::move(probes));
         controller->setFrameHook(explorer);
         explorer->release();
     } else if (walking) {

@@ -51,7 +51,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         stop();
         return false;
     }
-    m_routes = std::make_unique<HttpRoutes>(m_state, m_game, m_frames->port(), m_log);
+    m_routes = std::make_unique<HttpRoutes>(m_state, m_game, m_frames->port(), m_log, m_explorerKey);
     m_http = std::make_unique<peernet::HttpServer>(
         [this](const peernet::HttpRequest& request) { return m_routes->answer(request); }, httpPort);
     if (!m_http->listening()) {

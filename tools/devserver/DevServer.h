@@ -35,6 +35,9 @@ public:
     /// Seconds a game connection without a login keeps its place before a
     /// new connection may take it when every place is taken; set before start().
     void setHandshakeSeconds(double seconds) { m_handshakeSeconds = seconds; }
+    /// Opens the explorer's read of a role (ExplorerReads.h) with `key`; set
+    /// before start().
+    void setExplorerKey(std::string key) { m_explorerKey = std::move(key); }
     /// Seconds a player may do nothing but send the heartbeat before a new
     /// login may take its place when the players fill theirs.
     void setIdleSeconds(double seconds) { m_game.setIdleSeconds(seconds); }
@@ -63,6 +66,7 @@ private:
     LogSink m_log;
     double m_loginSeconds = 30;
     double m_handshakeSeconds = 5;
+    std::string m_explorerKey;
     WorldState m_state;
     GameService m_game;
     std::unique_ptr<HttpRoutes> m_routes;

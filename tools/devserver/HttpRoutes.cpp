@@ -1,11 +1,12 @@
 #include "HttpRoutes.h"
 
 #include <exception>
+#include <utility>
 #include <mutex>
 
 namespace devserver {
 
-HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSink log)
+HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSink log, std::string explorerKey)
     : m_game(game),
       m_log(log),
       m_accounts(state, gamePort, log, &m_budget),
@@ -22,7 +23,8 @@ HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSi
             },
             &m_budget),
       m_textGateway(log),
-      m_microblog(state.world().sharing, log) {}
+      m_microblog(state.world().sharing, log),
+      m_explorerReads(state, std::move(explorerKey)) {}
 
 peernet::HttpReply HttpRoutes::answer(const peernet::HttpRequest& request) { return guarded(request, false); }
 
@@ -38,6 +40,7 @@ peernet::HttpReply HttpRoutes::route(const peernet::HttpRequest& request) {
     if (path.rfind(SdkService::kBase, 0) == 0) return m_sdk.handle(request);
     if (SharingService::handles(path)) return m_game.sharing().handle(request);
     if (SdkService::isPaymentPath(path)) return m_sdk.handlePayment(request);
+    if (ExplorerReads::handles(path)) return m_explorerReads.handle(request);
     return m_accounts.handle(request);
 }
 

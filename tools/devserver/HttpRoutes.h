@@ -8,6 +8,7 @@
 
 #include "AccountService.h"
 #include "CreationBudget.h"
+#include "ExplorerReads.h"
 #include "GameService.h"
 #include "MicroblogService.h"
 #include "SdkService.h"
@@ -20,8 +21,9 @@ namespace devserver {
 class HttpRoutes {
 public:
     /// `game` serves the store and messaging peers; `gamePort` is the game
-    /// port the account server's replies name.
-    HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSink log);
+    /// port the account server's replies name; `explorerKey` opens the
+    /// explorer's read of a role (empty: closed).
+    HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSink log, std::string explorerKey = "");
 
     /// Answers one request of the HTTP port.
     peernet::HttpReply answer(const peernet::HttpRequest& request);
@@ -44,6 +46,7 @@ private:
     SdkService m_sdk;
     TextGatewayService m_textGateway;
     MicroblogService m_microblog;
+    ExplorerReads m_explorerReads;
 };
 
 }  // namespace devserver

@@ -3,6 +3,8 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -42,7 +44,7 @@ bool readSalts(const std::string& path, Salts& salts, std::string& error) {
 }
 
 bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
-                         std::string& error, int channelType) {
+                         std::string& error, int channelType, const std::string& explorerKey) {
     const std::string base = "http://127.0.0.1:" + std::to_string(httpPort) + "/";
     Json::Value root(Json::objectValue);
     root[settingskeys::kVersionServer] = base;
@@ -61,12 +63,15 @@ bool writeClientSettings(const std::string& path, int httpPort, int activationPo
     root[settingskeys::kTencentServer] = base + "tencent/";
     root[settingskeys::kSdkBankCardPeer] = "http://127.0.0.1:" + std::to_string(httpPort) + "/unionpay/pay";
     root[settingskeys::kTextMessageServer] = base + "sms/";
+    if (!explorerKey.empty()) root[settingskeys::kExplorerKey] = explorerKey;
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
     const std::string text = Json::writeString(writer, root) + "\n";
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        // The explorer's key is the run's own: no one else reads the file.
+        if (!explorerKey.empty()) ::chmod(temporary.c_str(), 0600);
         if (!out || !(out << text) || !out.flush()) {
             error = temporary + ": cannot write the client settings";
             std::remove(temporary.c_str());

@@ -25,6 +25,8 @@ constexpr const char* kSinaServer = "sinaServer";
 constexpr const char* kTencentServer = "tencentServer";
 constexpr const char* kSdkBankCardPeer = "sdkBankCardPeer";
 constexpr const char* kTextMessageServer = "textMessageServer";
+/// The key of the explorer's read of a role (only when the dev server runs for the explorer).
+constexpr const char* kExplorerKey = "explorerKey";
 }  // namespace settingskeys
 
 /// The two login-digest salts.
@@ -43,8 +45,9 @@ bool readSalts(const std::string& path, Salts& salts, std::string& error);
 /// (the updater appends "/jn/chn/"), the activation address and port, channel
 /// type (0, or 43 for a build that logs in through the publisher SDK), the
 /// salts, and the publisher SDK's server base ("http://127.0.0.1:P/iossrv/").
+/// With `explorerKey`, also the key of the explorer's read of a role.
 /// Written to a temporary file and renamed into place.
 bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
-                         std::string& error, int channelType = 0);
+                         std::string& error, int channelType = 0, const std::string& explorerKey = "");
 
 }  // namespace devserver

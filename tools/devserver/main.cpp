@@ -2,8 +2,11 @@
 // the client on one machine, on 127.0.0.1 only.
 //
 //   devserver --data FILE --write-settings PATH [--write-sdk-settings PATH]
-//             [--defaults FILE] [--bind 127.0.0.1]
+//             [--defaults FILE] [--bind 127.0.0.1] [--explorer-reads]
 //
+// --explorer-reads opens the explorer's read of a role (ExplorerReads.h): a
+// random key, new for this run, is written into the settings files (readable
+// by their owner only) and a read must carry it. The README run has none.
 // --write-sdk-settings also writes a second settings file that differs only
 // in the channel type, 43: a build whose login goes through the publisher SDK.
 //
@@ -58,8 +61,13 @@ int main(int argc, char** argv) {
     std::string settingsPath;
     std::string defaultsPath;
     std::string sdkSettingsPath;
+    bool explorerReads = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--explorer-reads") {
+            explorerReads = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
         const std::string value = argv[++i];
         if (option == "--data") {
@@ -123,18 +131,21 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         devserver::DevServer server(std::move(world), salts, log);
+        const std::string explorerKey = explorerReads ? devserver::randomHex(32) : "";
+        server.setExplorerKey(explorerKey);
         if (!server.start(error)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
         }
-        if (!devserver::writeClientSettings(settingsPath, server.httpPort(), server.activationPort(), salts, error)) {
+        if (!devserver::writeClientSettings(settingsPath, server.httpPort(), server.activationPort(), salts, error, 0,
+                                            explorerKey)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
         }
         constexpr int kSdkChannel = 43;
         if (!sdkSettingsPath.empty() && !devserver::writeClientSettings(sdkSettingsPath, server.httpPort(),
                                                                          server.activationPort(), salts, error,
-                                                                         kSdkChannel)) {
+                                                                         kSdkChannel, explorerKey)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
         }

@@ -9,10 +9,17 @@
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
 #include "features/compose/JN_LayerComposePlatform.h"
+#include "features/growth/QD_LayerGerEnhance.h"
 #include "features/growth/QD_LayerItemUpdate.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
+#include "model/base/QD_Message.h"
+#include "model/player/GerData.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/QD_TeamData.h"
 #include "menu_nodes/CCMenu.h"
@@ -67,6 +74,51 @@ std::string format(const char* pattern, long long a, long long b = 0) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, a, b);
     return text;
+}
+
+// The toasts' and boxes' texts shown, heard through the pop-up builders: the
+// game's own are wrapped, once they are installed.
+std::vector<std::string> g_messages;
+QD_Message::BoxBuilders g_gameBuilders;
+
+void heardToast(engine::CCScene* scene, int zOrder, int tag, const char* text) {
+    if (text) g_messages.emplace_back(text);
+    g_gameBuilders.toast(scene, zOrder, tag, text);
+}
+
+QD_LayerWindow* heardBox(engine::CCScene* scene, int zOrder, int tag, const char* title, const char* text,
+                         const char* okText, const char* cancelText, engine::CCObject* target,
+                         engine::CallFuncOSelector okSelector, engine::CallFuncOSelector cancelSelector,
+                         const engine::CCPoint* position) {
+    g_messages.emplace_back(std::string(title ? title : "") + " " + (text ? text : ""));
+    return g_gameBuilders.messageBox(scene, zOrder, tag, title, text, okText, cancelText, target, okSelector,
+                                     cancelSelector, position);
+}
+
+void hearMessages() {
+    const QD_Message::BoxBuilders& shown = QD_Message::boxBuilders();
+    if (shown.toast == heardToast || !shown.toast || !shown.messageBox) return;
+    g_gameBuilders = shown;
+    QD_Message::BoxBuilders heard = shown;
+    heard.toast = heardToast;
+    heard.messageBox = heardBox;
+    QD_Message::setBoxBuilders(heard);
+}
+
+/// The last whole number in `text` (after its last "+" when `afterPlus`); -1 when none.
+long long lastNumber(const std::string& text, bool afterPlus = false) {
+    std::size_t from = 0;
+    if (afterPlus) {
+        from = text.rfind('+');
+        if (from == std::string::npos) return -1;
+    }
+    long long value = -1;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+    }
+    return value;
 }
 
 }  // namespace
@@ -181,6 +233,61 @@ client::ExplorerProbes gameExplorerProbes() {
         if (!page || page->getParent() != window || !page->isVisible() || typeid(*page) == typeid(QD_LayerWindow))
             return nullptr;
         return page;
+    };
+    probes.clientRole = [](std::uint32_t& roleId, client::RoleRecord& record) {
+        hearMessages();
+        if (!QD_RoleData::hasInstance() || QD_RoleData::getInstance()->getUID() <= 0) return false;
+        QD_RoleData* role = QD_RoleData::getInstance();
+        roleId = static_cast<std::uint32_t>(role->getUID());
+        record.clear();
+        record["level"] = role->getLevel();
+        record["exp"] = static_cast<long long>(role->getEXP());
+        record["vip"] = role->getVipLevel();
+        record["coin"] = role->getCoin();
+        record["reputation"] = role->getReputation();
+        record["gold"] = role->getGold();
+        record["goldBonus"] = role->getGoldBoune();
+        record["energy"] = role->getEnergy();
+        engine::CCArray* items = ItemManager::getInstance()->getItemArray();
+        for (unsigned int i = 0; items && i < items->count(); ++i) {
+            // The worn ones are not counted: the client knows those of the line-up only.
+            auto* item = static_cast<ItemData*>(items->objectAtIndex(i));
+            if (!item->getUsed()) record["item." + std::to_string(item->getItemID())] += item->getItemNumber();
+        }
+        engine::CCArray* gers = QD_GerManager::getInstance()->getGerDataArray();
+        for (unsigned int i = 0; gers && i < gers->count(); ++i) {
+            auto* ger = static_cast<GerData*>(gers->objectAtIndex(i));
+            const std::string name = "general." + std::to_string(ger->getGerID());
+            record[name + ".type"] = ger->getGerTypeID();
+            record[name + ".level"] = ger->getGerLevel();
+            record[name + ".rank"] = ger->getGerQuallity();
+        }
+        return true;
+    };
+    probes.takeMessages = [] {
+        hearMessages();
+        std::vector<std::string> taken;
+        taken.swap(g_messages);
+        return taken;
+    };
+    // The rank-up window shows the general's level and rank after its 进化.
+    probes.previews = [](engine::CCNode* scene) {
+        std::vector<client::ExplorerPreview> out;
+        auto* window = shownOfType<QD_LayerGerEnhance>(scene);
+        if (!window || !window->getCommitButton() || !window->getCommitButton()->isVisible()) return out;
+        const unsigned long long food = window->getFoodRef();
+        if (food == 0 || food == QD_LayerGerEnhance::kNoFood) return out;
+        client::ExplorerPreview preview;
+        preview.action = window->getCommitButton();
+        const std::string name = "general." + std::to_string(window->getGerUID());
+        engine::CCLabelTTF* level = window->getLabel("m_pTextLevel2");
+        engine::CCLabelTTF* title = window->getLabel("m_pGerName2");
+        const long long newLevel = level && level->getString() ? lastNumber(level->getString()) : -1;
+        const long long newRank = title && title->getString() ? lastNumber(title->getString(), true) : -1;
+        if (newLevel >= 0) preview.promised[name + ".level"] = newLevel;
+        if (newRank >= 0) preview.promised[name + ".rank"] = newRank;
+        if (!preview.promised.empty()) out.push_back(preview);
+        return out;
     };
     probes.awaitedReplies = [] {
         if (!SocketClient::isAlive()) return std::vector<std::uint16_t>{};

@@ -237,6 +237,9 @@ std::string lastClassOf(const std::string& id) {
     return name;
 }
 
+/// A screen's picture in the report when pictures are not saved.
+constexpr const char* kNoPicture = "(no picture: pictures not saved)";
+
 /// The line between a finding's login and the explorer's taps.
 constexpr const char* kTapsMark = "# The explorer's taps from the home.";
 /// The first line of a finding's walk: the kind, then the text.
@@ -246,6 +249,35 @@ std::string pointText(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
+}
+
+/// A control that opens a record a list row stands for (its opponent's
+/// line-up, its fight, its details), by its words or its callback's name.
+bool opensRecord(const std::string& label) {
+    for (const char* word : {"对比", "回放", "详情"})
+        if (label.find(word) != std::string::npos) return true;
+    const std::string name = lowered(label);
+    for (const char* word : {"compare", "replay", "detail"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
+/// "field value" texts of the fields of `a` and `b` that differ, "; " between.
+std::string recordDifferences(const RoleRecord& a, const char* aName, const RoleRecord& b, const char* bName) {
+    std::set<std::string> names;
+    for (const auto& field : a) names.insert(field.first);
+    for (const auto& field : b) names.insert(field.first);
+    std::string out;
+    for (const std::string& name : names) {
+        const auto x = a.find(name);
+        const auto y = b.find(name);
+        const long long first = x == a.end() ? 0 : x->second;
+        const long long second = y == b.end() ? 0 : y->second;
+        if (first == second) continue;
+        out += (out.empty() ? "" : "; ") + name + ": " + aName + " " + std::to_string(first) + ", " + bName + " " +
+               std::to_string(second);
+    }
+    return out;
 }
 
 }  // namespace
@@ -269,6 +301,13 @@ bool GameExplorer::readSkipList(const std::string& path, std::set<std::string>& 
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) skip.insert(line);
     return true;
+}
+
+bool saysSucceeded(const std::string& text) {
+    for (const char* word : {"购买成功", "领取成功", "兑换成功", "使用成功", "招财成功", "成功领取", "征收到金币",
+                             "出售成功", "合成成功", "充值成功", "精炼出"})
+        if (text.find(word) != std::string::npos) return true;
+    return false;
 }
 
 bool GameExplorer::readFindingWalk(std::string text, const std::string& fileName, ExplorerOptions& options,
@@ -396,11 +435,9 @@ std::string GameExplorer::boundMet() const {
     const auto now = std::chrono::steady_clock::now();
     // A tap is not begun when one as long as the taps so far took on average
     // would end past the bound.
-    const double perTap = m_phase == Phase::Explore && m_taps > 0
-                                  ? std::chrono::duration<double>(now - m_exploreStart).count() / m_taps
-                                  : 0.0;
-    if (std::chrono::duration<double>(now - m_start).count() + perTap >= m_options.maxSeconds)
-        return "its time bound";
+    const double exploring = std::chrono::duration<double>(now - m_exploreStart).count();
+    const double perTap = m_phase == Phase::Explore && m_taps > 0 ? exploring / m_taps : 0.0;
+    if (exploring + perTap >= m_options.maxSeconds) return "its time bound";
     if (m_taps >= m_options.maxTaps) return "its tap bound";
     return "";
 }
@@ -426,8 +463,8 @@ void GameExplorer::step() {
         std::fflush(stdout);
         const std::string bound = m_options.replay ? "" : boundMet();
         if (!bound.empty()) {
-            // The login took the time: the home is reached, nothing more.
-            m_ended = bound + ", met by the login";
+            // No time to explore: the home is reached, nothing more.
+            m_ended = bound + ", met at the home";
             m_screens[m_home].png = "(no picture: not settled)";
             finish(Status::Done);
             return;
@@ -436,6 +473,10 @@ void GameExplorer::step() {
         shot.kind = WalkStep::Kind::Shot;
         shot.text = home.png.substr(0, home.png.size() - 4);
         shot.source = "shot " + shot.text;
+        if (!m_options.pictures) {
+            shot.text.clear();
+            m_screens[m_home].png = kNoPicture;
+        }
         m_driver->appendSteps({shot});
         m_phase = m_options.replay ? Phase::Replay : Phase::Explore;
         // The login's inputs each waited for a changed screen to settle, as
@@ -509,6 +550,29 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     m_beforeGivenUp = m_driver->requestsGivenUp();
     m_beforeControls = controlsHash(found);
     m_beforeKeyboard = keyboardHolder();
+    // The outcome checks' state before the input: the server's record, the
+    // previews shown, the newest node (what the input makes is newer), and
+    // no message left from the way here.
+    m_beforeServerRead = false;
+    m_beforePreviews.clear();
+    m_beforeNewest = 0;
+    if (m_probes.takeMessages) m_probes.takeMessages();
+    std::uint32_t roleId = 0;
+    RoleRecord client;
+    if (m_probes.serverRole && m_probes.clientRole && m_probes.clientRole(roleId, client)) {
+        std::string error;
+        m_beforeServer.clear();
+        m_beforeServerRead = m_probes.serverRole(roleId, m_beforeServer, error);
+    }
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (m_probes.previews && scene && !dynamic_cast<engine::CCTransitionScene*>(scene))
+        for (const ExplorerPreview& preview : m_probes.previews(scene)) {
+            if (!preview.action) continue;
+            CCNode* window = windowOf(preview.action);
+            m_beforePreviews.push_back(
+                    {m_check.pathOf(preview.action), window ? m_check.pathOf(window) : "", preview.promised});
+        }
+    for (const Drawn& d : drawn()) m_beforeNewest = std::max(m_beforeNewest, d.node->uniqueId());
     if (!path.empty()) writePending(path);
     ++m_taps;
     if (control.alert) ++m_alertTaps;
@@ -931,12 +995,12 @@ void GameExplorer::afterAction() {
         screen.path = path;
         char name[160];
         std::snprintf(name, sizeof name, "screen-%02u-%s", ++m_shots, fileNameOfScreen(current).c_str());
-        screen.png = std::string(name) + ".png";
+        screen.png = m_options.pictures ? std::string(name) + ".png" : kNoPicture;
         m_screens[current] = screen;
         m_queue.push_back(current);
         WalkStep shot;
         shot.kind = WalkStep::Kind::Shot;
-        shot.text = name;
+        shot.text = m_options.pictures ? name : "";
         shot.source = std::string("shot ") + name;
         m_driver->appendSteps({shot});
         std::printf("explore: new screen %s\n", current.c_str());
@@ -992,7 +1056,7 @@ void GameExplorer::afterAction() {
                 takenBy = claim.taker;
             }
         }
-        check(action, changed, didSomething || m_followTutorial || covered, takenBy);
+        check(action, changed, didSomething || m_followTutorial || covered, takenBy, asked);
     } else if (changed) {
         checkLeftBehind(action);
     } else if (action.control.closeRank == 2 && !m_replaying && m_phase == Phase::Explore &&
@@ -1006,7 +1070,8 @@ void GameExplorer::afterAction() {
     m_beforeSignature = 0;
 }
 
-void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy) {
+void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy,
+                         bool asked) {
     Screen& target = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]];
     std::vector<Action> path = m_phase == Phase::Replay ? std::vector<Action>{} : target.path;
     path.insert(path.end(), m_local.begin(), m_local.end());
@@ -1029,6 +1094,99 @@ void GameExplorer::check(const Action& action, bool screenChanged, bool didSomet
                 addFinding("header", mismatch, path, action.after);
     }
     if (screenChanged) checkLeftBehind(action);
+    checkOutcome(action, asked, path);
+}
+
+void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vector<Action>& path) {
+    const std::vector<std::string> messages =
+            m_probes.takeMessages ? m_probes.takeMessages() : std::vector<std::string>{};
+    std::uint32_t roleId = 0;
+    RoleRecord client;
+    const bool haveClient = m_probes.clientRole && m_probes.clientRole(roleId, client);
+    RoleRecord server;
+    bool haveServer = false;
+    if (haveClient && m_probes.serverRole) {
+        std::string error;
+        haveServer = m_probes.serverRole(roleId, server, error);
+        if (!haveServer) {
+            std::printf("explore: the server's record of role %u could not be read: %s\n", roleId, error.c_str());
+            std::fflush(stdout);
+        }
+    }
+    // Each finding once for its control, whichever screen it was on (named as where it was first met).
+    const std::string tapped = "\"" + action.control.label + "\"";
+    // After the replies to what the input asked, the client holds the role
+    // the server does. A field that disagrees is told once while its two
+    // values stay as they are.
+    if (asked && haveClient && haveServer) {
+        std::string news;
+        std::set<std::string> names;
+        for (const auto& field : client) names.insert(field.first);
+        for (const auto& field : server) names.insert(field.first);
+        for (const std::string& name : names) {
+            const auto c = client.find(name);
+            const auto s = server.find(name);
+            const std::pair<long long, long long> values(c == client.end() ? 0 : c->second,
+                                                         s == server.end() ? 0 : s->second);
+            if (values.first == values.second) {
+                m_disagreeing.erase(name);
+                continue;
+            }
+            const auto known = m_disagreeing.find(name);
+            if (known == m_disagreeing.end() || known->second != values)
+                news += (news.empty() ? "" : "; ") + name + ": client " + std::to_string(values.first) + ", server " +
+                        std::to_string(values.second);
+            m_disagreeing[name] = values;
+        }
+        if (!news.empty())
+            addFinding("disagree", "after " + tapped + " the client's role and the server's differ: " + news, path,
+                       m_beforeScreen);
+    }
+    // A success said is something given or paid: the role on the server changed.
+    for (const std::string& message : messages) {
+        if (!saysSucceeded(message) || !m_beforeServerRead || !haveServer || server != m_beforeServer) continue;
+        addFinding("no-change", tapped + " said \"" + message + "\" but the role on the server did not change", path,
+                   m_beforeScreen);
+        break;
+    }
+    // A window's preview of its action is what the action gives: after the
+    // action asked the server, or a box over its window that confirms it did
+    // (the window's other controls ask other things).
+    for (const ShownPreview& preview : m_beforePreviews) {
+        auto startsWith = [&](const std::string& prefix) {
+            return !prefix.empty() && action.control.key.compare(0, prefix.size(), prefix) == 0;
+        };
+        const bool confirms = startsWith(preview.action) || (!preview.window.empty() && !startsWith(preview.window));
+        if (!asked || !haveClient || !confirms) continue;
+        RoleRecord clientNow;
+        RoleRecord serverNow;
+        for (const auto& field : preview.promised) {
+            const auto c = client.find(field.first);
+            clientNow[field.first] = c == client.end() ? 0 : c->second;
+            const auto s = server.find(field.first);
+            serverNow[field.first] = !haveServer ? clientNow[field.first] : s == server.end() ? 0 : s->second;
+        }
+        std::string differ = recordDifferences(preview.promised, "shown", clientNow, "client");
+        const std::string serverDiffer = recordDifferences(preview.promised, "shown", serverNow, "server");
+        if (differ.empty()) differ = serverDiffer;
+        else if (!serverDiffer.empty() && haveServer) differ += " (server: " + serverDiffer + ")";
+        if (!differ.empty())
+            addFinding("preview", tapped + " gave other than its window showed before: " + differ, path, m_beforeScreen);
+    }
+    // A row's record opened shows someone: no level 0 in what the input made.
+    if (opensRecord(action.control.label)) {
+        for (const Drawn& d : drawn()) {
+            auto* label = dynamic_cast<engine::CCLabelProtocol*>(d.node);
+            if (!label || d.node->uniqueId() <= m_beforeNewest || !shownNow(d.node)) continue;
+            const char* text = label->getString();
+            if (!text || std::strcmp(text, "Lv.0") != 0) continue;
+            addFinding("empty-record",
+                       tapped + " opened a record shown empty (\"Lv.0\" in " +
+                               (windowOf(d.node) ? m_check.className(windowOf(d.node)) : std::string("the scene")) + ")",
+                       path, m_beforeScreen);
+            break;
+        }
+    }
 }
 
 void GameExplorer::checkLeftBehind(const Action& action) {
@@ -1519,8 +1677,8 @@ void GameExplorer::writeReport() const {
     out << "explorer report: account " << m_options.account << ", seed " << m_options.seed;
     if (m_options.part > 0) out << ", part " << m_options.part << " of " << m_options.parts;
     out << "\n";
-    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s in all, the login's "
-        << login << " s included (bound " << m_options.maxSeconds << " s)\n";
+    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds - login
+        << " s exploring (bound " << m_options.maxSeconds << " s) after the login's " << login << " s\n";
     out << "ended: " << m_ended << "\n";
     std::size_t done = 0;
     for (const auto& screen : m_screens) done += screen.second.done && !screen.second.unreachable;
@@ -1569,6 +1727,20 @@ void GameExplorer::writeReport() const {
 }
 
 void GameExplorer::finish(Status status) {
+    // A run cut short by its time bound before it could tap enough, with
+    // screens it reached left unexplored, proves nothing: it fails.
+    if (status == Status::Done && !m_options.replay && m_taps < m_options.minTaps &&
+        m_ended.rfind("its time bound", 0) == 0) {
+        std::size_t open = 0;
+        for (const auto& screen : m_screens) open += !screen.second.done;
+        if (open > 0) {
+            m_ended += "; cut short: " + std::to_string(m_taps) + " tap(s), fewer than " +
+                       std::to_string(m_options.minTaps) + ", with " + std::to_string(open) +
+                       " screen(s) reached not explored";
+            std::fprintf(stderr, "explore: %s\n", m_ended.c_str());
+            status = Status::Failed;
+        }
+    }
     m_status = status;
     m_phase = Phase::Finished;
     writeReport();

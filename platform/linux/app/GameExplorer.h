@@ -65,6 +65,18 @@ class CCTouchDelegate;
 
 namespace client {
 
+/// A role's record as the outcome checks compare it: "field" to value
+/// ("level", "coin", "item.TYPE", "general.UID.level", ...).
+using RoleRecord = std::map<std::string, long long>;
+
+/// What a window shows before its action (a rank-up's result): the record's
+/// fields as they will be once a tap of `action` (or of a box over its
+/// window that confirms it) has been answered.
+struct ExplorerPreview {
+    engine::CCNode* action = nullptr;
+    RoleRecord promised;
+};
+
 /// What the explorer asks of the game (it knows no game class).
 struct ExplorerProbes {
     /// Where the shown role header's figures differ from the role record's,
@@ -94,7 +106,22 @@ struct ExplorerProbes {
     /// page or general page), null when it shows none: each page of a
     /// window is a screen of its own.
     std::function<engine::CCNode*(engine::CCNode* window)> subPage;
+
+    // The outcome checks (each unset one is not made).
+    /// The client's record of the role in play, and its id; false before a role is in play.
+    std::function<bool(std::uint32_t& roleId, RoleRecord& record)> clientRole;
+    /// The game server's record of role `roleId` (the dev server's read);
+    /// false, with `error`, when it could not be read.
+    std::function<bool(std::uint32_t roleId, RoleRecord& record, std::string& error)> serverRole;
+    /// The texts of the toasts and boxes shown since the last call.
+    std::function<std::vector<std::string>()> takeMessages;
+    /// The results the windows of the scene show before their action.
+    std::function<std::vector<ExplorerPreview>(engine::CCNode* scene)> previews;
 };
+
+/// The texts that say an action gave the role something or took its price
+/// ("购买成功", "领取成功", ...): after one the role has changed.
+bool saysSucceeded(const std::string& text);
 
 struct ExplorerOptions {
     /// The name written in the report ("veteran").
@@ -104,15 +131,22 @@ struct ExplorerOptions {
     std::string loginText;
     std::vector<WalkStep> login;
     unsigned int seed = 1;
-    /// Taps (and drags) at most, and wall seconds at most from the explorer's
-    /// start, its login included. Reaching either ends the run as done, no
-    /// finding: the report says which bound it met and what it reached. No
-    /// tap is begun that would, taking as long as the taps before it did on
-    /// average, end past the time bound.
+    /// Taps (and drags) at most, and wall seconds of exploring at most,
+    /// counted from the home reached (the login is not counted: on a loaded
+    /// machine it takes what it takes). Reaching either ends the run as done,
+    /// no finding: the report says which bound it met and what it reached.
+    /// No tap is begun that would, taking as long as the taps before it did
+    /// on average, end past the time bound.
     unsigned int maxTaps = 200;
     double maxSeconds = 120;
+    /// A run that meets its time bound with fewer taps than this, not every
+    /// screen it reached explored, fails: it could not explore (0: none).
+    unsigned int minTaps = 0;
     /// The report folder (exists).
     std::string reportDir;
+    /// A PNG of each screen reached in the report folder (a software-drawn
+    /// frame: costly in a sanitizer build); without, each settles all the same.
+    bool pictures = true;
     /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
     /// screen it found no way back from ("stuck.txt" of its report).
     std::set<std::string> skip;
@@ -294,7 +328,8 @@ private:
     /// Checks after a settled input; `moved` says the screen changed.
     /// `takenBy`: what took the tap from the control (a shield), "" when
     /// the control itself or nothing did.
-    void check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy);
+    void check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy,
+               bool asked);
     void checkLeftBehind(const Action& action);
     void noteFeatures(engine::CCNode* node);
     /// Notes a finding once per kind and text; `where` names the screen it was first met on.
@@ -435,6 +470,22 @@ private:
     /// control is tapped again once that window has gone.
     std::set<std::string> m_covered;
     std::size_t m_alertTaps = 0;
+    /// The outcome checks: the server's record before the input under test
+    /// (read: it was read), the previews shown then, the newest node then,
+    /// and the fields found to disagree so far (each reported once, while
+    /// its values stay the same).
+    bool m_beforeServerRead = false;
+    RoleRecord m_beforeServer;
+    struct ShownPreview {
+        std::string action;
+        std::string window;
+        RoleRecord promised;
+    };
+    std::vector<ShownPreview> m_beforePreviews;
+    unsigned int m_beforeNewest = 0;
+    std::map<std::string, std::pair<long long, long long>> m_disagreeing;
+    /// After an input under test: the outcome checks.
+    void checkOutcome(const Action& action, bool asked, const std::vector<Action>& path);
     std::size_t m_replayNext = 0;
     bool m_reproduced = false;
 };

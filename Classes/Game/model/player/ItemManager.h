@@ -84,6 +84,8 @@ public:
     void getUseItemTidByType(int type, std::vector<uint16_t>& out) const;
 
     // ------------------------------------------------ owned items
+    /// Every stack of the bag, worn items included (owned by the bag).
+    engine::CCArray* getItemArray() const { return m_pItemArray; }
     /// First bag item with that uid, or null (owned by the bag).
     ItemData* getItemDataByUID(uint64_t uid) const;
     ItemData* getEquipByUID(uint64_t uid) const;

@@ -398,6 +398,25 @@ protected:
             auto* paged = dynamic_cast<TestPaged*>(node);
             return paged && paged->page && paged->page->getParent() == paged ? paged->page : nullptr;
         };
+        if (checksOutcomes) {
+            // A scripted game and server: the records, messages and previews the test sets.
+            probes.clientRole = [this](std::uint32_t& roleId, client::RoleRecord& record) {
+                roleId = 7;
+                record = clientRecord;
+                return true;
+            };
+            probes.serverRole = [this](std::uint32_t roleId, client::RoleRecord& record, std::string&) {
+                EXPECT_EQ(roleId, 7u);
+                record = serverRecord;
+                return true;
+            };
+            probes.takeMessages = [this] {
+                std::vector<std::string> taken;
+                taken.swap(messages);
+                return taken;
+            };
+            probes.previews = [this](engine::CCNode*) { return shownPreviews; };
+        }
         probes.tutorialTap = [this](engine::CCNode*, engine::CCPoint& where) {
             if (!tutorialGoOn || !tutorialGoOn->getParent()) return false;
             where = tutorialGoOn->convertToWorldSpace(engine::CCPoint(80, 30));
@@ -450,6 +469,30 @@ protected:
     engine::CCMenuItem* tutorialGoOn = nullptr;
     /// A compose table's animation plays (the probe's answer).
     bool composing = false;
+    /// The outcome checks' scripted game and server.
+    bool checksOutcomes = false;
+    client::RoleRecord clientRecord{{"level", 40}, {"coin", 1000}, {"general.5.level", 30}};
+    client::RoleRecord serverRecord{{"level", 40}, {"coin", 1000}, {"general.5.level", 30}};
+    mutable std::vector<std::string> messages;
+    std::vector<client::ExplorerPreview> shownPreviews;
+    /// Requests sent and answered (the traffic probe's), for controls that ask the server.
+    unsigned long long asked = 0;
+    client::WalkTrafficProbe askedTraffic()
+    {
+        return [this] {
+            client::WalkTraffic traffic;
+            traffic.requests = traffic.answered = traffic.handled = traffic.received = asked;
+            return traffic;
+        };
+    }
+    /// Findings of `kind`, their texts.
+    static std::vector<std::string> findingsOf(const GameExplorer* explorer, const std::string& kind)
+    {
+        std::vector<std::string> out;
+        for (const auto& finding : explorer->findingTexts())
+            if (finding.first == kind) out.push_back(finding.second);
+        return out;
+    }
     uikit::UIKitOverlay* overlay = nullptr;
     testsupport::TempDir report;
 };
@@ -658,14 +701,14 @@ TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndRepo
         openPanel();
     })});
     client::ExplorerOptions bounded = options();
-    // Spent by the login already: the run ends at the home, nothing tapped.
+    // No time to explore: the run ends at the home, nothing tapped.
     bounded.maxSeconds = 0;
     GameExplorer* explorer = explore(std::move(bounded));
 
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_EQ(taps, 0);
     const std::string report = reportText();
-    EXPECT_NE(report.find("ended: its time bound, met by the login\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("ended: its time bound, met at the home\n"), std::string::npos) << report;
     EXPECT_NE(report.find("screens reached: 1 (0 with every control tapped)"), std::string::npos) << report;
 
     // Within its bounds, the same home is explored to its end.
@@ -673,6 +716,38 @@ TEST_F(GameExplorerTest, ARunThatMeetsItsTimeBoundEndsDoneWithoutAFindingAndRepo
     EXPECT_EQ(explorer->findings(), 0u);
     EXPECT_EQ(taps, 1);
     EXPECT_NE(reportText().find("ended: every screen reached was explored\n"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, ARunCutShortByItsTimeBoundBeforeItsLeastTapsFailsOneThatExploredAllItReachedDoesNot)
+{
+    int taps = 0;
+    menuIn(home, {TestItem::create("打开", "onOpenClicked", [&] {
+        ++taps;
+        openPanel();
+    })});
+    client::ExplorerOptions least = options();
+    least.minTaps = 50;
+    GameExplorer* explorer = explore(std::move(least));
+    EXPECT_EQ(explorer->findings(), 0u);
+    EXPECT_EQ(taps, 1);
+    // Every screen it reached explored: one tap is enough.
+    EXPECT_NE(reportText().find("ended: every screen reached was explored\n"), std::string::npos) << reportText();
+
+    // Cut short with the home not explored: fewer than its least taps fail.
+    client::ExplorerOptions cut = options();
+    cut.maxSeconds = 0;
+    cut.minTaps = 50;
+    auto* bounded = new GameExplorer(std::move(cut), input, roles(), {}, probes());
+    director()->setNotificationNode(bounded);
+    bounded->release();
+    for (int i = 0; i < 2000 && bounded->status() == GameExplorer::Status::Running; ++i) {
+        view()->pollInputEvents();
+        frame();
+    }
+    EXPECT_EQ(bounded->status(), GameExplorer::Status::Failed);
+    EXPECT_NE(reportText().find("cut short: 0 tap(s), fewer than 50, with 1 screen(s) reached not explored"),
+              std::string::npos)
+            << reportText();
 }
 
 TEST_F(GameExplorerTest, AWayBackToAScreenWhoseControlHasGoneEndsThereInsteadOfTappingWhatTookItsPlace)
@@ -1198,6 +1273,130 @@ TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingN
         EXPECT_EQ(explorer->reproduced(), c.reproduces) << c.what << "\n" << reportText();
         director()->setNotificationNode(nullptr);
     }
+}
+
+TEST_F(GameExplorerTest, AReplyAfterWhichTheClientAndTheServerHoldOtherRolesIsFoundOncePerField)
+{
+    checksOutcomes = true;
+    engine::CCLabelTTF* shown = engine::CCLabelTTF::create("1000", "", 24);
+    shown->setPosition(engine::CCPoint(320, 100));
+    home->addChild(shown);
+    // 买金 charges the client only (the server kept its coins); 升级 changes both alike.
+    menuIn(home, {TestItem::create("买金", "onBuyClicked",
+                                   [&] {
+                                       ++asked;
+                                       clientRecord["coin"] -= 100;
+                                       shown->setString(std::to_string(clientRecord["coin"]).c_str());
+                                   }),
+                  TestItem::create("升级", "onLevelClicked", [&] {
+                      ++asked;
+                      ++clientRecord["level"];
+                      ++serverRecord["level"];
+                      shown->setString(std::to_string(clientRecord["level"]).c_str());
+                  })});
+    GameExplorer* explorer = explore(options(), askedTraffic());
+
+    const std::vector<std::string> found = findingsOf(explorer, "disagree");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("after \"onBuyClicked \"买金\"\""), std::string::npos) << found.front();
+    EXPECT_NE(found.front().find("coin: client 900, server 1000"), std::string::npos) << found.front();
+    EXPECT_EQ(found.front().find("level"), std::string::npos) << found.front();
+    EXPECT_EQ(explorer->findings(), 1u) << reportText();
+}
+
+TEST_F(GameExplorerTest, ASuccessSaidWithNoChangeToTheRoleOnTheServerIsFound)
+{
+    checksOutcomes = true;
+    engine::CCLabelTTF* shown = engine::CCLabelTTF::create("", "", 24);
+    shown->setPosition(engine::CCPoint(320, 100));
+    home->addChild(shown);
+    struct Case {
+        const char* text;
+        const char* callback;
+        const char* says;
+        int serverCoins;
+    };
+    // The first says it sold and charged nothing; the second paid; the third says no success.
+    const Case cases[] = {{"购买甲", "onBuyFirstClicked", "购买成功", 0},
+                          {"领取乙", "onClaimClicked", "领取成功", 500},
+                          {"报名丙", "onSignClicked", "报名成功", 0}};
+    std::vector<TestItem*> items;
+    for (const Case& c : cases)
+        items.push_back(TestItem::create(c.text, c.callback, [&, c] {
+            ++asked;
+            messages.push_back(c.says);
+            clientRecord["coin"] += c.serverCoins;
+            serverRecord["coin"] += c.serverCoins;
+            shown->setString(c.says);
+        }));
+    menuIn(home, items);
+    GameExplorer* explorer = explore(options(), askedTraffic());
+
+    const std::vector<std::string> found = findingsOf(explorer, "no-change");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("onBuyFirstClicked"), std::string::npos) << found.front();
+    EXPECT_NE(found.front().find("said \"购买成功\" but the role on the server did not change"), std::string::npos)
+            << found.front();
+    EXPECT_EQ(explorer->findings(), 1u) << reportText();
+}
+
+TEST_F(GameExplorerTest, AnActionThatGivesOtherThanItsWindowShowedBeforeIsFound)
+{
+    checksOutcomes = true;
+    engine::CCLabelTTF* shown = engine::CCLabelTTF::create("等级:30", "", 24);
+    shown->setPosition(engine::CCPoint(320, 100));
+    home->addChild(shown);
+    int levelGiven = 33;
+    TestItem* commit = TestItem::create("进化", "onCommitClicked", [&] {
+        ++asked;
+        clientRecord["general.5.level"] = serverRecord["general.5.level"] = levelGiven;
+        shown->setString(("等级:" + std::to_string(levelGiven)).c_str());
+    });
+    // Another control of the window asks the server something else: no action of the preview's.
+    int changes = 0;
+    menuIn(home, {commit, TestItem::create("更换", "onChangeClicked", [&] {
+                      ++asked;
+                      shown->setString(("更换 " + std::to_string(++changes)).c_str());
+                  })});
+    client::ExplorerPreview preview;
+    preview.action = commit;
+    preview.promised["general.5.level"] = 41;
+    shownPreviews = {preview};
+    GameExplorer* explorer = explore(options(), askedTraffic());
+
+    const std::vector<std::string> found = findingsOf(explorer, "preview");
+    ASSERT_EQ(found.size(), 1u) << reportText();
+    EXPECT_NE(found.front().find("general.5.level: shown 41, client 33"), std::string::npos) << found.front();
+
+    // The action that gives what it showed is no finding.
+    levelGiven = 41;
+    clientRecord["general.5.level"] = serverRecord["general.5.level"] = 30;
+    explorer = explore(options(), askedTraffic());
+    EXPECT_TRUE(findingsOf(explorer, "preview").empty()) << reportText();
+}
+
+TEST_F(GameExplorerTest, ARowsRecordThatOpensEmptyIsFound)
+{
+    checksOutcomes = true;
+    // 对比 opens the opponent's line-up with nobody in it; 详情 opens a real
+    // one; a row's compare button whose words do not say so is known by its callback.
+    auto openRecord = [this](const char* level) {
+        TestWindow* panel = openPanel();
+        engine::CCLabelTTF* shown = engine::CCLabelTTF::create(level, "", 24);
+        shown->setPosition(engine::CCPoint(240, 100));
+        panel->addChild(shown);
+    };
+    menuIn(home, {TestItem::create("对比", "onCompareClicked", [=] { openRecord("Lv.0"); }),
+                  TestItem::create("详情", "onDetailClicked", [=] { openRecord("Lv.12"); }),
+                  TestItem::create("查看", "onCompareClick", [=] { openRecord("Lv.0"); })});
+    GameExplorer* explorer = explore(options());
+
+    std::vector<std::string> found = findingsOf(explorer, "empty-record");
+    ASSERT_EQ(found.size(), 2u) << reportText();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found[0].rfind("\"onCompareClick \"查看\"\" opened a record shown empty (\"Lv.0\"", 0), 0u) << found[0];
+    EXPECT_EQ(found[1].rfind("\"onCompareClicked \"对比\"\" opened a record shown empty (\"Lv.0\"", 0), 0u) << found[1];
+    EXPECT_EQ(explorer->findings(), 2u) << reportText();
 }
 
 TEST(GameExplorerWalk, AFileThatIsNoFindingsWalkIsRefused)

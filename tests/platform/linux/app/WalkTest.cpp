@@ -6,11 +6,14 @@
 
 #include "WalkScript.h"
 
+#include "ExplorerServerReads.h"
+
 #include "ScriptedInputSurface.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -724,6 +727,62 @@ void expectMainScene(testsupport::Frame& actual)
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(WalkRun, TheREADMERunsDevServerOffersNoReadOfARole)
+{
+    client::ExplorerServerReads reads;
+    std::string error;
+    EXPECT_FALSE(reads.readSettings(dir.path() + "settings.json", error));
+    EXPECT_NE(error.find("no explorer key"), std::string::npos) << error;
+}
+
+TEST(ExplorerServerReads, TheDevServerStartedForTheExplorerAnswersARolesRecordByTheKeyOfItsSettings)
+{
+    testsupport::TempDir dir;
+    Child server({DEVSERVER_PROGRAM, "--data", DEVSERVER_WORLD, "--defaults", DEVSERVER_DEFAULTS, "--write-settings",
+                  dir.path() + "settings.json", "--explorer-reads"},
+                 "", dir.path() + "devserver.log", true);
+    ASSERT_TRUE(server.started());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(server.readLine(testsupport::kHangBound).empty()) << "the dev server gives its ports";
+    // The key is this run's: the settings file is its owner's alone.
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path() + "settings.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    client::ExplorerServerReads reads;
+    std::string error;
+    ASSERT_TRUE(reads.readSettings(dir.path() + "settings.json", error)) << error;
+    client::RoleRecord veteran;
+    ASSERT_TRUE(reads.read(1004, veteran, error)) << error;
+    EXPECT_EQ(veteran["level"], 40);
+    EXPECT_EQ(veteran["vip"], 6);
+    EXPECT_EQ(veteran["gold"] + veteran["goldBonus"], 6300);
+    client::RoleRecord none;
+    EXPECT_FALSE(reads.read(999999, none, error));
+    EXPECT_NE(error.find("404"), std::string::npos) << error;
+
+    server.closeInput();
+    EXPECT_TRUE(server.wait());
+    // The key is in no line of the dev server's log.
+    std::ifstream settings(dir.path() + "settings.json");
+    std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("\"explorerKey\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t open = text.find('"', text.find(':', at)) + 1;
+    const std::string key = text.substr(open, text.find('"', open) - open);
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find(key), std::string::npos);
+}
+
+TEST(ExplorerServerReads, AnAnswerThatIsNoRecordIsRefused)
+{
+    client::RoleRecord record;
+    EXPECT_TRUE(client::ExplorerServerReads::parseRecord("coin 5\nitem.20001 2\n", record));
+    EXPECT_EQ(record, (client::RoleRecord{{"coin", 5}, {"item.20001", 2}}));
+    for (const char* bad : {"", "coin\n", "coin five\n", " 5\n", "coin 5x\n", "coin 99999999999999999999\n"})
+        EXPECT_FALSE(client::ExplorerServerReads::parseRecord(bad, record)) << bad;
 }
 
 TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
