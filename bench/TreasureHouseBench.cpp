@@ -22,7 +22,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Common/SocketClient.h"
-#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "model/treasurehouse/QD_KingTreasuresEventManager.h"
 #include "features/activities/QD_LayerEventKingTreasure.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"

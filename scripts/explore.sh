@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The explorer: logs an account in and taps every control of every screen it
 # reaches, breadth-first, checking each tap (the client's --explore, see
-# platform/linux/GameExplorer.h). Each account runs against a dev server of
+# platform/linux/app/GameExplorer.h). Each account runs against a dev server of
 # its own on loopback, started here on the sample world, on a fresh writable
 # folder.
 #

@@ -7,7 +7,7 @@
 // posts and texts do. Every member is
 // guarded by `mutex`; callers lock it for the whole of one request.
 
-#include "ClientSettings.h"
+#include "SettingsHandOff.h"
 #include "WorldData.h"
 
 #include <functional>

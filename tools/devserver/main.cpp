@@ -13,7 +13,7 @@
 // standard error. Stops on SIGINT or SIGTERM, or when a pipe or terminal on
 // standard input is closed.
 
-#include "ClientSettings.h"
+#include "SettingsHandOff.h"
 #include "DevServer.h"
 #include "SystemClock.h"
 #include "WorldData.h"

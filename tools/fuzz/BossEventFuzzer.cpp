@@ -18,8 +18,8 @@
 #include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "model/event/QD_EventData.h"
-#include "model/event/QD_EventManager.h"
+#include "model/raid/QD_EventData.h"
+#include "model/raid/QD_EventManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

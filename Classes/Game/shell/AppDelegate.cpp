@@ -10,7 +10,7 @@
 #include "shell/GameSeams.h"
 #include "Common/SocketClient.h"
 #include "model/base/NSGameHelper.h"
-#include "model/event/QD_EventManager.h"
+#include "model/raid/QD_EventManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "features/login/QD_SceneLoginBackground.h"
 #include "model/base/LoginMusic.h"

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "features/boss/QD_NodeHulaoDamage.h"
+#include "features/raid/QD_NodeHulaoDamage.h"
 #include "ui/frame/ModalDimming.h"
 #include "ui/frame/QD_LayerWindow.h"
 #include "features/main/JN_LayerCommand.h"

@@ -34,8 +34,8 @@
 #include "features/battle/QD_LayerResultPve.h"
 #include "features/battle/QD_LayerResultRepLay.h"
 #include "features/battle/QD_SceneGame.h"
-#include "features/boss/QD_LayerResultHuLao.h"
-#include "features/boss/QD_LayerResultHuaRong.h"
+#include "features/raid/QD_LayerResultHuLao.h"
+#include "features/endless/QD_LayerResultHuaRong.h"
 #include "features/compose/JN_LayerComposePlatform.h"
 #include "features/login/QD_SceneRegist.h"
 #include "features/social/QD_LayerRoleDetail.h"
@@ -220,12 +220,11 @@ void installFeaturesCompose()
     });
 }
 
-/// The Hulao and Huarong fights end in their result windows.
-void installFeaturesBoss()
-{
-    QD_LayerResultHuLao::registerKinds();
-    QD_LayerResultHuaRong::registerKind();
-}
+/// The raids' fights end in their result windows.
+void installFeaturesRaid() { QD_LayerResultHuLao::registerKinds(); }
+
+/// The endless dungeon's fights end in its result window.
+void installFeaturesEndless() { QD_LayerResultHuaRong::registerKind(); }
 
 /// The ladder and the treasure rob end in their result windows.
 void installFeaturesArena()
@@ -303,7 +302,8 @@ void installGameSeams()
     installFeaturesTeam();
     installFeaturesShop();
     installFeaturesCompose();
-    installFeaturesBoss();
+    installFeaturesRaid();
+    installFeaturesEndless();
     installFeaturesArena();
     installFeaturesWorldKing();
     installShell();

@@ -30,14 +30,14 @@ const std::vector<Layer>& layers()
 {
     static const std::vector<Layer> kLayers = {
         {"model",
-         {"base", "player", "login", "main", "battle", "campaign", "shop", "compose", "mail", "social", "event",
-          "boss", "growth", "home", "arena", "championship", "worldking", "team3", "activities", "tasks",
-          "publisher"}},
+         {"base", "player", "login", "main", "battle", "campaign", "shop", "compose", "mail", "social", "raid",
+          "endless", "treasurehouse", "growth", "home", "arena", "championship", "worldking", "team3", "activities",
+          "tasks", "publisher"}},
         {"ui", {"frame", "tutorial", "nav", "widgets"}},
         {"features",
-         {"publisher", "battle", "player", "login", "growth", "team", "shop", "bag", "compose", "campaign", "boss",
-          "home", "social", "mail", "tasks", "activities", "race", "emperor", "championship", "arena", "worldking",
-          "team3", "main"}},
+         {"publisher", "battle", "player", "login", "growth", "team", "shop", "bag", "compose", "campaign", "raid",
+          "endless", "treasurehouse", "home", "social", "mail", "tasks", "activities", "race", "emperor",
+          "championship", "arena", "worldking", "team3", "main"}},
         {"shell", {"login", "main"}},
     };
     return kLayers;

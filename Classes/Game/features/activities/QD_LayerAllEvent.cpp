@@ -13,7 +13,7 @@
 #include "actions/CCCallFunc.h"
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
-#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "model/treasurehouse/QD_KingTreasuresEventManager.h"
 #include "features/activities/QD_LayerEventKingTreasure.h"
 #include "cocoa/CCArray.h"
 #include "model/base/CCFunctionDataSource.h"

@@ -6,7 +6,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "model/treasurehouse/QD_KingTreasuresEventManager.h"
 #include "cocoa/CCArray.h"
 #include "model/base/CCFunctionDataSource.h"
 #include "ui/frame/MemberBinding.h"

@@ -5,7 +5,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "model/treasurehouse/QD_KingTreasuresEventManager.h"
 #include "ui/frame/QD_LayerWindow.h"
 #include "ui/frame/QD_MsgListDelegate.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "model/boss/QD_KingTreasuresEventManager.h"
-#include "features/boss/QD_NodeKingHouseRankUint.h"
+#include "model/treasurehouse/QD_KingTreasuresEventManager.h"
+#include "features/treasurehouse/QD_NodeKingHouseRankUint.h"
 #include "model/base/LayoutReading.h"
 #include "model/activities/QD_FireCrackerManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/boss/QD_LayerKingHouseRankList.h"
+#include "features/treasurehouse/QD_LayerKingHouseRankList.h"
 
 // The firecracker rank list: the treasure house's rank rows built from the
 // firecracker store's rank records, first rank on top. Not created without

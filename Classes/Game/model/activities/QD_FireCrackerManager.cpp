@@ -5,7 +5,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "model/boss/detail/RewardBlock.h"
+#include "model/treasurehouse/detail/RewardBlock.h"
 #include "cocoa/CCArray.h"
 #include "model/base/CCFunctionDataSource.h"
 #include "model/base/NewArray.h"

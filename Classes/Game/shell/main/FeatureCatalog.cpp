@@ -4,9 +4,9 @@
 
 #include "features/arena/JN_Championship.h"
 #include "features/race/JN_PerfectRaceInterface.h"
-#include "features/boss/JN_AbssyInterface.h"
-#include "features/boss/JN_LLTowerInterface.h"
-#include "features/boss/JN_ResearchInstituteInterface.h"
+#include "features/endless/JN_AbssyInterface.h"
+#include "features/raid/JN_LLTowerInterface.h"
+#include "features/raid/JN_ResearchInstituteInterface.h"
 #include "features/campaign/JN_AbsolvedInterface.h"
 #include "features/campaign/JN_AdventureEntry.h"
 #include "features/campaign/JN_FunctionBigWorldInterface.h"

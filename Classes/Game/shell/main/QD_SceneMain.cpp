@@ -15,7 +15,7 @@
 #include "ui/tutorial/QD_TutorialManager.h"
 #include "features/arena/QD_LayerPVP.h"
 #include "cocoa/CCArray.h"
-#include "model/event/QD_EventManager.h"
+#include "model/raid/QD_EventManager.h"
 #include "ui/nav/CCFunctionInterface.h"
 #include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/Game/features/boss/TreasureKit.h"
+#include "Classes/Game/features/treasurehouse/TreasureKit.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "features/boss/QD_NodeKingHouseRankUint.h"
+#include "features/treasurehouse/QD_NodeKingHouseRankUint.h"
 #include "ui/frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "shell/main/QD_SceneMain.h"

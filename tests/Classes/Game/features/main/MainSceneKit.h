@@ -15,7 +15,7 @@
 #include "support/FramesUntil.h"
 #include "Classes/Game/ui/frame/GameWindowTest.h"
 #include "Common/SocketClient.h"
-#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "model/treasurehouse/QD_KingTreasuresEventManager.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "model/base/PopupTags.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/Game/features/boss/TreasureKit.h"
+#include "Classes/Game/features/treasurehouse/TreasureKit.h"
 #include "cocoa/CCArray.h"
 #include "model/player/QD_RewardData.h"
 #include "support/LogCapture.h"

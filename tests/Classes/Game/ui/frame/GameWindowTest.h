@@ -26,7 +26,7 @@
 #include "model/arena/QD_EmperorDataManager.h"
 #include "model/championship/QD_OnesData.h"
 #include "model/arena/QD_TreasureScrambleManager.h"
-#include "model/event/QD_EventManager.h"
+#include "model/raid/QD_EventManager.h"
 #include "model/login/QD_ServerList.h"
 #include "model/main/JN_FunctionConfigure.h"
 #include "ui/nav/JN_FunctionManager.h"

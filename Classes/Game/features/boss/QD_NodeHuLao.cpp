@@ -1,5 +1,0 @@
-#include "features/boss/QD_NodeHuLao.h"
-
-#include "model/base/LayoutReading.h"
-
-QD_NodeHuLao* QD_NodeHuLao::create() { return createWithInit<QD_NodeHuLao>(); }
