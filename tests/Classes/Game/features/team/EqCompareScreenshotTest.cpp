@@ -68,6 +68,7 @@ TEST_F(EqCompareScreenshot, ThreeGeneralsTheLastSelected)
         {320, 945, 400, 30},                                              // the role name
         {480, 770, 300, 34},                                              // the general's name
         {430, 690, 140, 28}, {430, 655, 140, 28}, {430, 620, 140, 28}, {430, 585, 140, 28},  // values
+        {328, 690, 48, 28}, {328, 655, 48, 28}, {328, 620, 48, 28}, {328, 585, 48, 28},      // their names
         {570, 655, 140, 26}, {570, 620, 140, 26},                        // bonuses
         {430, 540, 140, 26}, {570, 540, 140, 26},                        // its two destinies
     };
