@@ -4,8 +4,9 @@
 // JSON objects out, 400 with a reason for a body they cannot read. Every peer
 // body is read through readObject: its values are counted before it is read
 // and its nesting is bounded, so what it becomes stays near its size, and
-// nothing the reader meets throws past it. Comments are refused: the peers
-// write plain JSON, and a comment could hide what it holds from the count.
+// nothing the reader meets throws past it. Comments are refused before it is
+// read: the peers write plain JSON, and a comment could hide from the count
+// what the reader builds after it.
 
 #include "net/HttpServer.h"
 
@@ -42,12 +43,15 @@ constexpr int kMaxDepth = 64;
 /// is read: what it becomes stays within its bytes and this many values.
 constexpr size_t kMaxValues = 4096;
 
-/// Whether `text` holds more than kMaxValues JSON values (counted by the
-/// separators outside strings, which a value needs at least one of). The
-/// count holds for what the reader builds because the reader takes no
-/// comments: a quote inside one would turn the count's idea of what is a
-/// string around, and the reader stops at the comment.
-inline bool tooManyValues(const std::string& text) {
+/// What a body holds, found before it is read.
+enum class BodyScan { Readable, TooManyValues, Comment };
+
+/// Counts `text`'s JSON values by the separators outside strings, which a
+/// value needs at least one of: TooManyValues beyond kMaxValues. A "/"
+/// outside a string can only open a comment, which the peers never write
+/// and the reader would skip (a quote inside one would turn the count's
+/// idea of what is a string around): Comment, at the first one.
+inline BodyScan scanBody(const std::string& text) {
     size_t values = 1;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -58,18 +62,18 @@ inline bool tooManyValues(const std::string& text) {
             continue;
         }
         if (c == '"') inString = true;
+        else if (c == '/') return BodyScan::Comment;
         else if (c == ',' || c == '[' || c == '{' || c == ':') ++values;
-        if (values > kMaxValues) return true;
+        if (values > kMaxValues) return BodyScan::TooManyValues;
     }
-    return false;
+    return BodyScan::Readable;
 }
 
 /// Reads `text` as a JSON object; false for anything else, a body nested
-/// deeper than kMaxDepth or holding a comment included.
+/// deeper than kMaxDepth included.
 inline bool parseObject(const std::string& text, Json::Value& out) {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = kMaxDepth;
-    builder["allowComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value root;
@@ -84,15 +88,18 @@ inline bool parseObject(const std::string& text, Json::Value& out) {
 }
 
 /// Reads a peer's request body as a JSON object: empty and `out` set, or the
-/// refusal to answer: 413 for a body of more than kMaxValues values (never
-/// read), 400 with `why` for one that is not a JSON object.
+/// refusal to answer: 413 for a body of more than kMaxValues values, 400 for
+/// one with a comment (neither read), 400 with `why` for one that is not a
+/// JSON object.
 inline std::optional<peernet::HttpReply> readObject(const std::string& text, Json::Value& out,
                                                     const std::string& why = "a JSON object is expected") {
-    if (tooManyValues(text)) {
+    const BodyScan scan = scanBody(text);
+    if (scan == BodyScan::TooManyValues) {
         peernet::HttpReply reply = badRequest("the body holds more than " + std::to_string(kMaxValues) + " values");
         reply.status = 413;
         return reply;
     }
+    if (scan == BodyScan::Comment) return badRequest("a JSON body holds no comment");
     if (!parseObject(text, out)) return badRequest(why);
     return std::nullopt;
 }

@@ -184,7 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return body + "]}";
                    }(),
                    400},
+        ValuesCase{"AQuoteInACommentAfterAValueHidesNoValues", "/store/products",
+                   [] {
+                       std::string body = R"({"products":["7"/*"*/)";
+                       for (int i = 0; i < 5000; ++i) body += R"(,"7")";
+                       return body + "]}";
+                   }(),
+                   400},
         ValuesCase{"AFewValuesWithAComment", "/store/products", R"({"products":["7"] // note)" "\n}", 400},
+        ValuesCase{"ASlashInAText", "/store/products", R"({"products":["7/*"]})", 200},
         // Separators inside a text are not values.
         ValuesCase{"CommasInAText", "/store/products", R"({"products":[")" + std::string(20000, ',') + R"("]})", 200},
         ValuesCase{"AFewHundredItems", "/store/products", R"({"products":)" + shortItems(300) + "}", 200}),

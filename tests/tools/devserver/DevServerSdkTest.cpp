@@ -382,13 +382,16 @@ TEST_F(DevServerSdk, RegistrationKeepsNamesAndPasswordsWithinTheirBound) {
     const std::vector<Case> cases = {
         {std::string(64, 'n'), std::string(64, 'p'), 0},
         {std::string(65, 'm'), "pw_1", 3},
-        {std::string(4 << 20, 'l'), "pw_1", 3},
+        {std::string(4 << 20, 'l'), "pw_1", 413},
         {"short_1", std::string(65, 'p'), 3},
-        {"short_2", std::string(4 << 20, 'q'), 3},
+        {"short_2", std::string(4 << 20, 'q'), 413},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.code, codeOf(post(port, "/iossrv/reg.lg", registrationForm(c.name, c.password))))
-            << c.name.size() << " " << c.password.size();
+    for (const Case& c : cases) {
+        const auto reply = post(port, "/iossrv/reg.lg", registrationForm(c.name, c.password));
+        // A form larger than any the client sends is refused whole, unread.
+        if (c.code == 413) EXPECT_EQ(413, reply.status) << c.name.size() << " " << c.password.size();
+        else EXPECT_EQ(c.code, codeOf(reply)) << c.name.size() << " " << c.password.size();
+    }
     EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm(std::string(64, 'n'), std::string(64, 'p')))));
     EXPECT_EQ(1, codeOf(post(port, kLogin, loginForm(std::string(65, 'm'), "pw_1"))));
     EXPECT_EQ(1, codeOf(post(port, kLogin, loginForm("short_1", std::string(65, 'p')))));
