@@ -76,8 +76,10 @@
 # The long run: --parts 26 --jobs 4 --seconds 600 --minimise 0 veteran.
 # CTest runs the explorer in parts as GameExplorer.<account>.<K> (26 for the
 # veteran, a part per home entrance, 13 each for the guest and the SDK guest;
-# `ctest --preset explorer` runs only them), each bound by 150 taps and 6
-# seconds, each failing on any finding; they are part of the ci suite
+# `ctest --preset explorer` runs only them), each bound by 150 taps and 40
+# seconds of exploring (CLIENT_EXPLORER_TAPS, CLIENT_EXPLORER_SECONDS), with
+# --min-taps 50 and --no-pictures, each printing its screens, controls, taps
+# and findings and failing on any finding; they are part of the ci suite
 # (scripts/test.sh). A build other than build/release: --bin build/ci.
 #
 # The exit status is 0 only when every account was explored to its bound
