@@ -22,6 +22,9 @@ public:
 
     /// The service, made on first call.
     static QD_Audio* getInstance();
+    /// Whether the service lives (a click never makes it: until the game
+    /// starts its music, clicks are silent).
+    static bool hasInstance() { return m_pAudio != nullptr; }
     /// Drops the service (a fade stops); the
     /// next getInstance() reads the switches again. For tests and shutdown.
     static void destroyInstance();

@@ -13,7 +13,8 @@ public:
     /// Entry id of the default click in "background_music.xml".
     static constexpr unsigned short kDefaultClickEntry = 4;
 
-    /// "" when the table or the entry is missing (clicks are then silent).
+    /// "" when the table or the entry is missing, or no audio service lives
+    /// (clicks are then silent).
     std::string defaultClickSound() override;
     /// A non-looping effect through QD_Audio::playEffect.
     void playEffect(const std::string& file) override;
