@@ -1059,18 +1059,14 @@ TEST_F(GameExplorerTest, APageAWindowShowsInsideItselfIsAScreenOfItsOwnWhoseCont
             engine::CCLabelTTF* level = engine::CCLabelTTF::create("1", "", 24);
             level->setPosition(engine::CCPoint(320, 100));
             second->addChild(level);
-            menuIn(second,
-                   {TestItem::create("升级", "onLevelClicked",
-                                     [level, &levelled] {
-                                         ++levelled;
-                                         level->setString(std::to_string(levelled + 1).c_str());
-                                     })},
-                   500);
+            menuIn(second, {TestItem::create("升级", "onLevelClicked", [level, &levelled] {
+                ++levelled;
+                level->setString(std::to_string(levelled + 1).c_str());
+            })});
             holder->page->removeFromParentAndCleanup(true);
             holder->page = second;
             holder->addChild(second);
-        })},
-               600);
+        })});
         paged->page = first;
         paged->addChild(first);
         menuIn(paged, {TestItem::create("关闭", "onCloseClicked", [holder] { holder->removeFromParentAndCleanup(true); })},

@@ -220,7 +220,7 @@ TEST_F(SceneMain, TheHandbookHidesTheRoleHeaderWhileItShows)
         main->replaceSubLayer(opener);
         frame();
         ASSERT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible());
-        QD_LayerShowPic* handbook = QD_LayerShowPic::create(kShowPicTreasure);
+        QD_LayerShowPic* handbook = QD_LayerShowPic::create(2);
         ASSERT_NE(handbook, nullptr);
         opener->pushLayer(handbook, true);
         frame();
