@@ -60,7 +60,10 @@ TEST(DevServerAccountBound, AFloodOfNewAccountsFromOneSourceIsHeldToItsBudget) {
     size_t made = 0;
     long refusal = 0;
     for (int i = 0; i < 300 && refusal == 0; ++i) {
-        const devtest::HttpResult guest = devtest::get(port, "/guest?macaddr=m&devid=d&version=1.2");
+        // Each a device of its own: a device asking again gets its guest back.
+        const std::string device = "d" + std::to_string(i);
+        const devtest::HttpResult guest =
+                devtest::get(port, "/guest?macaddr=m&devid=" + device + "&version=1.2");
         if (guest.status == 200 && guest.json["result"].asInt() == 1) ++made;
         else refusal = guest.status;
     }

@@ -141,8 +141,9 @@ TEST_F(DevServerHttp, ADeviceGetsItsGuestAgainUntilItIsBound) {
     EXPECT_NE(account, other.json["account"].asString()) << "another device";
     // Bound to a name of its own, the account is no guest: the device gets a new one.
     const std::string digest = md5("bound0123456789abcde");
-    ASSERT_EQ(0, get(server.httpPort(), "/bind?account=" + account + "&loginkey=" + loginKey(account, password, "3") +
-                                            "&curtime=3&newaccount=kept&newpassword=" + digest + "&phoneNum=")
+    const std::string now = std::to_string(std::time(nullptr));
+    ASSERT_EQ(0, get(server.httpPort(), "/bind?account=" + account + "&loginkey=" + loginKey(account, password, now) +
+                                            "&curtime=" + now + "&newaccount=kept&newpassword=" + digest + "&phoneNum=")
                          .json["result"].asInt());
     const auto afterBinding = get(server.httpPort(), device);
     EXPECT_NE(account, afterBinding.json["account"].asString());

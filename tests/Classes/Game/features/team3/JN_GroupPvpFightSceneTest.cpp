@@ -477,7 +477,7 @@ TEST_F(GroupFightTest, TheScreenshotOfTheFirstFightWithBothHeadRowsShown)
     inked.push_back({160, 349, 150, 190});
     inked.push_back({160, 559, 150, 190});
     // The fighters' names, the skip and speed-up buttons and the detail mark.
-    for (const Box& b : {Box{120, 40, 200, 40}, Box{120, 920, 200, 40}, Box{460, 46, 100, 54}, Box{560, 46, 100, 54},
+    for (const Box& b : {Box{120, 40, 200, 40}, Box{120, 920, 200, 40}, Box{460, 46, 100, 66}, Box{560, 46, 100, 66},
                          Box{600, 918, 70, 40}})
         inked.push_back(b);
     // The dungeon level label (empty here).

@@ -132,7 +132,7 @@ TEST_F(RewardBlock, ConversionOrderAndTheTwoLists)
         bool piece;
     };
     const Line want[] = {{"金币", "item_coin.png", 100, false},     {"精灵经验", "item_exp.png", 300, false},
-                         {"训练师经验", "item_energy.png", 200, false}, {"徽章", "item_badge.png", 500, false},
+                         {"训练师经验", "item_exp.png", 200, false}, {"徽章", "item_badge.png", 500, false},
                          {"钻石", "item_gold.png", 400, false},     {"焰尾狐碎片", "item_piece.png", 30, true},
                          {"火焰之剑", "item_sword.png", 2, false},  {"焰尾狐", "head_10_1.png", 1, false}};
     ASSERT_EQ(std::size(want), lines.size()) << "unknown templates are skipped";

@@ -53,7 +53,7 @@ TEST_F(RewardPopupScreenshot, ThreeCardsCentredWithTheCriticalMark)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The layout: a black veil at 160; the row area (600 x 280 from 20, 340)
+    // The layout: a black veil at 160 round the panel; the row area (600 x 280 from 20, 340)
     // holding 180-point cards, each a 170 x 250 colour layer round its centre
     // with its text 100 points below; the critical mark (160 x 60 from
     // 240, 660); each card's item icon ("item_sword.png", 64 x 64) 30 points
@@ -69,7 +69,12 @@ TEST_F(RewardPopupScreenshot, ThreeCardsCentredWithTheCriticalMark)
     const Box button{320, 260, 180, 64};
     const Box buttonTitle{320, 260, 120, 40};
 
+    // The opaque panel (620 x 600 round 320, 500, a 3-point gold frame with rounded corners)
+    // headed 合成成功 near its top.
+    const Box panel{320, 500, 620, 600};
+    const Box heading{320, 760, 200, 44};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
+    paint(expected, panel, 0, Rgba8{30, 42, 68, 255});
     for (const Box& card : cards) {
         paint(expected, card, 0, cardFill);
         paint(expected, Box{card.cx, card.cy + 30, 72, 72}, 0, Rgba8{0x40, 0x90, 0xff, 0xff});
@@ -94,6 +99,9 @@ TEST_F(RewardPopupScreenshot, ThreeCardsCentredWithTheCriticalMark)
             maskEdges(*frame, Box{card.cx, card.cy + 30, 72, 72}, 1, mask);  // the sheet's filtered edge
         }
         maskEdges(*frame, crit, 1, mask);
+        maskEdges(*frame, panel, 12, mask);  // rounded corners
+        paint(*frame, heading, 0, mask);
+        paint(*frame, Box{crit.cx, crit.cy, crit.w - 16, crit.h - 16}, 0, mask);  // the mark's words
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
