@@ -193,6 +193,11 @@ void TeamMatchService::refresh(const peernet::Frame& frame, peernet::FrameServer
         const uint32_t fromBonus = std::min(role.goldBonus, t.refreshPrice);
         role.goldBonus -= fromBonus;
         role.gold -= t.refreshPrice - fromBonus;
+        role.goldUsed += t.refreshPrice;
+        // The header shows the diamonds left: push both counts, as every
+        // other diamond payment does.
+        replier.send(10111, BodyWriter().u32(role.gold).bytes());
+        replier.send(10112, BodyWriter().u32(role.goldBonus).bytes());
     } else {
         --free;
     }
