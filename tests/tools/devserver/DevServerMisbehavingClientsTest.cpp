@@ -365,7 +365,8 @@ TEST_F(DevServerFullGame, GuestsLoggedInWithAHeartbeatCannotKeepAPlayerOut) {
     }
     std::unique_ptr<GameClient> player;
     EXPECT_EQ(1, loginWhenFull(player)) << "logged in";
-    EXPECT_TRUE(waitForLog("sent off: idle while 24 players are in"));
+    // One of the 24 goes for it: an idle one, or the oldest of its source, which holds its share.
+    EXPECT_TRUE(waitForLog(" sent off: "));
     player->call(10013, 10014);
 }
 
