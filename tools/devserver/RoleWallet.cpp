@@ -7,11 +7,13 @@
 
 namespace devserver {
 
-bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier) {
+bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier, DiamondsFirst first) {
     if (uint64_t{role.gold} + role.goldBonus < price) return false;
-    const uint32_t fromGold = std::min(role.gold, price);
-    role.gold -= fromGold;
-    role.goldBonus -= price - fromGold;
+    uint32_t& taken = first == DiamondsFirst::Bought ? role.gold : role.goldBonus;
+    uint32_t& rest = first == DiamondsFirst::Bought ? role.goldBonus : role.gold;
+    const uint32_t fromFirst = std::min(taken, price);
+    taken -= fromFirst;
+    rest -= price - fromFirst;
     role.goldUsed += price;
     replier.send(10111, BodyWriter().u32(role.gold).bytes());
     replier.send(10112, BodyWriter().u32(role.goldBonus).bytes());
