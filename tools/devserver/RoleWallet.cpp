@@ -1,6 +1,7 @@
 #include "RoleWallet.h"
 
 #include "GameService.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,19 +21,11 @@ bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& re
     return true;
 }
 
-namespace {
-
-uint32_t added(uint32_t count, uint32_t gain) {
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{count} + gain, UINT32_MAX));
-}
-
-}  // namespace
-
 void gainCurrencies(Role& role, uint32_t coin, uint32_t gold, uint32_t reputation,
                     peernet::FrameServer::Replier& replier) {
-    role.coin = added(role.coin, coin);
-    role.gold = added(role.gold, gold);
-    role.reputation = added(role.reputation, reputation);
+    role.coin = detail::addCapped(role.coin, coin);
+    role.gold = detail::addCapped(role.gold, gold);
+    role.reputation = detail::addCapped(role.reputation, reputation);
     if (coin != 0) replier.send(10109, BodyWriter().u32(role.coin).bytes());
     if (reputation != 0) replier.send(10110, BodyWriter().u32(role.reputation).bytes());
     if (gold != 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());
