@@ -102,6 +102,11 @@ struct ExplorerProbes {
     /// True while a window of the scene plays an animation that holds its
     /// buttons (the compose table's): an input's settle lasts until it ends.
     std::function<bool(engine::CCNode* scene)> animationPlaying;
+    /// The page a window shows inside itself now (a command window's line-up
+    /// page or general page), null when it shows none: each page of a
+    /// window is a screen of its own.
+    std::function<engine::CCNode*(engine::CCNode* window)> subPage;
+
     // The outcome checks (each unset one is not made).
     /// The client's record of the role in play, and its id; false before a role is in play.
     std::function<bool(std::uint32_t& roleId, RoleRecord& record)> clientRole;
@@ -310,7 +315,7 @@ private:
     /// Starts testing `control` on screen `screen`: the state before it, then the input.
     void beginTest(const Control& control, const std::vector<Control>& found, const std::vector<Action>& path);
     /// The screen's identity: the scene, its window and every modal window
-    /// shown over it, by class.
+    /// shown over it, each with the page it shows ("A>B"), by class.
     std::string screenId();
     /// The windows of the screen in draw order: those the scene or its frame
     /// (the main scene) holds, strips and floating buttons left out.
@@ -365,6 +370,11 @@ private:
     /// After an input's settle: true (another settle queued) while a window
     /// plays an animation that holds its buttons, within a bound.
     bool holdWhileAnimating();
+    /// Whether a way back (a close, back or cancel, a box's plain answer)
+    /// shows disabled: it is enabled later, and waited for.
+    bool disabledWayBackShown();
+    /// Seconds of the game's clock since the director's frame `frame`.
+    static double gameSecondsSince(unsigned int frame);
 
     ExplorerOptions m_options;
     ScreenRoles m_roles;
@@ -424,17 +434,17 @@ private:
     int m_backRounds = 0;
     /// Going home: the screens met on the way.
     std::set<std::string> m_backScreens;
-    /// An input's settle drawn out while an animation plays: since when.
+    /// An input's settle drawn out while an animation plays: since which frame.
     bool m_animating = false;
-    std::chrono::steady_clock::time_point m_animationStart;
+    unsigned int m_animationStart = 0;
     bool m_goingHome = false;
-    /// Watching a screen that plays on (watchPlaying): since when, and its
+    /// Watching a screen that plays on (watchPlaying): since which frame, and its
     /// signature before the settle under way (m_watchLooked).
     bool m_watching = false;
     bool m_watchLooked = false;
     /// Looks in a row the watched screen rested through.
     int m_watchRests = 0;
-    std::chrono::steady_clock::time_point m_watchStart;
+    unsigned int m_watchStart = 0;
     std::uint64_t m_watchSignature = 0;
     /// Replaying a target's path: the next action.
     std::size_t m_replayAt = 0;

@@ -358,8 +358,9 @@ void QD_SceneMain::onCloseCommander()
 bool QD_SceneMain::coversHome() const
 {
     if (slotHoldsWindow() || m_pPveMain || m_pPvpMain) return true;
+    // Another main layer (Home Land, the world window) stands in the home's place.
     const auto* home = dynamic_cast<const JN_LayerHome*>(getMainLayer());
-    return home && home->getPackage();
+    return !home || home->getPackage();
 }
 
 int QD_SceneMain::shownCommand() const

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ComposeFixture.h"
+#include "GUI/CCScrollView/CCTableView.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "model/player/ItemData.h"
 #include "model/player/ItemTemplete.h"
@@ -176,6 +177,25 @@ TEST_F(ComposeMaterials, TheChooserListsFreeMaterialsByTab)
     EXPECT_FALSE(chooser->getEquipTab()->isEnabled());
     EXPECT_TRUE(generalCell.equals(chooser->cellSizeForTable(chooser->getTable())))
         << "the size measured for the first kind stays";
+}
+
+TEST_F(ComposeMaterials, AFingerScrollsTheChooserBelowItsFirstScreenful)
+{
+    std::vector<Ger> owned;
+    for (uint64_t uid = 1; uid <= 16; ++uid) owned.push_back({uid, 10, 0, 5});
+    own(owned);
+    JN_LayerChooseMaterial* chooser = shown(JN_LayerChooseMaterial::create(1));
+    ASSERT_NE(nullptr, chooser);
+    frames(0.5);
+    engine::extension::CCTableView* table = chooser->getTable();
+    ASSERT_NE(nullptr, table);
+    ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
+    // Dragged up over the rows, past the window's touch shield.
+    const engine::CCRect view = table->getViewRect();
+    const float middle = (view.getMinX() + view.getMaxX()) / 2;
+    const float before = table->getContentOffset().y;
+    swipe(middle, view.getMinY() + 20, middle, view.getMaxY() - 20);
+    EXPECT_GT(table->getContentOffset().y, before + 50);
 }
 
 TEST_F(ComposeMaterials, TheChoosersPickGoesToTheRandomTableBelowIt)

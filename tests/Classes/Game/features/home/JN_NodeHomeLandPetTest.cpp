@@ -20,6 +20,7 @@
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCScrollView/CCTableView.h"
 #include "features/compose/JN_NodeMonsterSelect.h"
 #include "cocoa/CCString.h"
 
@@ -285,6 +286,30 @@ TEST_F(HomeLandPet, TheOwnPetButtonOpensTheGuardianListWhoseChoicesSendTheChange
     EXPECT_EQ((ByteVector(8, 0)), server.received()[1].body);
     frame();
     EXPECT_EQ(nullptr, first<JN_LayerHomelandPetList>(window));
+}
+
+TEST_F(HomeLandPet, AFingerScrollsTheGuardianListBelowItsFirstScreenful)
+{
+    std::vector<General> owned;
+    for (uint64_t uid = 501; uid <= 516; ++uid) owned.push_back({uid, 10});
+    ownAll(owned);
+    hometest::Information info("Me", 2, 4);
+    info.monsterUid = 501;
+    JN_LayerHomeLandMain* window = openOwn(info);
+    ASSERT_NE(nullptr, pet(window));
+    pet(window)->onChangeMonsterClicked(nullptr);
+    JN_LayerHomelandPetList* list = first<JN_LayerHomelandPetList>(window);
+    ASSERT_NE(nullptr, list);
+    frames(0.5);
+    engine::extension::CCTableView* table = list->getTable();
+    ASSERT_NE(nullptr, table);
+    ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
+    // Dragged up over the rows, past the window's touch shield.
+    const engine::CCRect view = table->getViewRect();
+    const float middle = (view.getMinX() + view.getMaxX()) / 2;
+    const float before = table->getContentOffset().y;
+    swipe(middle, view.getMinY() + 20, middle, view.getMaxY() - 20);
+    EXPECT_GT(table->getContentOffset().y, before + 50);
 }
 
 TEST_F(HomeLandPet, TheGuardianListSendsNothingForTheGuardianItselfOrWithoutAMainWindow)

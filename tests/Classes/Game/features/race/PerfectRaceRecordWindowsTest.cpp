@@ -354,6 +354,26 @@ TEST_F(PerfectRaceRecordWindows, TheGroupHistoryReadsPagesNewestFirstUnderItsHea
     EXPECT_EQ(5u, w->getReceived());
 }
 
+TEST_F(PerfectRaceRecordWindows, AFingerScrollsTheGroupHistoryBelowItsFirstScreenful)
+{
+    auto* w = shown<JN_LayerGroupHistoryRecord>(race()->createGroupRecordDialogByGroupID(2));
+    ASSERT_NE(nullptr, w);
+    Body page;
+    page.u8(0).u8(2).u16(12);
+    for (int i = 0; i < 12; ++i) racetest::match(page, match(3, 2, std::to_string(i).c_str()));
+    deliver(w, 13405, page.bytes);
+    frames(0.5);
+    engine::extension::CCTableView* table = w->getTable();
+    ASSERT_NE(nullptr, table);
+    ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
+    // Dragged up over the rows, past the window's touch shield.
+    const engine::CCRect view = table->getViewRect();
+    const float middle = (view.getMinX() + view.getMaxX()) / 2;
+    const float before = table->getContentOffset().y;
+    swipe(middle, view.getMinY() + 20, middle, view.getMaxY() - 20);
+    EXPECT_GT(table->getContentOffset().y, before + 50);
+}
+
 TEST_F(PerfectRaceRecordWindows, TheGroupHistoryPagesFromItsTopAndSwitchesGroups)
 {
     auto* w = shown<JN_LayerGroupHistoryRecord>(race()->createGroupRecordDialogByGroupID(3));

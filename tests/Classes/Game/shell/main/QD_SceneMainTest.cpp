@@ -34,6 +34,7 @@
 #include "features/activities/QD_LayerAllEvent.h"
 #include "features/shop/JN_CallShop.h"
 #include "features/bag/QD_LayerListEquip.h"
+#include "features/bag/QD_LayerListOther.h"
 #include "features/main/JN_LayerCommand.h"
 #include "features/main/JN_LayerHome.h"
 #include "features/main/QD_LayerWarningHeader.h"
@@ -43,6 +44,7 @@
 #include "model/base/JN_RoleSoundSystem.h"
 #include "features/arena/JN_FunctionPvpMain.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
+#include "features/player/QD_LayerShowPic.h"
 #include "features/growth/QD_NodeGerList.h"
 #include "model/player/QD_RoleData.h"
 #include "features/social/QD_LayerChatMain.h"
@@ -195,6 +197,38 @@ TEST_F(SceneMain, TheHomeIsCoveredWhileAFeatureWindowAHubOrItsPackageShows)
     EXPECT_TRUE(main->coversHome()) << "a feature window in the slot";
     main->goLayerHome();
     EXPECT_FALSE(main->coversHome()) << "home again";
+    // Home Land and the world window take the home's own place: a tutorial
+    // step pointing at the command bar waits behind them.
+    main->replaceMainLayer(QD_LayerWindow::create());
+    EXPECT_TRUE(main->coversHome()) << "another main layer in the home's place";
+    EXPECT_TRUE(MainSceneNavigator::homeCovered());
+    main->goLayerHome();
+    EXPECT_FALSE(main->coversHome()) << "home again";
+}
+
+TEST_F(SceneMain, TheHandbookHidesTheRoleHeaderWhileItShows)
+{
+    // Its title band and close stand where the header would lie over them.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+    // Opened from a window with the header and from one without it.
+    for (const bool openerShowsHeader : {true, false}) {
+        QD_LayerWindow* opener = openerShowsHeader ? static_cast<QD_LayerWindow*>(QD_LayerListOther::create())
+                                                   : static_cast<QD_LayerWindow*>(QD_LayerListEquip::create(0));
+        ASSERT_NE(opener, nullptr);
+        main->replaceSubLayer(opener);
+        frame();
+        ASSERT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible());
+        QD_LayerShowPic* handbook = QD_LayerShowPic::create(kShowPicTreasure);
+        ASSERT_NE(handbook, nullptr);
+        opener->pushLayer(handbook, true);
+        frame();
+        EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
+        handbook->popLayer(false);
+        frame();
+        EXPECT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible()) << "back to the window that opened it";
+    }
 }
 
 TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
