@@ -280,7 +280,9 @@ void QD_LayerShowPic::onEnter()
 void QD_LayerShowPic::onExit()
 {
     QD_LayerWindow::onExit();
-    // Back to the window that opened it, with the header as that window has it.
-    if (QD_LayerWindow* opener = getLogicParent())
-        JN_FunctionMainWnd::setRoleInfoPanelVisable(opener->getShowRoleInfoPanel());
+    // Back to the window that opened it, with the header as that window has
+    // it: the window it covered (held until it goes; a pop has already put
+    // that window back in its place and no longer names it as covered).
+    QD_LayerWindow* opener = m_pHoldParent ? m_pHoldParent : getLogicParent();
+    if (opener) JN_FunctionMainWnd::setRoleInfoPanelVisable(opener->getShowRoleInfoPanel());
 }

@@ -110,7 +110,10 @@ TEST_F(PveMenu, AFingerOnAnEntranceOfTheStripReachesItsButton)
             engine::CCPoint(button->getContentSize().width / 2, button->getContentSize().height / 2));
     touchBegin(0, at.x, at.y);
     EXPECT_TRUE(button->isSelected()) << "the entrance's button is pressed";
-    touchEnd(0, at.x, at.y);
+    // The finger slides off before it lifts: nothing opens.
+    touchMove(0, at.x, 900);
+    touchEnd(0, at.x, 900);
+    EXPECT_FALSE(button->isSelected());
 }
 
 TEST_F(PveMenu, ATouchLeftRightOrAboveTheStripClosesTheMenuAndNoTouchIsClaimed)

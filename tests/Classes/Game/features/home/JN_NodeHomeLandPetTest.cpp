@@ -293,6 +293,7 @@ TEST_F(HomeLandPet, AFingerScrollsTheGuardianListBelowItsFirstScreenful)
     std::vector<General> owned;
     for (uint64_t uid = 501; uid <= 516; ++uid) owned.push_back({uid, 10});
     ownAll(owned);
+    QD_RoleData::getInstance()->setName("Me");
     hometest::Information info("Me", 2, 4);
     info.monsterUid = 501;
     JN_LayerHomeLandMain* window = openOwn(info);

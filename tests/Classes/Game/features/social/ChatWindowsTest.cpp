@@ -415,8 +415,10 @@ TEST_F(ChatWindows, ABoxShownOverTheOpenWindowsIsAnsweredFirstAndTheyTakeTapsAga
     frame();
     auto* box = dynamic_cast<QD_MessageBox2*>(scene->getChildByTag(popup::kBoxTag));
     ASSERT_NE(box, nullptr);
-    engine::extension::CCControlButton* ok = box->getOkButton();
+    // A box of one answer shows it on its middle button.
+    engine::extension::CCControlButton* ok = box->getOk2Button();
     ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->isVisible());
     const engine::CCPoint at =
         ok->convertToWorldSpace(engine::CCPoint(ok->getContentSize().width / 2, ok->getContentSize().height / 2));
     tap(at.x, at.y);

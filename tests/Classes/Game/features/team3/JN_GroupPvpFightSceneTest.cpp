@@ -284,13 +284,17 @@ TEST_F(GroupFightTest, TheSkipShowsWhileAFightPlaysAndNotDuringTheNextRoundsAnno
     // The second round's announcement: no fight to skip, no skip shown.
     const bool announced = undrawn([&] {
         for (int i = 0; i < 4000; ++i) {
-            if (seen("over") && roundNode(layer) && count("enter") == 1) return true;
+            // The first fight is over, the next round's announcement shows,
+            // and the second fight has not started.
+            if (seen("over") && roundNode(layer) && count("start") == 1) return true;
             ++frameNumber;
             frame(1.0 / 20);
         }
         return false;
     });
-    ASSERT_TRUE(announced);
+    std::string phases;
+    for (const std::string& line : trace) phases += line + "; ";
+    ASSERT_TRUE(announced) << phases;
     EXPECT_FALSE(layer->getJumpNode()->isVisible()) << "shown during the announcement, a tap would do nothing";
     const bool started = undrawn([&] {
         for (int i = 0; i < 4000 && count("start") < 2; ++i) {

@@ -10,6 +10,7 @@
 
 #include "Classes/Game/features/main/MainSceneKit.h"
 #include "Classes/Game/model/base/RecordingAudio.h"
+#include "Classes/Game/features/player/PlayerStoreFixture.h"
 #include "features/arena/QD_LayerPVP.h"
 #include "features/campaign/JN_AdventureWnd.h"
 #include "features/campaign/JN_FunctionPveMain.h"
@@ -108,6 +109,17 @@ int count(const std::vector<uint16_t>& ids, uint16_t id)
 
 class SceneMain : public MainSceneTest {
 protected:
+    /// A general in the line-up's first position: the line-up's window then
+    /// has a general page to open on (an empty line-up opens on its team page).
+    static void lineUpAGeneral()
+    {
+        playertest::Bytes owned;
+        playertest::gerRecord(owned.u16(1), 1, 10, 0, 1, 100, 1000);
+        playertest::deliver(QD_GerManager::getInstance(), 10402, owned);
+        playertest::Bytes list;
+        list.u16(1).u64(1).u8(1).u16(0);
+        playertest::deliver(QD_TeamData::getInstance(), 10412, list);
+    }
     void TearDown() override
     {
         QD_MoneyEevntManager::setDeviceClock(nullptr);
@@ -235,6 +247,7 @@ TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
 {
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
+    lineUpAGeneral();
     struct Case {
         int main, sub;
         const std::type_info& window;
@@ -704,6 +717,7 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         {6, 99, 106, false}, {8, 99, 104, false}, {7, 99, 0, true},    {8, 2, 0, false},    {9, 99, 0, false},
         {-2, 99, 0, false},
     };
+    lineUpAGeneral();
     for (const Case& c : cases) {
         QD_RoleData::getInstance()->setLevel(c.level);
         QD_RoleData::getInstance()->setWillShowLayer(static_cast<kSceneTipLayerType>(c.value));
