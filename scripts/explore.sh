@@ -3,7 +3,10 @@
 # reaches, breadth-first, checking each tap (the client's --explore, see
 # platform/linux/app/GameExplorer.h). Each account runs against a dev server of
 # its own on loopback, started here on the sample world, on a fresh writable
-# folder. The dev server answers the explorer's read of the role (with a key
+# folder; its clock moves by the client's heartbeats (--clock-by-beats), so
+# with the client's waits counted in frames a run goes the same way for its
+# seed however loaded the machine is (a time bound only cuts it shorter).
+# The dev server answers the explorer's read of the role (with a key
 # of this run's, in the settings it writes), so the explorer checks outcomes
 # too: the client and the server hold the same role after every reply, a
 # success said changed the role, a window's preview is what its action gives
@@ -159,7 +162,7 @@ with_world() {
   coproc DEVSERVER {
     exec "$devserver" --data "$root/resources/devserver/world.json" \
       --defaults "$root/resources/bundle/settings.json" --write-settings "$dir/settings.json" \
-      --write-sdk-settings "$dir/settings-sdk.json" --explorer-reads 2> "$into/devserver.log"
+      --write-sdk-settings "$dir/settings-sdk.json" --explorer-reads --clock-by-beats 2> "$into/devserver.log"
   }
   local started=1
   for _ in 1 2 3; do

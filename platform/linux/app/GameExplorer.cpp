@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 #include "CCBReader/CCBSelectorNames.h"
@@ -358,6 +359,7 @@ GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surfac
         if (step.kind == WalkStep::Kind::Shot) step.text.clear();
     m_driver = new WalkDriver(std::move(login), surface, m_options.reportDir, kSettleSeconds);
     m_driver->setDriven(false);
+    m_driver->setFramesOnly(true);
     m_driver->setTrafficProbe(std::move(traffic), kAnswerSeconds);
     for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
     if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher())
@@ -427,8 +429,40 @@ void GameExplorer::visit() {
     if (engine::CCDirector::sharedDirector()->isRedrawingFrame()) return;
     if (m_status != Status::Running) return;
     m_driver->visit();
-    if (m_status != Status::Running || !m_driver->idle()) return;
-    step();
+    if (m_status == Status::Running && m_driver->idle()) step();
+    holdForAnswers();
+}
+
+void GameExplorer::holdForAnswers() {
+    if (!m_traffic || m_status != Status::Running) return;
+    // Replies come one a frame in the order they arrived, and a request
+    // answered by another message in its place is settled only as the game
+    // reads that message: so a frame is held while something is on its way
+    // and nothing that came is left to hand over; the game then takes the
+    // answers' frames one a frame, at the same frames in every run.
+    auto waitingOf = [](const WalkTraffic& traffic) {
+        return traffic.requests > traffic.answered ? traffic.requests - traffic.answered : 0;
+    };
+    WalkTraffic traffic = m_traffic();
+    m_heldInVain = std::min(m_heldInVain, waitingOf(traffic));
+    m_unfinishedInVain = std::min(m_unfinishedInVain, traffic.unfinished);
+    auto mustHold = [&] {
+        return traffic.unfinished > m_unfinishedInVain || (waitingOf(traffic) > m_heldInVain && traffic.undelivered == 0);
+    };
+    if (!mustHold()) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswerSeconds);
+    while (mustHold() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        traffic = m_traffic();
+    }
+    if (!mustHold()) return;
+    std::printf("explore: still unanswered after %g s: %llu of %llu requests of the game connection and phone "
+                "services, %llu HTTP transfers and SDK jobs; frames go on without them\n",
+                kAnswerSeconds, waitingOf(traffic) - m_heldInVain, traffic.requests,
+                traffic.unfinished - std::min(traffic.unfinished, m_unfinishedInVain));
+    std::fflush(stdout);
+    m_heldInVain = waitingOf(traffic);
+    m_unfinishedInVain = traffic.unfinished;
 }
 
 std::string GameExplorer::boundMet() const {

@@ -39,8 +39,17 @@
 // which tells whether the finding came back: scripts/explore.sh drops the
 // taps a finding does not need that way. Deterministic: the controls of a
 // screen are tapped in an order shuffled by the seed, so the same seed, game
-// and world give the same taps. Controls that would leave the game (log out,
-// exit, switch account) are skipped and listed.
+// and world give the same taps; and how fast the machine runs changes
+// nothing it does: the game's clock steps one frame interval a frame
+// (WalkClock.h), every wait and time-out counts frames, a frame is held
+// until every request sent has its answer (and every HTTP transfer and SDK
+// job has ended), so an answer reaches the game at the same frame in every
+// run, and the game's chances are drawn from the seed. With a dev server
+// whose clock moves by the client's heartbeats (devserver --clock-by-beats,
+// as scripts/explore.sh runs it) the server's pushes come at the same
+// frames too. Only the time bound reads the wall clock: it ends a run, it
+// never changes a step. Controls that would leave the game (log out, exit,
+// switch account) are skipped and listed.
 //
 // Main thread only; it drives a WalkDriver (its settling, traffic wait and
 // shot saving), visited from the frame hook.
@@ -135,6 +144,7 @@ struct ExplorerOptions {
     /// counted from the home reached (the login is not counted: on a loaded
     /// machine it takes what it takes). Reaching either ends the run as done,
     /// no finding: the report says which bound it met and what it reached.
+    /// A run cut by its seconds made the first taps of the run that was not.
     /// No tap is begun that would, taking as long as the taps before it did
     /// on average, end past the time bound.
     unsigned int maxTaps = 200;
@@ -373,6 +383,13 @@ private:
     /// Whether a way back (a close, back or cancel, a box's plain answer)
     /// shows disabled: it is enabled later, and waited for.
     bool disabledWayBackShown();
+    /// Holds the frame (the game's clock stands) while a request waits for
+    /// its reply and no frame received is left to hand to the game, or an
+    /// HTTP transfer or an SDK job runs: each answer reaches the game at the
+    /// same frame however loaded the machine is. Up to kAnswerSeconds of
+    /// wall time, after which what then waits holds no frame any more (the
+    /// walk's quiet period names a request unanswered).
+    void holdForAnswers();
     /// Seconds of the game's clock since the director's frame `frame`.
     static double gameSecondsSince(unsigned int frame);
 
@@ -450,6 +467,9 @@ private:
     std::size_t m_replayAt = 0;
     bool m_replaying = false;
     WalkTrafficProbe m_traffic;
+    /// Exchanges waiting when a hold ran out of time: they hold no frame.
+    unsigned long long m_heldInVain = 0;
+    unsigned long long m_unfinishedInVain = 0;
     WalkTraffic m_lastTraffic;
     std::vector<Drawn> m_drawn;
     bool m_drawnValid = false;

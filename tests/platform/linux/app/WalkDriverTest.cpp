@@ -500,6 +500,33 @@ TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndO
     }
 }
 
+
+TEST_F(WalkDriverTest, WithFramesOnlyAWaitTimesOutAtTheSameFrameOnAQuietAndALoadedMachine)
+{
+    // The explorer's driver: its time-outs count frames alone, so a frame
+    // that takes long (a loaded machine) or none (a quiet one) ends the wait
+    // at the same frame.
+    const double interval = director()->getAnimationInterval();
+    ASSERT_GT(interval, 0.0);
+    std::vector<int> ended;
+    for (const auto frameTime : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+        WalkDriver* driver = start("wait NoSuchWindow 0.1\n");
+        driver->setFramesOnly(true);
+        int frames = 0;
+        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
+            std::this_thread::sleep_for(frameTime);
+            view()->pollInputEvents();
+            frame();
+            ++frames;
+        }
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << frameTime.count();
+        ended.push_back(frames);
+        ::unlink((shots.path() + "last-frame.png").c_str());
+    }
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0], ended[1]) << "the same frame, however long each took";
+    EXPECT_NEAR(ended[0] * interval, 0.1, 2 * interval) << "its seconds at the frame interval";
+}
 TEST_F(WalkDriverTest, ADrivenWalkThatSavesNoScreenStillHoldsAnInputUntilAChangedScreenHasSettled)
 {
     // A layer that notes the frame a finger came down in.
