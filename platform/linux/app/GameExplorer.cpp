@@ -440,7 +440,10 @@ void GameExplorer::holdForAnswers() {
     // reads that message: so a frame is held while something is on its way
     // and nothing that came is left to hand over; the game then takes the
     // answers' frames one a frame, at the same frames in every run.
-    auto waitingOf = [](const WalkTraffic& traffic) {
+    // The game connection's requests: a phone service's answer is counted
+    // only as the game takes it (its transfer is an SDK job, held for below).
+    auto waitingOf = [this](const WalkTraffic& traffic) -> unsigned long long {
+        if (m_probes.awaitedReplies) return m_probes.awaitedReplies().size();
         return traffic.requests > traffic.answered ? traffic.requests - traffic.answered : 0;
     };
     WalkTraffic traffic = m_traffic();
@@ -456,9 +459,13 @@ void GameExplorer::holdForAnswers() {
         traffic = m_traffic();
     }
     if (!mustHold()) return;
-    std::printf("explore: still unanswered after %g s: %llu of %llu requests of the game connection and phone "
-                "services, %llu HTTP transfers and SDK jobs; frames go on without them\n",
-                kAnswerSeconds, waitingOf(traffic) - m_heldInVain, traffic.requests,
+    std::string awaited;
+    if (m_probes.awaitedReplies)
+        for (std::uint16_t id : m_probes.awaitedReplies()) awaited += " " + std::to_string(id);
+    std::printf("explore: still unanswered after %g s: %llu request(s) of the game connection (replies "
+                "awaited:%s), %llu HTTP transfers and SDK jobs; frames go on without them\n",
+                kAnswerSeconds, waitingOf(traffic) - m_heldInVain,
+                awaited.empty() ? " none named" : awaited.c_str(),
                 traffic.unfinished - std::min(traffic.unfinished, m_unfinishedInVain));
     std::fflush(stdout);
     m_heldInVain = waitingOf(traffic);

@@ -85,6 +85,19 @@ protected:
         driver->release();
         return driver;
     }
+    /// Frames until the walk ends, each taking `frameTime` of wall time
+    /// first (a loaded machine's); how many ran.
+    int playTaking(WalkDriver* driver, std::chrono::milliseconds frameTime)
+    {
+        int frames = 0;
+        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
+            std::this_thread::sleep_for(frameTime);
+            view()->pollInputEvents();
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
     /// Frames as the driver loop runs them (input first) until the walk ends;
     /// false when it has not ended after `limit` frames.
     bool play(WalkDriver* driver, int limit = 100000)
@@ -485,13 +498,7 @@ TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndO
     for (const auto frameTime : {std::chrono::milliseconds(0), std::chrono::milliseconds(50)}) {
         WalkDriver* driver = start("wait NoSuchWindow 0.1\n");
         const auto begun = std::chrono::steady_clock::now();
-        int frames = 0;
-        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
-            std::this_thread::sleep_for(frameTime);
-            view()->pollInputEvents();
-            frame();
-            ++frames;
-        }
+        const int frames = playTaking(driver, frameTime);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << frameTime.count();
         EXPECT_GE(wall, timeout) << frameTime.count();
@@ -512,13 +519,7 @@ TEST_F(WalkDriverTest, WithFramesOnlyAWaitTimesOutAtTheSameFrameOnAQuietAndALoad
     for (const auto frameTime : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
         WalkDriver* driver = start("wait NoSuchWindow 0.1\n");
         driver->setFramesOnly(true);
-        int frames = 0;
-        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
-            std::this_thread::sleep_for(frameTime);
-            view()->pollInputEvents();
-            frame();
-            ++frames;
-        }
+        const int frames = playTaking(driver, frameTime);
         EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << frameTime.count();
         ended.push_back(frames);
         ::unlink((shots.path() + "last-frame.png").c_str());

@@ -14,6 +14,7 @@
 #include "features/compose/JN_NodeItemsSelect.h"
 #include "features/compose/JN_NodeMonsterSelect.h"
 #include "features/compose/JN_RandomComposePlatformEx.h"
+#include "support/ListDrag.h"
 
 namespace {
 
@@ -191,11 +192,8 @@ TEST_F(ComposeMaterials, AFingerScrollsTheChooserBelowItsFirstScreenful)
     ASSERT_NE(nullptr, table);
     ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
     // Dragged up over the rows, past the window's touch shield.
-    const engine::CCRect view = table->getViewRect();
-    const float middle = (view.getMinX() + view.getMaxX()) / 2;
-    const float before = table->getContentOffset().y;
-    swipe(middle, view.getMinY() + 20, middle, view.getMaxY() - 20);
-    EXPECT_GT(table->getContentOffset().y, before + 50);
+    EXPECT_GT(testsupport::draggedUpBy(table, [this](float x1, float y1, float x2, float y2) { swipe(x1, y1, x2, y2); }),
+              50);
 }
 
 TEST_F(ComposeMaterials, TheChoosersPickGoesToTheRandomTableBelowIt)
