@@ -3,7 +3,10 @@
 # reaches, breadth-first, checking each tap (the client's --explore, see
 # platform/linux/app/GameExplorer.h). Each account runs against a dev server of
 # its own on loopback, started here on the sample world, on a fresh writable
-# folder. The dev server answers the explorer's read of the role (with a key
+# folder; its clock moves by the client's heartbeats (--clock-by-beats), so
+# with the client's waits counted in frames a run goes the same way for its
+# seed however loaded the machine is (a time bound only cuts it shorter).
+# The dev server answers the explorer's read of the role (with a key
 # of this run's, in the settings it writes), so the explorer checks outcomes
 # too: the client and the server hold the same role after every reply, a
 # success said changed the role, a window's preview is what its action gives
@@ -24,9 +27,16 @@
 # does the same after a login walk (client --help).
 #
 # ACCOUNT is guest (a new player, logged in as the README run's first launch
-# does), veteran (the sample world's level-40 account) or sdk (a guest of the
-# publisher SDK's build, as walk-sdk-login.txt logs in). The login is the
-# start of that launch's walk file, to the main scene. --bin is a build folder
+# does), sdk (a guest of the publisher SDK's build, as walk-sdk-login.txt logs
+# in) or an account of the sample world, logged in as its walk logs it in:
+# veteran (walk-veteran.txt), storyteller (walk-story.txt), pathfinder
+# (walk-campaign.txt), homeward (walk-tutorial.txt), squire
+# (walk-lineup.txt), scout (walk-exploration.txt), forager (walk-levy.txt),
+# trader (walk-explore-shop.txt), summit (walk-general-growth-saint.txt),
+# keeper (walk-bag2.txt), contender (walk-race2.txt), and trainer, which no
+# walk logs in, through the account window as the veteran is with its own
+# name and password. The login is the start of that launch's walk file, to
+# the main scene. --bin is a build folder
 # holding the client and the dev server (default build/release, built by
 # scripts/run.sh); --out where the reports go (default a new folder under
 # $TMPDIR), one folder per account with report.txt, a PNG per screen and a
@@ -120,11 +130,12 @@ while (($#)); do
     --jobs)
       [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "explore: --jobs \"$2\" is not a count" >&2; exit 2; }
       jobs=$2; shift 2 ;;
-    guest|veteran|sdk) accounts+=("$1"); shift ;;
+    guest|sdk|veteran|storyteller|pathfinder|homeward|squire|scout|forager|trader|summit|keeper|contender|trainer)
+      accounts+=("$1"); shift ;;
     *) echo "explore: unknown argument \"$1\"" >&2; exit 2 ;;
   esac
 done
-((${#accounts[@]})) || { echo "explore: name an account: guest, veteran or sdk" >&2; exit 2; }
+((${#accounts[@]})) || { echo "explore: name an account: guest, sdk, veteran or another of the sample world" >&2; exit 2; }
 client=$bin/platform/linux/client
 devserver=$bin/tools/devserver/devserver
 for program in "$client" "$devserver"; do
@@ -151,7 +162,7 @@ with_world() {
   coproc DEVSERVER {
     exec "$devserver" --data "$root/resources/devserver/world.json" \
       --defaults "$root/resources/bundle/settings.json" --write-settings "$dir/settings.json" \
-      --write-sdk-settings "$dir/settings-sdk.json" --explorer-reads 2> "$into/devserver.log"
+      --write-sdk-settings "$dir/settings-sdk.json" --explorer-reads --clock-by-beats 2> "$into/devserver.log"
   }
   local started=1
   for _ in 1 2 3; do
@@ -249,8 +260,21 @@ explore_part() {
   mkdir -p "$dir"
   case $account in
     guest) login_walk walk.txt > "$dir/login.txt" ;;
-    veteran) login_walk walk-veteran.txt > "$dir/login.txt" ;;
     sdk) login_walk walk-sdk-login.txt > "$dir/login.txt" ;;
+    veteran) login_walk walk-veteran.txt > "$dir/login.txt" ;;
+    storyteller) login_walk walk-story.txt > "$dir/login.txt" ;;
+    pathfinder) login_walk walk-campaign.txt > "$dir/login.txt" ;;
+    homeward) login_walk walk-tutorial.txt > "$dir/login.txt" ;;
+    squire) login_walk walk-lineup.txt > "$dir/login.txt" ;;
+    scout) login_walk walk-exploration.txt > "$dir/login.txt" ;;
+    forager) login_walk walk-levy.txt > "$dir/login.txt" ;;
+    trader) login_walk walk-explore-shop.txt > "$dir/login.txt" ;;
+    summit) login_walk walk-general-growth-saint.txt > "$dir/login.txt" ;;
+    keeper) login_walk walk-bag2.txt > "$dir/login.txt" ;;
+    contender) login_walk walk-race2.txt > "$dir/login.txt" ;;
+    # No walk logs it in: the veteran's login with its own name and password.
+    trainer) login_walk walk-veteran.txt | sed -e 's/^type veteran$/type trainer/' \
+               -e 's/^type seasoned40$/type sparksoar/' > "$dir/login.txt" ;;
   esac
   : > "$dir/skip.txt"
   start=$(date +%s)

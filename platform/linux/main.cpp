@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +31,7 @@
 #include "shell/GameScreenRoles.h"
 #include "LaunchOptions.h"
 #include "PeerRequest.h"
+#include "Utility/PelkDispatch.h"
 #include "OCandCppHelper.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
@@ -163,6 +166,9 @@ int main(int argc, char* argv[]) {
     auto trafficProbe = [] {
         client::WalkTraffic traffic;
         traffic.handled = socketResponsesHandled();
+        if (engine::extension::CCHttpClient* http = engine::extension::CCHttpClient::existingInstance())
+            traffic.unfinished += static_cast<unsigned long long>(std::max(0, http->getUnfinishedCount()));
+        if (!PelkBackgroundQueue::shared().waitUntilIdle(std::chrono::milliseconds(0))) ++traffic.unfinished;
         // The phone-service peers' exchanges (the store asked before a
         // payment) count as requests waiting for their answer.
         const peerservice::PeerTraffic peers = peerservice::traffic();
@@ -193,6 +199,8 @@ int main(int argc, char* argv[]) {
         }
         explore.account = options.exploreAccount.empty() ? options.explorePath : options.exploreAccount;
         explore.seed = options.exploreSeed;
+        // The game's own chances (a proposed name, a fight's) follow the seed too.
+        AppDelegate::fixRandomSeed(options.exploreSeed);
         explore.maxTaps = options.exploreTaps;
         explore.maxSeconds = options.exploreSeconds;
         explore.minTaps = options.exploreMinTaps;

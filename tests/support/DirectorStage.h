@@ -99,6 +99,16 @@ protected:
         touchBegin(id, x, y);
         touchEnd(id, x, y);
     }
+    /// Finger 0 drawn from one point to another in ten moves, as a finger
+    /// drags a list, with a frame after each move.
+    void swipe(float x1, float y1, float x2, float y2) {
+        touchBegin(0, x1, y1);
+        for (int i = 1; i <= 10; ++i) {
+            touchMove(0, x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10);
+            frame();
+        }
+        touchEnd(0, x2, y2);
+    }
 
     FakeClock clock_;
 

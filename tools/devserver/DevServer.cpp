@@ -1,5 +1,9 @@
 #include "DevServer.h"
 
+#include "SystemClock.h"
+
+#include <algorithm>
+
 namespace devserver {
 namespace {
 
@@ -21,6 +25,9 @@ peernet::FrameServer::Limits gameLimits(double loginSeconds, double handshakeSec
     return limits;
 }
 
+/// The client's heartbeat.
+constexpr uint16_t kBeatId = 10013;
+
 }  // namespace
 
 DevServer::DevServer(World world, Salts salts, LogSink log)
@@ -39,11 +46,21 @@ void DevServer::stop() {
     m_activation.reset();
     m_http.reset();
     m_frames.reset();
+    if (m_clockByBeats) holdWorldClock(false);
 }
 
 bool DevServer::start(std::string& error, int gamePort, int httpPort, int activationPort) {
     m_frames = std::make_unique<peernet::FrameServer>(
-        [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) { m_game.onFrame(frame, replier); },
+        [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+            if (m_clockByBeats) {
+                // A payment credited since comes ahead of the answer (no timed loop sends it).
+                std::vector<std::pair<int, Broadcast>> paid;
+                m_game.takePaymentPushes(paid);
+                for (const auto& push : paid) replier.sendTo(push.first, push.second.id, push.second.body);
+                if (frame.id == kBeatId) beat(replier);
+            }
+            m_game.onFrame(frame, replier);
+        },
         [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(m_loginSeconds, m_handshakeSeconds),
         m_log);
     if (!m_frames->listening()) {
@@ -66,9 +83,33 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         stop();
         return false;
     }
+    if (m_clockByBeats) {
+        holdWorldClock(true);
+        return true;
+    }
     m_broadcaster = std::thread([this] { broadcastLoop(); });
     m_pushTicker = std::thread([this] { timedPushLoop(); });
     return true;
+}
+
+void DevServer::beat(peernet::FrameServer::Replier& replier) {
+    const uint32_t interval = static_cast<uint32_t>(std::max(1, m_state.world().broadcastInterval));
+    for (uint32_t second = 0; second < kBeatSeconds; ++second) {
+        advanceWorldClock(1);
+        ++m_beatenSeconds;
+        std::vector<std::pair<int, Broadcast>> pushes;
+        if (m_beatenSeconds % interval == 0) {
+            Broadcast broadcast;
+            std::vector<int> connections;
+            if (m_game.nextBroadcast(broadcast, connections)) {
+                for (int connection : connections) pushes.emplace_back(connection, broadcast);
+                m_log("tcp push " + std::to_string(broadcast.id));
+            }
+        }
+        m_game.timedPushes(pushes);
+        m_game.speakerPushes(pushes);
+        for (const auto& push : pushes) replier.sendTo(push.first, push.second.id, push.second.body);
+    }
 }
 
 std::vector<std::string> DevServer::sdkPayRecords() {

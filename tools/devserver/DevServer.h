@@ -42,6 +42,18 @@ public:
     /// login may take its place when the players fill theirs.
     void setIdleSeconds(double seconds) { m_game.setIdleSeconds(seconds); }
 
+    /// The clock by beats (the explorer's runs): the world clock stands
+    /// except when a client's heartbeat comes, which moves it on by the
+    /// client's beat interval, second by second, with the timed pushes and
+    /// broadcasts of those seconds sent to their players ahead of the beat's
+    /// answer; no push comes at any other time. A client whose heartbeat
+    /// follows its own frames then meets the same server in every run,
+    /// however fast the machine runs it. Set before start(); it holds the
+    /// process's world clock (SystemClock.h) until the server stops.
+    void setClockByBeats(bool byBeats) { m_clockByBeats = byBeats; }
+    /// Seconds a heartbeat moves the clock by beats on (the client's beat interval).
+    static constexpr uint32_t kBeatSeconds = 10;
+
     int gamePort() const { return m_frames ? m_frames->port() : 0; }
     int httpPort() const { return m_http ? m_http->port() : 0; }
     int activationPort() const { return m_activation ? m_activation->port() : 0; }
@@ -61,12 +73,17 @@ private:
     void broadcastLoop();
     /// Every second: the world bosses' and the Home Land's pushes.
     void timedPushLoop();
+    /// The clock by beats: a heartbeat's seconds, their pushes sent by `replier`.
+    void beat(peernet::FrameServer::Replier& replier);
     void stop();
 
     LogSink m_log;
     double m_loginSeconds = 30;
     double m_handshakeSeconds = 5;
     std::string m_explorerKey;
+    bool m_clockByBeats = false;
+    /// Seconds the clock by beats has moved on (its broadcasts every interval).
+    uint32_t m_beatenSeconds = 0;
     WorldState m_state;
     GameService m_game;
     std::unique_ptr<HttpRoutes> m_routes;

@@ -455,6 +455,12 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_paymentPushes.clear();
 }
 
+void GameService::takePaymentPushes(std::vector<std::pair<int, Broadcast>>& out) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    for (auto& push : m_paymentPushes) out.push_back(std::move(push));
+    m_paymentPushes.clear();
+}
+
 void GameService::creditPayment(uint32_t roleId, uint32_t yuan) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     AccountEntry* entry = m_state.findById(roleId);

@@ -63,6 +63,9 @@ public:
     /// machines: the pushes due now, each with the connection (of a role in
     /// the game) it goes to.
     void timedPushes(std::vector<std::pair<int, Broadcast>>& out);
+    /// The pushes of the payments credited since the last call (each with
+    /// its connection); timedPushes sends them too.
+    void takePaymentPushes(std::vector<std::pair<int, Broadcast>>& out);
     /// One second of the chat's scripted speaker: its line, when one is due,
     /// for every connection whose role is in the game.
     void speakerPushes(std::vector<std::pair<int, Broadcast>>& out);

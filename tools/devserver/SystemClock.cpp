@@ -8,6 +8,8 @@ namespace devserver {
 namespace {
 
 std::atomic<int64_t> g_worldOffset{0};
+std::atomic<bool> g_held{false};
+std::atomic<int64_t> g_heldAt{0};
 
 int64_t wallNow() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -16,7 +18,19 @@ int64_t wallNow() {
 
 }  // namespace
 
-uint32_t systemNow() { return static_cast<uint32_t>(wallNow() + g_worldOffset.load(std::memory_order_relaxed)); }
+uint32_t systemNow() {
+    if (g_held.load()) return static_cast<uint32_t>(g_heldAt.load());
+    return static_cast<uint32_t>(wallNow() + g_worldOffset.load(std::memory_order_relaxed));
+}
+
+void holdWorldClock(bool hold) {
+    if (hold && !g_held.load()) g_heldAt.store(wallNow() + g_worldOffset.load());
+    g_held.store(hold);
+}
+
+void advanceWorldClock(uint32_t seconds) {
+    if (g_held.load()) g_heldAt.fetch_add(seconds);
+}
 
 int64_t worldClockOffset(int64_t wallNow, uint32_t secondsOfDay) {
     const std::time_t time = static_cast<std::time_t>(wallNow);

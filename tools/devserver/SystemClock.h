@@ -16,6 +16,14 @@ uint32_t systemNow();
 /// the client's clock included, follows from it.
 void startWorldClock(uint32_t secondsOfDay);
 
+/// Holds the clock (`hold` true) where it stands now: from then on it moves
+/// only by advanceWorldClock, as a client's heartbeats step it (DevServer's
+/// clock by beats); false lets it run with the wall clock again.
+void holdWorldClock(bool hold);
+
+/// Moves a held clock on by `seconds`; nothing when it is not held.
+void advanceWorldClock(uint32_t seconds);
+
 /// The world clock's offset from the wall clock in seconds for a wall
 /// clock at `wallNow` and a start at `secondsOfDay` of its local day.
 int64_t worldClockOffset(int64_t wallNow, uint32_t secondsOfDay);

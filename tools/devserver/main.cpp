@@ -2,11 +2,15 @@
 // the client on one machine, on 127.0.0.1 only.
 //
 //   devserver --data FILE --write-settings PATH [--write-sdk-settings PATH]
-//             [--defaults FILE] [--bind 127.0.0.1] [--explorer-reads]
+//             [--defaults FILE] [--bind 127.0.0.1] [--explorer-reads] [--clock-by-beats]
 //
 // --explorer-reads opens the explorer's read of a role (ExplorerReads.h): a
 // random key, new for this run, is written into the settings files (readable
 // by their owner only) and a read must carry it. The README run has none.
+// --clock-by-beats holds the world clock but for the client's heartbeats,
+// each of which moves it on by its interval with the pushes of those seconds
+// (DevServer::setClockByBeats): the explorer's runs meet the same server
+// however fast the machine runs the client.
 // --write-sdk-settings also writes a second settings file that differs only
 // in the channel type, 43: a build whose login goes through the publisher SDK.
 //
@@ -62,10 +66,15 @@ int main(int argc, char** argv) {
     std::string defaultsPath;
     std::string sdkSettingsPath;
     bool explorerReads = false;
+    bool clockByBeats = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--explorer-reads") {
             explorerReads = true;
+            continue;
+        }
+        if (option == "--clock-by-beats") {
+            clockByBeats = true;
             continue;
         }
         if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
@@ -133,6 +142,7 @@ int main(int argc, char** argv) {
         devserver::DevServer server(std::move(world), salts, log);
         const std::string explorerKey = explorerReads ? devserver::randomHex(32) : "";
         server.setExplorerKey(explorerKey);
+        server.setClockByBeats(clockByBeats);
         if (!server.start(error)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;

@@ -27,6 +27,8 @@ namespace {
 std::time_t systemClock() { return std::time(nullptr); }
 
 AppDelegate::Clock g_clock = &systemClock;
+bool g_seedFixed = false;
+unsigned int g_fixedSeed = 0;
 
 }  // namespace
 
@@ -38,7 +40,13 @@ AppDelegate::~AppDelegate() { QD_ActionManager::purgeFileCache(); }
 
 void AppDelegate::setClock(Clock clock) { g_clock = clock ? clock : &systemClock; }
 
+void AppDelegate::fixRandomSeed(unsigned int seed) {
+    g_seedFixed = true;
+    g_fixedSeed = seed;
+}
+
 unsigned int AppDelegate::randomSeed() {
+    if (g_seedFixed) return g_fixedSeed;
     // The wall clock's seconds alone give two clients started in the same
     // second the same random names; the high-resolution clock and the process
     // id tell them apart. The three are mixed so that every bit counts.

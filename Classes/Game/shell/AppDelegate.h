@@ -34,6 +34,9 @@ public:
     /// the wall clock mixed with a high-resolution clock and the process id,
     /// so clients started in the same second draw differently.
     static unsigned int randomSeed();
+    /// From now on randomSeed() answers `seed` (a run that must play the
+    /// same for the same seed: the explorer's).
+    static void fixRandomSeed(unsigned int seed);
 
     std::time_t backgroundTime() const { return m_backgroundTime; }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
@@ -25,6 +26,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "menu_nodes/CCMenuItemSprite.h"
 #include "textures/CCTextureCache.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "ui/tutorial/QD_LayerTutorial.h"
 #include "ui/tutorial/QD_LayerTutorialDialog.h"
 
@@ -222,6 +224,15 @@ client::ExplorerProbes gameExplorerProbes() {
         auto* compose = shownOfType<JN_LayerComposePlatform>(scene);
         auto* upgrade = shownOfType<QD_LayerItemUpdate>(scene);
         return (compose && compose->isBusy()) || (upgrade && upgrade->isAnimating());
+    };
+    // A window's page: the window it holds in its own slot, while it shows
+    // (the frame's plain stand-in is no page).
+    probes.subPage = [](engine::CCNode* node) -> engine::CCNode* {
+        auto* window = dynamic_cast<QD_LayerWindow*>(node);
+        QD_LayerWindow* page = window ? window->getSubLayer() : nullptr;
+        if (!page || page->getParent() != window || !page->isVisible() || typeid(*page) == typeid(QD_LayerWindow))
+            return nullptr;
+        return page;
     };
     probes.clientRole = [](std::uint32_t& roleId, client::RoleRecord& record) {
         hearMessages();

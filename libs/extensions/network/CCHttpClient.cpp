@@ -26,6 +26,8 @@ CCHttpClient* CCHttpClient::getInstance() {
     return s_pHttpClient;
 }
 
+CCHttpClient* CCHttpClient::existingInstance() { return s_pHttpClient; }
+
 CCHttpClient* CCHttpClient::createInstance(CCScheduler* scheduler) {
     if (!s_pHttpClient) {
         curlGlobalInit();
@@ -112,6 +114,11 @@ void CCHttpClient::send(CCHttpRequest* request) {
         _requestQueue.push_back(request);
     }
     postWakeup();
+}
+
+int CCHttpClient::getUnfinishedCount() {
+    std::lock_guard<std::mutex> lock(_responseMutex);
+    return _pendingCount - static_cast<int>(_responseQueue.size());
 }
 
 void CCHttpClient::queueResponse(CCHttpResponse* response) {

@@ -33,6 +33,8 @@ public:
     /// The singleton, made on first call with its dispatcher on the frame
     /// loop's scheduler. Never null.
     static CCHttpClient* getInstance();
+    /// The singleton when it has been made; null otherwise (makes none).
+    static CCHttpClient* existingInstance();
     /// Makes the singleton with its dispatcher on the given scheduler (retained)
     /// when there is none yet; answers the singleton. Main thread.
     static CCHttpClient* createInstance(CCScheduler* scheduler);
@@ -61,6 +63,9 @@ public:
 
     /// Requests sent and not yet delivered. Main thread.
     int getPendingCount() const { return _pendingCount; }
+    /// Of those, the ones whose response has not come yet (their transfer
+    /// waits or runs). Main thread.
+    int getUnfinishedCount();
 
 private:
     explicit CCHttpClient(CCScheduler* scheduler);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 #include "CCBReader/CCBSelectorNames.h"
@@ -64,18 +65,22 @@ constexpr double kAnswerSeconds = 20.0;
 constexpr int kBackRounds = 8;
 /// Tries of a close control before going home.
 constexpr int kCloseTries = 2;
-/// Wall seconds the explorer watches a screen that plays on by itself (a
-/// fight) for a way back it offers later (its skip once it has started, its
-/// result's close once it has ended): a safety only, the watch ends as soon
-/// as a way back shows or the screen rests.
+/// Seconds of the game's clock (its frames, WalkClock.h) the explorer
+/// watches a screen that plays on by itself (a fight) for a way back it
+/// offers later (its skip once it has started, its result's close once it
+/// has ended, a close enabled when a sweep has shown its rounds): a safety
+/// only, the watch ends as soon as a way back shows or the screen rests
+/// with none waiting to be enabled. Counted in frames, the watch is the same
+/// on a loaded machine as on an idle one.
 constexpr double kPlayingSeconds = 180.0;
 /// Settles in a row a watched screen rests through before it is taken to
 /// rest for good (a settle is kSettleFrames frames: some four seconds of
 /// the game's clock in all, past a fight's pause before its result).
 constexpr int kRestingLooks = 16;
-/// Wall seconds an input's settle is drawn out while a window of the screen
-/// plays an animation that holds its buttons (ExplorerProbes::animationPlaying):
-/// a safety only, the wait ends with the animation.
+/// Seconds of the game's clock an input's settle is drawn out while a window
+/// of the screen plays an animation that holds its buttons
+/// (ExplorerProbes::animationPlaying): a safety only, the wait ends with the
+/// animation.
 constexpr double kAnimationSeconds = 20.0;
 /// The command bar's home entrance, design points.
 constexpr float kHomeX = 53;
@@ -108,6 +113,25 @@ bool paintsSomething(CCNode* node) {
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         if (paintsSomething(static_cast<CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
+/// A tab already chosen: an entry shown selected at rest beside entries of
+/// its menu (or controls of its parent) that are not. Tapping it changes
+/// nothing; a lone entry shown selected is a switch, and stays a control.
+bool chosenTab(CCNode* node) {
+    auto* item = dynamic_cast<engine::CCMenuItem*>(node);
+    auto* control = dynamic_cast<engine::extension::CCControl*>(node);
+    if (!(item && item->isSelected()) && !(control && control->isSelected())) return false;
+    engine::CCArray* siblings = node->getParent() ? node->getParent()->getChildren() : nullptr;
+    for (unsigned int i = 0; siblings && i < siblings->count(); ++i) {
+        auto* other = static_cast<CCNode*>(siblings->objectAtIndex(i));
+        if (other == node || !other->isVisible()) continue;
+        if (auto* otherItem = dynamic_cast<engine::CCMenuItem*>(other))
+            if (item && otherItem->isEnabled() && !otherItem->isSelected()) return true;
+        if (auto* otherControl = dynamic_cast<engine::extension::CCControl*>(other))
+            if (control && otherControl->isEnabled() && !otherControl->isSelected()) return true;
+    }
     return false;
 }
 
@@ -205,9 +229,10 @@ std::string fileNameOfScreen(const std::string& id) {
     return name;
 }
 
-/// The class a replay waits for on screen `id`: its last part.
+/// The class a replay waits for on screen `id`: its last part (a window's
+/// page, when it shows one).
 std::string lastClassOf(const std::string& id) {
-    const std::size_t at = id.find_last_of("/+");
+    const std::size_t at = id.find_last_of("/+>");
     std::string name = at == std::string::npos ? id : id.substr(at + 1);
     if (name.rfind("sdk:", 0) == 0) name = name.substr(4);
     return name;
@@ -334,6 +359,7 @@ GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surfac
         if (step.kind == WalkStep::Kind::Shot) step.text.clear();
     m_driver = new WalkDriver(std::move(login), surface, m_options.reportDir, kSettleSeconds);
     m_driver->setDriven(false);
+    m_driver->setFramesOnly(true);
     m_driver->setTrafficProbe(std::move(traffic), kAnswerSeconds);
     for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
     if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher())
@@ -403,8 +429,47 @@ void GameExplorer::visit() {
     if (engine::CCDirector::sharedDirector()->isRedrawingFrame()) return;
     if (m_status != Status::Running) return;
     m_driver->visit();
-    if (m_status != Status::Running || !m_driver->idle()) return;
-    step();
+    if (m_status == Status::Running && m_driver->idle()) step();
+    holdForAnswers();
+}
+
+void GameExplorer::holdForAnswers() {
+    if (!m_traffic || m_status != Status::Running) return;
+    // Replies come one a frame in the order they arrived, and a request
+    // answered by another message in its place is settled only as the game
+    // reads that message: so a frame is held while something is on its way
+    // and nothing that came is left to hand over; the game then takes the
+    // answers' frames one a frame, at the same frames in every run.
+    // The game connection's requests: a phone service's answer is counted
+    // only as the game takes it (its transfer is an SDK job, held for below).
+    auto waitingOf = [this](const WalkTraffic& traffic) -> unsigned long long {
+        if (m_probes.awaitedReplies) return m_probes.awaitedReplies().size();
+        return traffic.requests > traffic.answered ? traffic.requests - traffic.answered : 0;
+    };
+    WalkTraffic traffic = m_traffic();
+    m_heldInVain = std::min(m_heldInVain, waitingOf(traffic));
+    m_unfinishedInVain = std::min(m_unfinishedInVain, traffic.unfinished);
+    auto mustHold = [&] {
+        return traffic.unfinished > m_unfinishedInVain || (waitingOf(traffic) > m_heldInVain && traffic.undelivered == 0);
+    };
+    if (!mustHold()) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kAnswerSeconds);
+    while (mustHold() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        traffic = m_traffic();
+    }
+    if (!mustHold()) return;
+    std::string awaited;
+    if (m_probes.awaitedReplies)
+        for (std::uint16_t id : m_probes.awaitedReplies()) awaited += " " + std::to_string(id);
+    std::printf("explore: still unanswered after %g s: %llu request(s) of the game connection (replies "
+                "awaited:%s), %llu HTTP transfers and SDK jobs; frames go on without them\n",
+                kAnswerSeconds, waitingOf(traffic) - m_heldInVain,
+                awaited.empty() ? " none named" : awaited.c_str(),
+                traffic.unfinished - std::min(traffic.unfinished, m_unfinishedInVain));
+    std::fflush(stdout);
+    m_heldInVain = waitingOf(traffic);
+    m_unfinishedInVain = traffic.unfinished;
 }
 
 std::string GameExplorer::boundMet() const {
@@ -712,9 +777,14 @@ bool GameExplorer::backRoundLeft(const std::string& current) {
     return m_backRounds++ < kBackRounds;
 }
 
+double GameExplorer::gameSecondsSince(unsigned int frame) {
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    return (director->getTotalFrames() - frame) * director->getAnimationInterval();
+}
+
 bool GameExplorer::holdWhileAnimating() {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    const auto clock = std::chrono::steady_clock::now();
+    const unsigned int clock = engine::CCDirector::sharedDirector()->getTotalFrames();
     const bool playing = scene && !dynamic_cast<engine::CCTransitionScene*>(scene) && m_probes.animationPlaying &&
                          m_probes.animationPlaying(scene);
     if (!playing) {
@@ -726,7 +796,7 @@ bool GameExplorer::holdWhileAnimating() {
         m_animationStart = clock;
     }
     // A player sees it play and waits for its end before the next tap.
-    if (std::chrono::duration<double>(clock - m_animationStart).count() > kAnimationSeconds) {
+    if (gameSecondsSince(m_animationStart) > kAnimationSeconds) {
         m_animating = false;
         return false;
     }
@@ -742,12 +812,11 @@ bool GameExplorer::watchPlaying() {
     // on it (a fight playing) is watched: its signature before and after a
     // settle without input; while it changes, the ways back are tried
     // afresh, as a player waits for the skip or the result's close.
-    const auto clock = std::chrono::steady_clock::now();
     if (!m_watching) {
         m_watching = true;
-        m_watchStart = clock;
+        m_watchStart = engine::CCDirector::sharedDirector()->getTotalFrames();
     }
-    if (std::chrono::duration<double>(clock - m_watchStart).count() > kPlayingSeconds) {
+    if (gameSecondsSince(m_watchStart) > kPlayingSeconds) {
         m_watching = m_watchLooked = false;
         m_watchRests = 0;
         return false;
@@ -765,7 +834,10 @@ bool GameExplorer::watchPlaying() {
     m_watchLooked = false;
     if (now == m_watchSignature) {
         // Resting for a look may be a pause (a fight's last blow before its
-        // result): it rests for good after kRestingLooks looks in a row.
+        // result): it rests for good after kRestingLooks looks in a row. A
+        // way back shown disabled (a result's close enabled a while after
+        // it shows) is waited for as long as the watch lasts.
+        if (disabledWayBackShown()) return true;
         if (++m_watchRests < kRestingLooks) return true;
         m_watching = false;
         m_watchRests = 0;
@@ -775,6 +847,22 @@ bool GameExplorer::watchPlaying() {
     m_backTried.clear();
     m_backRounds = 0;
     return true;
+}
+
+bool GameExplorer::disabledWayBackShown() {
+    for (const Drawn& d : drawn()) {
+        CCNode* node = d.node;
+        auto* item = dynamic_cast<engine::CCMenuItem*>(node);
+        auto* control = dynamic_cast<engine::extension::CCControl*>(node);
+        if ((!item || item->isEnabled()) && (!control || control->isEnabled())) continue;
+        if (!shownNow(node)) continue;
+        const std::string* selector = engine::extension::CCBSelectorNames::find(node);
+        std::string text = firstTextIn(node);
+        if (text.empty() && m_probes.pictureText) text = m_probes.pictureText(node);
+        if (closeRankOf(selector ? *selector : "", text) > 0 || confirmsBox(selector ? *selector : "", text))
+            return true;
+    }
+    return false;
 }
 
 bool GameExplorer::stillShown(Control& control) {
@@ -1247,8 +1335,10 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
     for (std::size_t i = from; i < drawn.size(); ++i) {
         CCNode* node = drawn[i].first;
         const CCRect& clip = drawn[i].second;
-        const bool touchable = (isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node)) ||
-                               (m_probes.isTapTarget && m_probes.isTapTarget(node));
+        // A tab already chosen is no tap: a finger on it changes nothing.
+        const bool touchable =
+                (isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node) && !chosenTab(node)) ||
+                (m_probes.isTapTarget && m_probes.isTapTarget(node));
         // A row takes a finger through its list, while the list takes touches.
         auto* table = dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent()
                                                                                       : nullptr);
@@ -1292,7 +1382,11 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
                 const bool filler = dynamic_cast<engine::CCSprite*>(other) || dynamic_cast<engine::CCLayerColor*>(other);
                 if (!filler || !rgba || rgba->getDisplayedOpacity() < 255) continue;
                 const CCRect hiding = intersection(worldBox(other), drawn[j].second);
-                covered = inside(candidate.rect, hiding) && !inside(screen, hiding);
+                // A panel as large as the screen hides what lies under it
+                // when it is another window's (a window opened over it).
+                CCNode* over = inside(screen, hiding) ? windowOf(other) : nullptr;
+                covered = inside(candidate.rect, hiding) &&
+                          (!inside(screen, hiding) || (over && over != windowOf(node) && !isDescendant(node, over)));
             }
         }
         if (covered) continue;
@@ -1527,6 +1621,11 @@ std::string GameExplorer::screenId() {
     for (CCNode* window : screenWindows()) {
         id += separator + m_check.className(window);
         separator = "+";
+        // The page it shows, and the page's own page: a screen each.
+        int depth = 0;
+        for (CCNode* page = m_probes.subPage ? m_probes.subPage(window) : nullptr; page && depth < 8;
+             page = m_probes.subPage(page), ++depth)
+            id += ">" + m_check.className(page);
     }
     for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) {
         if (window->isHidden() || window->passesTouchesThrough() || window->subviews().empty()) continue;

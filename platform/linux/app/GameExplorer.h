@@ -39,8 +39,17 @@
 // which tells whether the finding came back: scripts/explore.sh drops the
 // taps a finding does not need that way. Deterministic: the controls of a
 // screen are tapped in an order shuffled by the seed, so the same seed, game
-// and world give the same taps. Controls that would leave the game (log out,
-// exit, switch account) are skipped and listed.
+// and world give the same taps; and how fast the machine runs changes
+// nothing it does: the game's clock steps one frame interval a frame
+// (WalkClock.h), every wait and time-out counts frames, a frame is held
+// until every request sent has its answer (and every HTTP transfer and SDK
+// job has ended), so an answer reaches the game at the same frame in every
+// run, and the game's chances are drawn from the seed. With a dev server
+// whose clock moves by the client's heartbeats (devserver --clock-by-beats,
+// as scripts/explore.sh runs it) the server's pushes come at the same
+// frames too. Only the time bound reads the wall clock: it ends a run, it
+// never changes a step. Controls that would leave the game (log out, exit,
+// switch account) are skipped and listed.
 //
 // Main thread only; it drives a WalkDriver (its settling, traffic wait and
 // shot saving), visited from the frame hook.
@@ -102,6 +111,11 @@ struct ExplorerProbes {
     /// True while a window of the scene plays an animation that holds its
     /// buttons (the compose table's): an input's settle lasts until it ends.
     std::function<bool(engine::CCNode* scene)> animationPlaying;
+    /// The page a window shows inside itself now (a command window's line-up
+    /// page or general page), null when it shows none: each page of a
+    /// window is a screen of its own.
+    std::function<engine::CCNode*(engine::CCNode* window)> subPage;
+
     // The outcome checks (each unset one is not made).
     /// The client's record of the role in play, and its id; false before a role is in play.
     std::function<bool(std::uint32_t& roleId, RoleRecord& record)> clientRole;
@@ -130,6 +144,7 @@ struct ExplorerOptions {
     /// counted from the home reached (the login is not counted: on a loaded
     /// machine it takes what it takes). Reaching either ends the run as done,
     /// no finding: the report says which bound it met and what it reached.
+    /// A run cut by its seconds made the first taps of the run that was not.
     /// No tap is begun that would, taking as long as the taps before it did
     /// on average, end past the time bound.
     unsigned int maxTaps = 200;
@@ -310,7 +325,7 @@ private:
     /// Starts testing `control` on screen `screen`: the state before it, then the input.
     void beginTest(const Control& control, const std::vector<Control>& found, const std::vector<Action>& path);
     /// The screen's identity: the scene, its window and every modal window
-    /// shown over it, by class.
+    /// shown over it, each with the page it shows ("A>B"), by class.
     std::string screenId();
     /// The windows of the screen in draw order: those the scene or its frame
     /// (the main scene) holds, strips and floating buttons left out.
@@ -365,6 +380,18 @@ private:
     /// After an input's settle: true (another settle queued) while a window
     /// plays an animation that holds its buttons, within a bound.
     bool holdWhileAnimating();
+    /// Whether a way back (a close, back or cancel, a box's plain answer)
+    /// shows disabled: it is enabled later, and waited for.
+    bool disabledWayBackShown();
+    /// Holds the frame (the game's clock stands) while a request waits for
+    /// its reply and no frame received is left to hand to the game, or an
+    /// HTTP transfer or an SDK job runs: each answer reaches the game at the
+    /// same frame however loaded the machine is. Up to kAnswerSeconds of
+    /// wall time, after which what then waits holds no frame any more (the
+    /// walk's quiet period names a request unanswered).
+    void holdForAnswers();
+    /// Seconds of the game's clock since the director's frame `frame`.
+    static double gameSecondsSince(unsigned int frame);
 
     ExplorerOptions m_options;
     ScreenRoles m_roles;
@@ -424,22 +451,25 @@ private:
     int m_backRounds = 0;
     /// Going home: the screens met on the way.
     std::set<std::string> m_backScreens;
-    /// An input's settle drawn out while an animation plays: since when.
+    /// An input's settle drawn out while an animation plays: since which frame.
     bool m_animating = false;
-    std::chrono::steady_clock::time_point m_animationStart;
+    unsigned int m_animationStart = 0;
     bool m_goingHome = false;
-    /// Watching a screen that plays on (watchPlaying): since when, and its
+    /// Watching a screen that plays on (watchPlaying): since which frame, and its
     /// signature before the settle under way (m_watchLooked).
     bool m_watching = false;
     bool m_watchLooked = false;
     /// Looks in a row the watched screen rested through.
     int m_watchRests = 0;
-    std::chrono::steady_clock::time_point m_watchStart;
+    unsigned int m_watchStart = 0;
     std::uint64_t m_watchSignature = 0;
     /// Replaying a target's path: the next action.
     std::size_t m_replayAt = 0;
     bool m_replaying = false;
     WalkTrafficProbe m_traffic;
+    /// Exchanges waiting when a hold ran out of time: they hold no frame.
+    unsigned long long m_heldInVain = 0;
+    unsigned long long m_unfinishedInVain = 0;
     WalkTraffic m_lastTraffic;
     std::vector<Drawn> m_drawn;
     bool m_drawnValid = false;

@@ -119,7 +119,7 @@ void WalkDriver::setScreenCheck(ScreenRoles roles, ScreenCheckMode mode) {
 
 bool WalkDriver::outlasted(std::chrono::steady_clock::time_point since, unsigned long sinceFrame,
                            double seconds) const {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() < seconds) return false;
+    if (!m_framesOnly && std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() < seconds) return false;
     const double interval = engine::CCDirector::sharedDirector()->getAnimationInterval();
     return static_cast<double>(m_frame - sinceFrame) * interval >= seconds;
 }

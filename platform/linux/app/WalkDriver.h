@@ -86,6 +86,10 @@ struct WalkTraffic {
     /// Requests sent, those that wait for no reply included. A shot waits
     /// on none of them by themselves, so equality leaves this count out.
     unsigned long long sent = 0;
+    /// Exchanges outside the game connection whose answer has not come yet
+    /// (HTTP transfers, the SDK's server jobs); a shot does not wait on
+    /// them, the explorer's frames do (GameExplorer), so equality leaves it out.
+    unsigned long long unfinished = 0;
 
     bool operator==(const WalkTraffic& other) const
     {
@@ -148,6 +152,12 @@ public:
     /// the same). A driver that settles after each of its inputs itself turns
     /// it off.
     void setHoldsForScreens(bool hold) { m_holdScreens = hold; }
+    /// Time-outs (of a wait step, a settle, a shot) count the frames alone,
+    /// at the director's frame interval, not the wall clock: a driver whose
+    /// frames never run ahead of the game connection's answers (the
+    /// explorer's hold them) then times out at the same frame whatever the
+    /// machine's load.
+    void setFramesOnly(bool framesOnly) { m_framesOnly = framesOnly; }
     /// Adds steps after the last one (a driven walk).
     void appendSteps(const std::vector<WalkStep>& steps);
     /// A driven walk has played every step it was given.
@@ -262,6 +272,7 @@ private:
     /// time-out gives the game its seconds even on a machine so loaded that
     /// the game runs slower than the wall clock, and gives a peer its seconds
     /// when frames come faster than the wall clock.
+    /// With frames only (setFramesOnly), the frames alone count.
     bool outlasted(std::chrono::steady_clock::time_point since, unsigned long sinceFrame, double seconds) const;
     double elapsedSeconds() const;
 
@@ -330,6 +341,7 @@ private:
     unsigned long long m_deliveryMark = 0;
     unsigned long long m_givenUp = 0;
     bool m_driven = false;
+    bool m_framesOnly = false;
     bool m_saveScreens = true;
     bool m_holdScreens = true;
     std::string m_failure;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,40 @@ TEST_F(DevServerSocial, FeedbackIsOpenChecksItsTextsAndKeepsTenMinutesBetweenTwo
     EXPECT_EQ(0, u8(ok));
     Reply again = feedback(texts("t", "c"));
     EXPECT_EQ(2, u8(again));
+}
+
+/// The explorer's dev server: its clock moves only with the client's heartbeats.
+class DevServerClockByBeats : public DevServerSocial {
+protected:
+    DevServerClockByBeats() { server.setClockByBeats(true); }
+
+    /// A heartbeat: the clock its answer carries, the ids of the pushes that came ahead of it.
+    uint32_t beat(std::vector<uint16_t>& pushes) {
+        client->keepBroadcasts();
+        client->send(10013);
+        for (Reply frame; client->receive(frame);) {
+            if (frame.id == 10014) return u32(frame);
+            pushes.push_back(frame.id);
+        }
+        ADD_FAILURE() << "no answer to the heartbeat";
+        return 0;
+    }
+};
+
+TEST_F(DevServerClockByBeats, EachHeartbeatMovesTheClockOnByItsSecondsAndBringsTheirPushesAheadOfItsAnswer) {
+    enterGame();
+    std::vector<uint16_t> first;
+    std::vector<uint16_t> second;
+    const uint32_t before = beat(first);
+    const uint32_t after = beat(second);
+    EXPECT_EQ(before + devserver::DevServer::kBeatSeconds, after)
+        << "the beat's seconds exactly, however long the wall clock took between the beats";
+    // The scripted speaker says its two lines 2 s apart and the world
+    // broadcasts every interval: a beat's ten seconds bring them, before the
+    // beat's answer.
+    EXPECT_EQ(std::count(first.begin(), first.end(), 12603), 2) << "the speaker's lines of those seconds";
+    EXPECT_NE(std::count(second.begin(), second.end(), 10301) + std::count(second.begin(), second.end(), 10308), 0)
+        << "the broadcasts of those seconds";
 }
 
 class DevServerSocialClosed : public devtest::LoggedInGame {

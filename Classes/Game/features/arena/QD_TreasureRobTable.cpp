@@ -59,6 +59,8 @@ void showFrame(engine::CCMenuItemImage* item, engine::CCSpriteFrame* frame)
 {
     if (!item || !frame) return;
     if (auto* sprite = dynamic_cast<engine::CCSprite*>(item->getNormalImage())) sprite->setDisplayFrame(frame);
+    // A chosen tab is disabled: it looks chosen all the same.
+    if (auto* sprite = dynamic_cast<engine::CCSprite*>(item->getDisabledImage())) sprite->setDisplayFrame(frame);
 }
 
 }  // namespace
@@ -198,6 +200,8 @@ void QD_TreasureRobTable::onResetWnd()
 {
     const bool compose = m_nSubPage == kComposePage;
     showFrame(m_pTreasureRob, compose ? m_pRobSelected : m_pRobNormal);
+    // The chosen rob tab takes no tap (the report tab asks for the reports again).
+    if (m_pTreasureRob) m_pTreasureRob->setEnabled(!compose);
     showFrame(m_pRobMail, compose ? m_pMailNormal : m_pMailSelected);
 
     const int unread = QD_MailData::getInstance()->queryMailUnRead(kmMailsTreasureReports);

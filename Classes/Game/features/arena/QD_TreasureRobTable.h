@@ -62,6 +62,7 @@ public:
     unsigned short getAskedComposeId() const { return m_nAskedComposeId; }
     QD_NodeTreasureUint* getKeptSlot() const { return m_pKeptSlot; }
     engine::CCNode* getContainer() const { return m_pContainer; }
+    engine::CCMenuItemImage* getRobTab() const { return m_pTreasureRob; }
     engine::CCNode* getUnreadBadge() const { return m_pNodeMailNum; }
     engine::CCLabelTTF* getUnreadLabel() const { return m_pMailNum; }
     engine::CCLabelTTF* getRobCountLabel() const { return m_pRobCount; }

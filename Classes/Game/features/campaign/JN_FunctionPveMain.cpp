@@ -46,6 +46,8 @@ bool JN_FunctionPveMain::initWithList(const char* listLayout)
     m_pCommandList->addChild(scroll);
     scroll->setDirection(engine::extension::kCCScrollViewDirectionHorizontal);
     scroll->setTouchPriority(kTouchPriority);
+    // Ahead of the entrances' own menus: it lets their touches through.
+    scroll->setSwaller(false);
     engine::CCNode* list = readLayout(listLayout, this);
     if (!list) return false;
     if (m_pScrollSize) list->setContentSize(m_pScrollSize->getContentSize());

@@ -231,6 +231,7 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
         if (normal)
             if (engine::CCSpriteFrame* frame = frames->spriteFrameByName("selectItem")) normal->setDisplayFrame(frame);
     }
+    disableChosenTab();
 
     NSGameHelper::setQualityColor(m_pGerName, templ->getGerStar());
     nodetext::setText(m_pGerName, ger ? QD_GerManager::getInstance()->getGerRealName(m_nGerUID) : templ->getGerName(form));
@@ -487,7 +488,20 @@ bool QD_LayerGerDetail::changeByIndex(int index)
         if (auto* normal = dynamic_cast<engine::CCSprite*>(m_pItem[index]->getNormalImage()))
             if (engine::CCSpriteFrame* frame = frames->spriteFrameByName("selectItem")) normal->setDisplayFrame(frame);
     if (m_pages[index]) m_pages[index]->setVisible(true);
+    disableChosenTab();
     return true;
+}
+
+void QD_LayerGerDetail::disableChosenTab()
+{
+    // The chosen tab takes no tap; disabled, it shows its chosen look all the same.
+    engine::CCSpriteFrame* chosen = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("selectItem");
+    for (int i = 0; i < kPages; ++i) {
+        if (!m_pItem[i]) continue;
+        m_pItem[i]->setEnabled(i != m_nCurrentIndex);
+        if (auto* disabled = dynamic_cast<engine::CCSprite*>(m_pItem[i]->getDisabledImage()))
+            if (i == m_nCurrentIndex && chosen) disabled->setDisplayFrame(chosen);
+    }
 }
 
 void QD_LayerGerDetail::onNodeSkillClick(engine::CCObject*) { changeByIndex(0); }

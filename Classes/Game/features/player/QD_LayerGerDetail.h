@@ -94,6 +94,8 @@ public:
     engine::CCMenuItemImage* getTab(int index) const;
 
 private:
+    /// Disables the chosen tab (the others enabled).
+    void disableChosenTab();
     /// The shared set-up; `ger` null in the template form.
     bool setUp(GerTemplete* templ, GerData* ger, int rank, unsigned short form);
     void showDestinies(GerTemplete* templ, GerData* ger);

@@ -6,6 +6,7 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
 #include "model/base/LayoutReading.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
@@ -268,4 +269,20 @@ void QD_LayerShowPic::onDetailClicked(engine::CCObject* sender)
         detail = JN_LayerItemDetail::createByType(static_cast<unsigned short>(tag));
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (detail && scene) scene->addChild(detail, kDetailZOrder);
+}
+
+void QD_LayerShowPic::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    JN_FunctionMainWnd::setRoleInfoPanelVisable(false);
+}
+
+void QD_LayerShowPic::onExit()
+{
+    QD_LayerWindow::onExit();
+    // Back to the window that opened it, with the header as that window has
+    // it: the window it covered (held until it goes; a pop has already put
+    // that window back in its place and no longer names it as covered).
+    QD_LayerWindow* opener = m_pHoldParent ? m_pHoldParent : getLogicParent();
+    if (opener) JN_FunctionMainWnd::setRoleInfoPanelVisable(opener->getShowRoleInfoPanel());
 }

@@ -41,6 +41,10 @@ public:
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     void onResetWnd() override;
+    /// A full-screen window with its own title band: the role header hides
+    /// while it shows, and is as the window that opened it has it after.
+    void onEnter() override;
+    void onExit() override;
 
     void updateButtonSelect();
     void enterGer();

@@ -30,6 +30,7 @@
 #include "model/social/QD_DataFriend.h"
 #include "model/social/QD_FriendManager.h"
 #include "features/social/detail/FriendRows.h"
+#include "ui/widgets/EmptyListNote.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "ui/widgets/NodeText.h"
@@ -305,6 +306,8 @@ void QD_LayerFriend::entryView()
         m_pScrollView = nullptr;
     }
     m_pRows->removeAllObjects();
+    if (m_pEmptyNote) m_pEmptyNote->removeFromParentAndCleanup(true);
+    m_pEmptyNote = nullptr;
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("pic_2.plist");
 
     QD_FriendManager* friends = QD_FriendManager::getInstance();
@@ -391,6 +394,14 @@ void QD_LayerFriend::entryView()
     }
     default: break;
     }
+    // An empty list says so (the rebuild above emptied its frame).
+    const char* empty = m_nFriendType == kAddList  ? "暂时没有可以添加的训练师"
+                        : m_nFriendType == kDelete ? "还没有好友"
+                        : m_nFriendType == kFriends ? (m_bMail ? "还没有好友" : "还没有好友，去添加好友吧")
+                                                     : nullptr;
+    engine::CCNode* frame = m_nFriendType == kAddList ? addListSize : m_pContainer;
+    m_pEmptyNote = empty && m_pRows->count() == 0 ? emptylistnote::add(frame, empty) : nullptr;
+    if (m_pEmptyNote) emptylistnote::show(m_pEmptyNote, 0, empty);
     clearRowMembers();
 }
 

@@ -53,6 +53,8 @@ public:
     engine::extension::CCScrollView* getScrollView() const { return m_pScrollView; }
     /// The rows of the current mode, top first.
     engine::CCArray* getRows() const { return m_pRows; }
+    /// The note an empty list shows (null while the list has rows).
+    engine::CCLabelTTF* getEmptyNote() const { return m_pEmptyNote; }
     engine::CCLabelTTF* getItemCount() const { return ItemCount; }
     engine::extension::CCEditBox* getAccountBox() const { return Account; }
 
@@ -113,6 +115,7 @@ private:
     int m_nFriendType = kFriends;
     uint32_t m_nSelectRoleID = 0;
     bool m_bMail = false;
+    engine::CCLabelTTF* m_pEmptyNote = nullptr;  // a child of the list's frame
     engine::CCSize m_rowSize;
     engine::CCSize m_addListViewSize;
     engine::extension::CCScrollView* m_pScrollView = nullptr;  // retained

@@ -5,6 +5,22 @@
 #include "features/team/QD_LayerGerEquipment.h"
 #include "features/team/QD_LayerGerTeam.h"
 #include "model/player/QD_TeamData.h"
+#include "model/player/TeamDataStruct.h"
+
+namespace {
+
+/// Whether a line-up position holds a general.
+bool lineUpHoldsAGeneral()
+{
+    QD_TeamData* team = QD_TeamData::getInstance();
+    for (int i = 0; i < QD_TeamData::kPositions; ++i) {
+        const TeamDataStruct* slot = team->getTeamData(i);
+        if (slot && slot->ger) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 QD_LayerGerCommand* QD_LayerGerCommand::create(int type)
 {
@@ -51,6 +67,9 @@ void QD_LayerGerCommand::enterTeamPage()
 
 void QD_LayerGerCommand::enterGerEquip()
 {
+    // A line-up without a general has no general to show: its page, whose
+    // open positions choose one, stands in.
+    if (!lineUpHoldsAGeneral()) return enterTeamPage();
     m_nLayerType = kEquipPage;
     showPage(QD_LayerGerEquipment::create(QD_TeamData::getInstance()->getNowGer()));
 }

@@ -376,6 +376,8 @@ void QD_LayerGerEquipment::setItemShow(ItemData* item, int k, int position)
 
 void QD_LayerGerEquipment::onTeamClick(engine::CCObject*)
 {
+    // The line-up page's buttons go on with the general shown here.
+    if (currentPosition() >= 0) QD_TeamData::getInstance()->setCurIndex(currentPosition());
     for (engine::CCNode* node = getParent(); node; node = node->getParent())
         if (auto* command = dynamic_cast<QD_LayerGerCommand*>(node)) return command->enterTeamPage();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBSelectorNames.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -35,10 +36,25 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "ui/widgets/NodeText.h"
+#include "ui/frame/MainSceneNavigator.h"
 
 namespace {
 
 constexpr uint16_t kTeamReplyIds[] = {10410, 10440, 10405, 10462};
+
+/// Enables the buttons along the bottom that act on a general of the
+/// line-up (details, level-up, quality-up, change), found by their handlers.
+void enableGeneralButtons(engine::CCNode* node, bool enabled)
+{
+    if (!node) return;
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node))
+        if (const std::string* selector = engine::extension::CCBSelectorNames::find(item))
+            for (const char* name : {"onDetailClicked", "onLevelClicked", "onQualityClicked", "onGerClicked"})
+                if (*selector == name) item->setEnabled(enabled);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            enableGeneralButtons(static_cast<engine::CCNode*>(children->objectAtIndex(i)), enabled);
+}
 
 void completeTeamOpenStep()
 {
@@ -178,6 +194,21 @@ void QD_LayerGerTeam::onResetWnd()
             nodetext::show(m_pSpGer[i], false);
         }
     }
+    // The buttons along the bottom act on the record's current position:
+    // one that holds no general (none chosen yet, or emptied) becomes the
+    // first filled position.
+    const int current = team->getCurIndex();
+    TeamDataStruct* chosen = valid(current) ? team->getTeamData(current) : nullptr;
+    if (!chosen || !chosen->ger)
+        for (int i = 0; i < kPositions; ++i) {
+            TeamDataStruct* slot = team->getTeamData(i);
+            if (slot && slot->ger) {
+                team->setCurIndex(i);
+                break;
+            }
+        }
+    // Without a general they have nothing to act on.
+    enableGeneralButtons(this, m_nFilled > 0);
     showFightPower();
     setTouchEnabled(true);
     if (menu_SelectGer) menu_SelectGer->setTouchEnabled(false);
@@ -344,6 +375,11 @@ void QD_LayerGerTeam::onGerClicked(engine::CCObject*)
 
 void QD_LayerGerTeam::onCloseClick(engine::CCObject*)
 {
+    // Without a general there is no general page to go back to: home.
+    if (m_nFilled == 0) {
+        if (MainSceneNavigator* main = MainSceneNavigator::running()) main->goLayerHome();
+        return;
+    }
     for (engine::CCNode* node = getParent(); node; node = node->getParent())
         if (auto* command = dynamic_cast<QD_LayerGerCommand*>(node)) return command->enterGerEquip();
 }

@@ -190,6 +190,10 @@ void JN_GroupPvpFightScene::ready4NextRound()
         showResult();
         return;
     }
+    // No fight plays during the announcement: the skip shows again when the
+    // next one starts (showStart).
+    if (m_pNodeJump) m_pNodeJump->setVisible(false);
+    m_bStarted = false;
     showRound();
     runAction(engine::CCSequence::create(
             engine::CCDelayTime::create(kRoundPause),

@@ -358,8 +358,11 @@ void QD_SceneMain::onCloseCommander()
 bool QD_SceneMain::coversHome() const
 {
     if (slotHoldsWindow() || m_pPveMain || m_pPvpMain) return true;
-    const auto* home = dynamic_cast<const JN_LayerHome*>(getMainLayer());
-    return home && home->getPackage();
+    // Another main layer (Home Land, the world window) stands in the home's
+    // place; with none at all nothing covers the command bar.
+    const QD_LayerWindow* mainLayer = getMainLayer();
+    const auto* home = dynamic_cast<const JN_LayerHome*>(mainLayer);
+    return home ? home->getPackage() != nullptr : mainLayer != nullptr;
 }
 
 int QD_SceneMain::shownCommand() const

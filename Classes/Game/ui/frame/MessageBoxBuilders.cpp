@@ -1,5 +1,7 @@
 #include "ui/frame/MessageBoxBuilders.h"
 
+#include "ui/frame/AbovePopupsMark.h"
+
 #include "CCDirector.h"
 #include "model/base/QD_Message.h"
 #include "cocoa/CCArray.h"
@@ -17,6 +19,8 @@ void timedBox(engine::CCScene* scene, int zOrder, int tag, float seconds, bool i
 {
     QD_MessageBox3* box = QD_MessageBox3::create();
     if (!box) return;
+    // Over a window that stands ahead of the pop-ups it still holds the screen.
+    box->setTouchPriority(AbovePopupsMark::popupPriority());
     scene->addChild(box, zOrder, tag);
     if (!indicator) box->removeAllChildrenWithCleanup(true);
     const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
@@ -44,6 +48,8 @@ QD_LayerWindow* messageBox(engine::CCScene* scene, int zOrder, int tag, const ch
 {
     QD_MessageBox2* box = QD_MessageBox2::create();
     if (!box) return nullptr;
+    // Over a window that stands ahead of the pop-ups it is still answered first.
+    box->setTouchPriority(AbovePopupsMark::popupPriority());
     if (scene)
         scene->addChild(box, zOrder, tag);
     else

@@ -400,7 +400,9 @@ void CCScrollView::deaccelerateScrolling(float /*dt*/) {
 }
 
 void CCScrollView::registerWithTouchDispatcher() {
-    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, m_bSwaller);
+    // At the priority it was given: a list in a window that shields the
+    // screen behind it is asked before the shield.
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), m_bSwaller);
 }
 
 void CCScrollView::setTouchEnabled(bool enabled) {

@@ -12,6 +12,7 @@
 #include "support/CallRecorder.h"
 #include "support/DirectorStage.h"
 #include "support/FramePixels.h"
+#include "support/TouchTakingLayer.h"
 #include "touch_dispatcher/CCTouch.h"
 
 using namespace engine;
@@ -410,6 +411,37 @@ TEST_F(ScrollViewTest, SwallowingIsDecidedWhenTheViewRegisters) {
         scroll->setSwaller(!c.swallowsBeforeEntering);  // no effect until it registers again
         tap(150, 150);
         EXPECT_EQ(c.expectedBehind, behind->began) << "swallows: " << c.swallowsBeforeEntering;
+    }
+}
+
+TEST_F(ScrollViewTest, AViewRegistersAtTheTouchPriorityItIsGiven) {
+    // A shield at -128 takes every touch it is offered; a list given a
+    // priority ahead of it (before it enters, or while it runs) scrolls.
+    struct Case {
+        int priority;
+        bool setWhileRunning;
+        bool scrolls;
+    };
+    for (const Case c : {Case{-129, false, true}, Case{-129, true, true}, Case{0, false, false}}) {
+        CCScene* scene = CCScene::create();
+        auto* shield = new testsupport::TouchTakingLayer(-128);
+        shield->autorelease();
+        CCScrollView* scroll = CCScrollView::create(CCSize(200, 300), nullptr);
+        scroll->setContentSize(CCSize(200, 1000));
+        scroll->setPosition(CCPoint(100, 100));
+        if (!c.setWhileRunning) scroll->setTouchPriority(c.priority);
+        scene->addChild(shield);
+        scene->addChild(scroll);
+        director()->replaceScene(scene);
+        frame();
+        if (c.setWhileRunning) scroll->setTouchPriority(c.priority);
+        EXPECT_EQ(c.priority, scroll->getTouchPriority());
+        const CCPoint before = scroll->getContentOffset();
+        touchBegin(0, 200, 150);
+        for (int i = 1; i <= 10; ++i) touchMove(0, 200, 150 + 20.0f * i);
+        touchEnd(0, 200, 350);
+        EXPECT_EQ(c.scrolls, !samePoint(before, scroll->getContentOffset()))
+                << "priority " << c.priority << (c.setWhileRunning ? ", set while running" : "");
     }
 }
 

@@ -269,6 +269,21 @@ private:
     engine::CCLabelTTF* m_state = nullptr;
 };
 class TestList : public TestWindow {};
+/// A window that shows one of its pages inside itself (as a command window
+/// shows its line-up page or its general page).
+class TestPaged : public TestWindow {
+public:
+    engine::CCNode* page = nullptr;
+};
+/// A sweep's result, a scene of its own: its close shows disabled and is
+/// enabled ten seconds after the result opens, nothing moving meanwhile.
+class TestSweep : public TestWindow {
+public:
+    engine::CCMenuItem* close = nullptr;
+    void enableClose(float) { close->setEnabled(true); }
+};
+class TestPageA : public TestWindow {};
+class TestPageB : public TestWindow {};
 /// The screens of a chain, a class each: the Depth-th opens the next.
 template <int Depth>
 class TestDeep : public TestWindow {};
@@ -379,6 +394,10 @@ protected:
         client::ExplorerProbes probes;
         probes.isTutorial = [](engine::CCNode* node) { return dynamic_cast<TestTutorial*>(node) != nullptr; };
         probes.animationPlaying = [this](engine::CCNode*) { return composing; };
+        probes.subPage = [](engine::CCNode* node) -> engine::CCNode* {
+            auto* paged = dynamic_cast<TestPaged*>(node);
+            return paged && paged->page && paged->page->getParent() == paged ? paged->page : nullptr;
+        };
         if (checksOutcomes) {
             // A scripted game and server: the records, messages and previews the test sets.
             probes.clientRole = [this](std::uint32_t& roleId, client::RoleRecord& record) {
@@ -950,6 +969,147 @@ TEST_F(GameExplorerTest, AControlUnderAFullScreenWindowThatHoldsTheTouchesBelowI
 
     EXPECT_EQ(explorer->findings(), 0u) << reportText();
     EXPECT_EQ(bought, 1) << "the control is tapped on the home, not under the page\n" << reportText();
+}
+
+TEST_F(GameExplorerTest, AControlUnderAnOpaqueWindowOverTheWholeScreenIsNotTapped)
+{
+    // A page over the whole screen that leaves the home's touches on: a
+    // finger cannot see the home's control under it, so none taps it there.
+    int underPage = 0;
+    int onHome = 0;
+    bool pageShown = false;
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    menuIn(home, {TestItem::create("计数", "onCountClicked",
+                                   [&] {
+                                       (pageShown ? underPage : onHome) += 1;
+                                       counter->setString(std::to_string(underPage * 100 + onHome).c_str());
+                                   }),
+                  TestItem::create("详情", "onDetailClicked", [this, &pageShown] {
+                      TestPage* page = windowOfKind<TestPage>(0, 0, 640, 960);
+                      pageShown = true;
+                      engine::CCMenu* own = menuIn(page,
+                                                   {TestItem::create("关闭", "onCloseClicked",
+                                                                     [page, &pageShown] {
+                                                                         pageShown = false;
+                                                                         page->removeFromParentAndCleanup(true);
+                                                                     })},
+                                                   300);
+                      own->setTouchPriority(-1);
+                      scene->addChild(page, 20);
+                  })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_GE(onHome, 1) << reportText();
+    EXPECT_EQ(underPage, 0) << "tapped under the page\n" << reportText();
+}
+
+TEST_F(GameExplorerTest, ATabAlreadyChosenIsNotTappedAndTheOtherIs)
+{
+    // Two tabs in one menu: the chosen one shows selected and does nothing
+    // when tapped again; the other chooses itself.
+    TestItem* first = nullptr;
+    TestItem* second = nullptr;
+    engine::CCLabelTTF* page = engine::CCLabelTTF::create("一", "", 24);
+    page->setPosition(engine::CCPoint(320, 100));
+    home->addChild(page);
+    int chosenTaps = 0;
+    int switches = 0;
+    TestItem* chosen = nullptr;
+    // The menu unselects the entry a finger lifts from: the chosen tab is
+    // selected again.
+    auto choose = [&](TestItem* tab, TestItem* other, const char* text) {
+        tab->selected();
+        other->unselected();
+        if (chosen == tab) {
+            ++chosenTaps;
+            return;
+        }
+        chosen = tab;
+        ++switches;
+        page->setString(text);
+    };
+    first = TestItem::create("第一页", "onFirstTabClicked", [&] { choose(first, second, "一"); });
+    second = TestItem::create("第二页", "onSecondTabClicked", [&] { choose(second, first, "二"); });
+    menuIn(home, {first, second});
+    first->selected();
+    chosen = first;
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(chosenTaps, 0) << reportText();
+    EXPECT_GE(switches, 1) << reportText();
+}
+
+TEST_F(GameExplorerTest, APageAWindowShowsInsideItselfIsAScreenOfItsOwnWhoseControlsAreTapped)
+{
+    // A command window on its first page; a button switches it to its
+    // second page, whose own button levels a general up.
+    int levelled = 0;
+    int opened = 0;
+    menuIn(home, {TestItem::create("阵容", "onLineUpClicked", [this, &levelled, &opened] {
+        ++opened;
+        auto* paged = windowOfKind<TestPaged>(0, 0, 640, 960);
+        TestPaged* holder = paged;
+        auto* first = windowOfKind<TestPageA>(0, 0, 640, 800);
+        menuIn(first, {TestItem::create("阵型", "onTeamClick", [holder, &levelled] {
+            auto* second = windowOfKind<TestPageB>(0, 0, 640, 800);
+            engine::CCLabelTTF* level = engine::CCLabelTTF::create("1", "", 24);
+            level->setPosition(engine::CCPoint(320, 100));
+            second->addChild(level);
+            menuIn(second,
+                   {TestItem::create("升级", "onLevelClicked",
+                                     [level, &levelled] {
+                                         ++levelled;
+                                         level->setString(std::to_string(levelled + 1).c_str());
+                                     })},
+                   500);
+            holder->page->removeFromParentAndCleanup(true);
+            holder->page = second;
+            holder->addChild(second);
+        })},
+               600);
+        paged->page = first;
+        paged->addChild(first);
+        menuIn(paged, {TestItem::create("关闭", "onCloseClicked", [holder] { holder->removeFromParentAndCleanup(true); })},
+               900);
+        scene->addChild(paged, 10);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_NE(reportText().find("  CCScene/TestPaged>TestPageA "), std::string::npos) << reportText();
+    EXPECT_NE(reportText().find("  CCScene/TestPaged>TestPageB "), std::string::npos) << reportText();
+    EXPECT_GE(levelled, 1) << "the second page's button was tapped\n" << reportText();
+    // Its walk waits for the page it opens.
+    EXPECT_NE(reportText().find("[onTeamClick \"阵型\"]"), std::string::npos) << reportText();
+}
+
+TEST_F(GameExplorerTest, AWayBackEnabledAWhileAfterItShowsIsWaitedForAndNoScreenIsStuck)
+{
+    // A sweep's result: its close shows disabled while the result reads out
+    // its rounds with nothing moving, and is enabled ten seconds later.
+    int closed = 0;
+    menuIn(home, {TestItem::create("扫荡", "onSweepClicked", [&closed] {
+        auto* result = windowOfKind<TestSweep>(0, 0, 640, 960);
+        TestItem* close = TestItem::create("关闭", "onCloseClicked", [&closed] {
+            ++closed;
+            engine::CCDirector::sharedDirector()->popScene();
+        });
+        close->setEnabled(false);
+        result->close = close;
+        menuIn(result, {close});
+        result->schedule(static_cast<engine::ScheduleSelector>(&TestSweep::enableClose), 0, 0, 10.0f);
+        engine::CCScene* shown = engine::CCScene::create();
+        shown->addChild(result);
+        engine::CCDirector::sharedDirector()->pushScene(shown);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(kinds(explorer), std::vector<std::string>{}) << reportText();
+    EXPECT_GE(closed, 1);
 }
 
 TEST_F(GameExplorerTest, AControlThatGivesATextFieldTheKeyboardDidSomething)

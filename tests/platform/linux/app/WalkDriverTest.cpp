@@ -85,6 +85,19 @@ protected:
         driver->release();
         return driver;
     }
+    /// Frames until the walk ends, each taking `frameTime` of wall time
+    /// first (a loaded machine's); how many ran.
+    int playTaking(WalkDriver* driver, std::chrono::milliseconds frameTime)
+    {
+        int frames = 0;
+        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
+            std::this_thread::sleep_for(frameTime);
+            view()->pollInputEvents();
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
     /// Frames as the driver loop runs them (input first) until the walk ends;
     /// false when it has not ended after `limit` frames.
     bool play(WalkDriver* driver, int limit = 100000)
@@ -485,13 +498,7 @@ TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndO
     for (const auto frameTime : {std::chrono::milliseconds(0), std::chrono::milliseconds(50)}) {
         WalkDriver* driver = start("wait NoSuchWindow 0.1\n");
         const auto begun = std::chrono::steady_clock::now();
-        int frames = 0;
-        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
-            std::this_thread::sleep_for(frameTime);
-            view()->pollInputEvents();
-            frame();
-            ++frames;
-        }
+        const int frames = playTaking(driver, frameTime);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << frameTime.count();
         EXPECT_GE(wall, timeout) << frameTime.count();
@@ -500,6 +507,27 @@ TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndO
     }
 }
 
+
+TEST_F(WalkDriverTest, WithFramesOnlyAWaitTimesOutAtTheSameFrameOnAQuietAndALoadedMachine)
+{
+    // The explorer's driver: its time-outs count frames alone, so a frame
+    // that takes long (a loaded machine) or none (a quiet one) ends the wait
+    // at the same frame.
+    const double interval = director()->getAnimationInterval();
+    ASSERT_GT(interval, 0.0);
+    std::vector<int> ended;
+    for (const auto frameTime : {std::chrono::milliseconds(0), std::chrono::milliseconds(20)}) {
+        WalkDriver* driver = start("wait NoSuchWindow 0.1\n");
+        driver->setFramesOnly(true);
+        const int frames = playTaking(driver, frameTime);
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << frameTime.count();
+        ended.push_back(frames);
+        ::unlink((shots.path() + "last-frame.png").c_str());
+    }
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0], ended[1]) << "the same frame, however long each took";
+    EXPECT_NEAR(ended[0] * interval, 0.1, 2 * interval) << "its seconds at the frame interval";
+}
 TEST_F(WalkDriverTest, ADrivenWalkThatSavesNoScreenStillHoldsAnInputUntilAChangedScreenHasSettled)
 {
     // A layer that notes the frame a finger came down in.

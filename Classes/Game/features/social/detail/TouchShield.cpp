@@ -7,6 +7,7 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/base/PopupTags.h"
+#include "ui/frame/AbovePopupsMark.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "menu_nodes/CCMenu.h"
 
@@ -24,6 +25,8 @@ void addTouchShield(engine::CCNode* window, int level)
     const engine::CCSize size = engine::CCDirector::sharedDirector()->getWinSize();
     shield->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
     window->addChild(shield);
+    // A window ahead of the pop-ups lets a box shown over it be answered.
+    if (ownPriority(level) < popup::kTouchPriority) window->addChild(AbovePopupsMark::create(ownPriority(level)));
 }
 
 void raiseTouches(engine::CCNode* root, int level)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Classes/Game/ui/frame/GameWindowTest.h"
 #include "ui/nav/CCFunctionInterface.h"
 #include "model/base/LayoutReading.h"
@@ -16,6 +18,8 @@
 #include "ui/nav/JN_NodeBannerEntry.h"
 #include "model/player/QD_RoleData.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "cocoa/CCArray.h"
+#include "menu_nodes/CCMenuItem.h"
 
 namespace {
 
@@ -81,6 +85,35 @@ TEST_F(PveMenu, SlotsOneAndTwoGetCampaignAndExplorationWhateverTheLevel)
         EXPECT_EQ(mode->getType(), modes[i - 1]);
     }
     for (int i = 5; i < JN_FunctionPveMain::kSlotCount; ++i) EXPECT_EQ(pvp->getSlot(i)->getChildrenCount(), 0u) << i;
+}
+
+TEST_F(PveMenu, AFingerOnAnEntranceOfTheStripReachesItsButton)
+{
+    // The strip's scroll view takes touches ahead of the entrances' menus:
+    // it lets them through, so a finger on an entrance presses its button.
+    JN_FunctionPvpMain* pvp = JN_FunctionPvpMain::create();
+    ASSERT_NE(pvp, nullptr);
+    scene->addChild(pvp, 5);
+    frame();
+    auto* mode = dynamic_cast<JN_PvpModeEntrance*>(pvp->getSlot(1)->getChildByTag(1));
+    ASSERT_NE(mode, nullptr);
+    std::function<engine::CCMenuItem*(CCNode*)> itemIn = [&](CCNode* node) -> engine::CCMenuItem* {
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) return item;
+        engine::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (engine::CCMenuItem* found = itemIn(static_cast<CCNode*>(children->objectAtIndex(i)))) return found;
+        return nullptr;
+    };
+    engine::CCMenuItem* button = itemIn(mode);
+    ASSERT_NE(button, nullptr);
+    const engine::CCPoint at = button->convertToWorldSpace(
+            engine::CCPoint(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    touchBegin(0, at.x, at.y);
+    EXPECT_TRUE(button->isSelected()) << "the entrance's button is pressed";
+    // The finger slides off before it lifts: nothing opens.
+    touchMove(0, at.x, 900);
+    touchEnd(0, at.x, 900);
+    EXPECT_FALSE(button->isSelected());
 }
 
 TEST_F(PveMenu, ATouchLeftRightOrAboveTheStripClosesTheMenuAndNoTouchIsClaimed)

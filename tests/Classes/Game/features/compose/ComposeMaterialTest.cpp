@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ComposeFixture.h"
+#include "GUI/CCScrollView/CCTableView.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "model/player/ItemData.h"
 #include "model/player/ItemTemplete.h"
@@ -13,6 +14,7 @@
 #include "features/compose/JN_NodeItemsSelect.h"
 #include "features/compose/JN_NodeMonsterSelect.h"
 #include "features/compose/JN_RandomComposePlatformEx.h"
+#include "support/ListDrag.h"
 
 namespace {
 
@@ -176,6 +178,22 @@ TEST_F(ComposeMaterials, TheChooserListsFreeMaterialsByTab)
     EXPECT_FALSE(chooser->getEquipTab()->isEnabled());
     EXPECT_TRUE(generalCell.equals(chooser->cellSizeForTable(chooser->getTable())))
         << "the size measured for the first kind stays";
+}
+
+TEST_F(ComposeMaterials, AFingerScrollsTheChooserBelowItsFirstScreenful)
+{
+    std::vector<Ger> owned;
+    for (uint64_t uid = 1; uid <= 16; ++uid) owned.push_back({uid, 10, 0, 5});
+    own(owned);
+    JN_LayerChooseMaterial* chooser = shown(JN_LayerChooseMaterial::create(1));
+    ASSERT_NE(nullptr, chooser);
+    frames(0.5);
+    engine::extension::CCTableView* table = chooser->getTable();
+    ASSERT_NE(nullptr, table);
+    ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
+    // Dragged up over the rows, past the window's touch shield.
+    EXPECT_GT(testsupport::draggedUpBy(table, [this](float x1, float y1, float x2, float y2) { swipe(x1, y1, x2, y2); }),
+              50);
 }
 
 TEST_F(ComposeMaterials, TheChoosersPickGoesToTheRandomTableBelowIt)

@@ -20,8 +20,10 @@
 #include "model/player/QD_GerManager.h"
 #include "model/player/QD_RoleData.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCScrollView/CCTableView.h"
 #include "features/compose/JN_NodeMonsterSelect.h"
 #include "cocoa/CCString.h"
+#include "support/ListDrag.h"
 
 namespace {
 
@@ -285,6 +287,28 @@ TEST_F(HomeLandPet, TheOwnPetButtonOpensTheGuardianListWhoseChoicesSendTheChange
     EXPECT_EQ((ByteVector(8, 0)), server.received()[1].body);
     frame();
     EXPECT_EQ(nullptr, first<JN_LayerHomelandPetList>(window));
+}
+
+TEST_F(HomeLandPet, AFingerScrollsTheGuardianListBelowItsFirstScreenful)
+{
+    std::vector<General> owned;
+    for (uint64_t uid = 501; uid <= 516; ++uid) owned.push_back({uid, 10});
+    ownAll(owned);
+    QD_RoleData::getInstance()->setName("Me");
+    hometest::Information info("Me", 2, 4);
+    info.monsterUid = 501;
+    JN_LayerHomeLandMain* window = openOwn(info);
+    ASSERT_NE(nullptr, pet(window));
+    pet(window)->onChangeMonsterClicked(nullptr);
+    JN_LayerHomelandPetList* list = first<JN_LayerHomelandPetList>(window);
+    ASSERT_NE(nullptr, list);
+    frames(0.5);
+    engine::extension::CCTableView* table = list->getTable();
+    ASSERT_NE(nullptr, table);
+    ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
+    // Dragged up over the rows, past the window's touch shield.
+    EXPECT_GT(testsupport::draggedUpBy(table, [this](float x1, float y1, float x2, float y2) { swipe(x1, y1, x2, y2); }),
+              50);
 }
 
 TEST_F(HomeLandPet, TheGuardianListSendsNothingForTheGuardianItselfOrWithoutAMainWindow)

@@ -181,9 +181,13 @@ TEST_F(RobWindows, CountersCountdownAndTheReportPage)
     EXPECT_TRUE(tab->getUnreadBadge()->isVisible());
     EXPECT_EQ("99", text(tab->getUnreadLabel()));
 
+    ASSERT_NE(nullptr, tab->getRobTab());
+    EXPECT_FALSE(tab->getRobTab()->isEnabled()) << "the chosen rob tab takes no tap";
     tab->OnClickMail(nullptr);
     tab->OnClickMail(nullptr);
     EXPECT_EQ(QD_TreasureRobTable::kReportPage, tab->getSubPage());
+    frame();
+    EXPECT_TRUE(tab->getRobTab()->isEnabled()) << "on the report page the rob tab leads back";
     ASSERT_EQ(1u, tab->getContainer()->getChildrenCount());
     EXPECT_NE(nullptr, dynamic_cast<QD_MailList*>(tab->getContainer()->getChildren()->objectAtIndex(0)));
     EXPECT_EQ(2u, sentBodies(11501).size()) << "the report page asks each time while reports are unread";

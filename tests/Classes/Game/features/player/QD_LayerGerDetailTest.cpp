@@ -352,6 +352,8 @@ TEST_F(GerDetailWindow, TabsSwitchPagesAndTheSelectedLook)
     };
     ASSERT_FALSE(selectItem->getRect().equals(normalItem->getRect()));
     EXPECT_EQ(selectItem, look(0));
+    EXPECT_FALSE(window->getTab(0)->isEnabled()) << "the chosen tab takes no tap";
+    EXPECT_TRUE(window->getTab(1)->isEnabled());
 
     EXPECT_FALSE(window->changeByIndex(0)) << "the current tab does nothing";
     window->onNodeSkillClick(nullptr);
@@ -359,6 +361,8 @@ TEST_F(GerDetailWindow, TabsSwitchPagesAndTheSelectedLook)
 
     window->onNodeDestinyClick(nullptr);
     EXPECT_EQ(1, window->getCurrentIndex());
+    EXPECT_TRUE(window->getTab(0)->isEnabled());
+    EXPECT_FALSE(window->getTab(1)->isEnabled());
     EXPECT_EQ(normalItem, look(0));
     EXPECT_EQ(selectItem, look(1));
     EXPECT_FALSE(window->getPage(0)->isVisible());

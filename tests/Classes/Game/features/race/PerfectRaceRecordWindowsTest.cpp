@@ -22,6 +22,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemSprite.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/ListDrag.h"
 
 namespace perfectracerecordwindowstest {
 
@@ -352,6 +353,23 @@ TEST_F(PerfectRaceRecordWindows, TheGroupHistoryReadsPagesNewestFirstUnderItsHea
     deliver(w, 13405, jump.bytes);
     EXPECT_EQ("match:A5", read(w->getEntries()).back());
     EXPECT_EQ(5u, w->getReceived());
+}
+
+TEST_F(PerfectRaceRecordWindows, AFingerScrollsTheGroupHistoryBelowItsFirstScreenful)
+{
+    auto* w = shown<JN_LayerGroupHistoryRecord>(race()->createGroupRecordDialogByGroupID(2));
+    ASSERT_NE(nullptr, w);
+    Body page;
+    page.u8(0).u8(2).u16(12);
+    for (int i = 0; i < 12; ++i) racetest::match(page, match(3, 2, std::to_string(i).c_str()));
+    deliver(w, 13405, page.bytes);
+    frames(0.5);
+    engine::extension::CCTableView* table = w->getTable();
+    ASSERT_NE(nullptr, table);
+    ASSERT_GT(table->getContainer()->getContentSize().height, table->getViewSize().height) << "more rows than show";
+    // Dragged up over the rows, past the window's touch shield.
+    EXPECT_GT(testsupport::draggedUpBy(table, [this](float x1, float y1, float x2, float y2) { swipe(x1, y1, x2, y2); }),
+              50);
 }
 
 TEST_F(PerfectRaceRecordWindows, TheGroupHistoryPagesFromItsTopAndSwitchesGroups)

@@ -19,7 +19,11 @@
 #include "features/social/QD_LayerChatList.h"
 #include "features/social/QD_LayerChatMain.h"
 #include "features/social/QD_NodeChatInformation.h"
+#include "ui/frame/QD_MessageBox2.h"
 #include "ui/frame/QD_MessageBox4.h"
+#include "model/base/PopupTags.h"
+#include "model/base/QD_Message.h"
+#include "support/CallRecorder.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/TouchTakingLayer.h"
 #include "support/LogCapture.h"
@@ -395,6 +399,42 @@ TEST_F(ChatWindows, AToastOrAHiddenLayerAboveTheButtonLeavesItsTapsToIt)
     tap(centre.x, centre.y);
     frame();
     EXPECT_NE(chatWindow(), nullptr) << "a toast and a hidden layer take no touches";
+}
+
+TEST_F(ChatWindows, ABoxShownOverTheOpenWindowsIsAnsweredFirstAndTheyTakeTapsAgainOnceItGoes)
+{
+    // A raid's answer comes while the chat and a speaker's board are open:
+    // its box's OK button is tapped, as a finger does, through the dispatcher.
+    QD_LayerChatList* list = QD_LayerChatList::create();
+    ASSERT_NE(list, nullptr);
+    scene->addChild(list, QD_LayerChatList::kZOrder, QD_LayerChatList::kTag);
+    frames(1.0);  // the window has slid into place
+    auto* answered = new testsupport::CallRecorder();
+    QD_Message::sharedQD_Message()->showMessage("失败", "等待复活中", "确定", answered,
+                                                testsupport::CallRecorder::kCallO);
+    frame();
+    auto* box = dynamic_cast<QD_MessageBox2*>(scene->getChildByTag(popup::kBoxTag));
+    ASSERT_NE(box, nullptr);
+    // A box of one answer shows it on its middle button.
+    engine::extension::CCControlButton* ok = box->getOk2Button();
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->isVisible());
+    const engine::CCPoint at =
+        ok->convertToWorldSpace(engine::CCPoint(ok->getContentSize().width / 2, ok->getContentSize().height / 2));
+    tap(at.x, at.y);
+    frame();
+    EXPECT_EQ(answered->count(), 1) << "the box's OK answered it";
+    EXPECT_EQ(scene->getChildByTag(popup::kBoxTag), nullptr) << "and closed it";
+    answered->release();
+
+    // The window's own controls take their taps again.
+    engine::extension::CCControlButton* send = list->getSendButton();
+    ASSERT_NE(send, nullptr);
+    list->getEditBox()->setText("");
+    const engine::CCPoint sendAt =
+        send->convertToWorldSpace(engine::CCPoint(send->getContentSize().width / 2, send->getContentSize().height / 2));
+    tap(sendAt.x, sendAt.y);
+    EXPECT_EQ(toastText(), "训练师，不能发送空信息哦！");
 }
 
 TEST_F(ChatWindows, TheWindowShowsUnmutedWorldLinesSendsCheckedTextAndShowsItsOwnLineOnce)

@@ -259,6 +259,29 @@ TEST_F(FriendWindows, AnEmptyListSaysSoOnEveryTabButTheGiftsOwn)
     }
 }
 
+TEST_F(FriendWindows, TheMailFriendListAndItsTabsSayWhenTheyAreEmpty)
+{
+    deliver(friends(), 11702, friendList(1, {}));
+    friends()->cs_friend_get_list(1);
+    QD_LayerFriend* window = QD_LayerFriend::create(true);
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    frame();
+    ASSERT_EQ(window->getFriendType(), QD_LayerFriend::kFriends);
+    ASSERT_NE(window->getEmptyNote(), nullptr) << "a friend list without a friend says so";
+    EXPECT_TRUE(window->getEmptyNote()->isVisible());
+    EXPECT_EQ(text(window->getEmptyNote()), "还没有好友");
+    window->onDeleteFriendClicked(nullptr);
+    frame();
+    ASSERT_NE(window->getEmptyNote(), nullptr);
+    EXPECT_EQ(text(window->getEmptyNote()), "还没有好友");
+
+    deliver(friends(), 11702, friendList(1, fourFriends()));
+    window->onFriendClicked(nullptr);
+    frame();
+    EXPECT_EQ(window->getEmptyNote(), nullptr) << "rows: no note";
+}
+
 TEST_F(FriendWindows, TakeAllAsksFirstAndAReplyClosesTheBoxUnsent)
 {
     deliver(friends(), 11702, friendList(1, fourFriends()));

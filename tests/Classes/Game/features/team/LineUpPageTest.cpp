@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "LineUpFixture.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -232,6 +236,82 @@ TEST_F(LineUpPage, TapOnAFilledPositionOpensItsGeneralOnTheEquipmentPage)
     EXPECT_EQ(2u, equipment->getCurrentGer());
     EXPECT_EQ(QD_LayerGerCommand::kEquipPage, command->getLayerGerType());
     EXPECT_EQ(1u, command->getChildrenCount()) << "one page at a time";
+}
+
+TEST_F(LineUpPage, TheBottomButtonsActOnTheGeneralLastShownOrTheFirstFilledPosition)
+{
+    threeGenerals();
+    // Opened first: the buttons act on the first filled position.
+    QD_LayerGerCommand* command = QD_LayerGerCommand::create(QD_LayerGerCommand::kTeamPage);
+    ASSERT_NE(nullptr, command);
+    scene->addChild(command);
+    frames(0.3);
+    auto* page = dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer());
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(0, team()->getCurIndex());
+    page->onLevelClicked(nullptr);
+    auto* update = dynamic_cast<QD_LayerGerUpdate*>(command->getSubLayer());
+    ASSERT_NE(nullptr, update) << "the level-up window covers the page";
+    EXPECT_EQ(1u, update->getGerUID());
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+
+    // From the equipment page on the second general: the buttons go on with it.
+    command = QD_LayerGerCommand::create(QD_LayerGerCommand::kEquipPage);
+    ASSERT_NE(nullptr, command);
+    scene->addChild(command);
+    frame();
+    auto* equipment = dynamic_cast<QD_LayerGerEquipment*>(command->getSubLayer());
+    ASSERT_NE(nullptr, equipment);
+    equipment->moveToIndex(1);
+    frames(0.5);
+    ASSERT_EQ(2u, equipment->getCurrentGer());
+    equipment->onTeamClick(nullptr);
+    page = dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer());
+    ASSERT_NE(nullptr, page);
+    frames(0.3);
+    EXPECT_EQ(1, team()->getCurIndex());
+    page->onQualityClicked(nullptr);
+    auto* enhance = dynamic_cast<QD_LayerGerEnhance*>(command->getSubLayer());
+    ASSERT_NE(nullptr, enhance) << "the rank-up window covers the page";
+    EXPECT_EQ(2u, enhance->getGerUID());
+}
+
+TEST_F(LineUpPage, AnEmptyLineUpOpensOnItsPageNotOnAGeneralPage)
+{
+    role()->setLevel(18);
+    own({{1, 10, 0, 7}, {2, 11, 0, 8}});
+    QD_LayerGerCommand* command = QD_LayerGerCommand::create(QD_LayerGerCommand::kEquipPage);
+    ASSERT_NE(nullptr, command);
+    scene->addChild(command);
+    frames(0.3);
+    auto* page = dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer());
+    ASSERT_NE(nullptr, page) << "no general to show: the line-up page, whose open positions choose one";
+    EXPECT_EQ(QD_LayerGerCommand::kTeamPage, command->getLayerGerType());
+    // Its buttons that act on a general have none to act on.
+    std::vector<engine::CCMenuItem*> generalButtons;
+    std::function<void(engine::CCNode*)> find = [&](engine::CCNode* node) {
+        if (auto* item = dynamic_cast<engine::CCMenuItem*>(node))
+            if (const std::string* selector = engine::extension::CCBSelectorNames::find(item))
+                if (*selector == "onDetailClicked" || *selector == "onLevelClicked" ||
+                    *selector == "onQualityClicked" || *selector == "onGerClicked")
+                    generalButtons.push_back(item);
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                find(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    };
+    find(page);
+    ASSERT_EQ(4u, generalButtons.size());
+    for (engine::CCMenuItem* button : generalButtons) EXPECT_FALSE(button->isEnabled());
+    page->onEquipClicked2(nullptr);
+    EXPECT_NE(nullptr, dynamic_cast<QD_LayerGerTeam*>(command->getSubLayer())) << "still no general page";
+
+    // Once a general stands in the line-up, the general page shows it.
+    lineUp({{2, 1, {}}});
+    command->enterGerEquip();
+    auto* equipment = dynamic_cast<QD_LayerGerEquipment*>(command->getSubLayer());
+    ASSERT_NE(nullptr, equipment);
+    EXPECT_EQ(2u, equipment->getCurrentGer());
 }
 
 TEST_F(LineUpPage, TapOnAnOpenEmptyPositionOpensTheGeneralList)

@@ -273,6 +273,43 @@ TEST_F(GroupFightTest, ASkipFinishesTheFightAndTheChainGoesOnWhileASkipOfAFinish
     EXPECT_EQ(2, layer->getTopIndex());
 }
 
+TEST_F(GroupFightTest, TheSkipShowsWhileAFightPlaysAndNotDuringTheNextRoundsAnnouncement)
+{
+    QD_RoleData::getInstance()->setLevel(20);
+    JN_GroupPvpFightScene* layer = play({1, 0}, team("Foe", 2), team("Own", 2), outcome(1, 2, 1));
+    ASSERT_NE(nullptr, layer);
+    ASSERT_NE(nullptr, layer->getJumpNode());
+    ASSERT_TRUE(runTo("start"));
+    EXPECT_TRUE(layer->getJumpNode()->isVisible()) << "the first fight plays";
+    // The second round's announcement: no fight to skip, no skip shown.
+    const bool announced = undrawn([&] {
+        for (int i = 0; i < 4000; ++i) {
+            // The first fight is over, the next round's announcement shows,
+            // and the second fight has not started.
+            if (seen("over") && roundNode(layer) && count("start") == 1) return true;
+            ++frameNumber;
+            frame(1.0 / 20);
+        }
+        return false;
+    });
+    std::string phases;
+    for (const std::string& line : trace) phases += line + "; ";
+    ASSERT_TRUE(announced) << phases;
+    EXPECT_FALSE(layer->getJumpNode()->isVisible()) << "shown during the announcement, a tap would do nothing";
+    const bool started = undrawn([&] {
+        for (int i = 0; i < 4000 && count("start") < 2; ++i) {
+            ++frameNumber;
+            frame(1.0 / 20);
+        }
+        return count("start") == 2;
+    });
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(layer->getJumpNode()->isVisible()) << "the second fight plays";
+    const int skips = count("skip");
+    layer->onMainMenuClick(nullptr);
+    EXPECT_EQ(skips + 1, count("skip")) << "and its skip ends it";
+}
+
 TEST_F(GroupFightTest, AScenePushedOverTheFightAndPoppedAgainLeavesItToPlayOnToItsResult)
 {
     // The round's heads open the opponent's team comparison, a scene pushed

@@ -10,6 +10,7 @@
 
 #include "Classes/Game/features/main/MainSceneKit.h"
 #include "Classes/Game/model/base/RecordingAudio.h"
+#include "Classes/Game/features/player/PlayerStoreFixture.h"
 #include "features/arena/QD_LayerPVP.h"
 #include "features/campaign/JN_AdventureWnd.h"
 #include "features/campaign/JN_FunctionPveMain.h"
@@ -34,6 +35,7 @@
 #include "features/activities/QD_LayerAllEvent.h"
 #include "features/shop/JN_CallShop.h"
 #include "features/bag/QD_LayerListEquip.h"
+#include "features/bag/QD_LayerListOther.h"
 #include "features/main/JN_LayerCommand.h"
 #include "features/main/JN_LayerHome.h"
 #include "features/main/QD_LayerWarningHeader.h"
@@ -43,6 +45,7 @@
 #include "model/base/JN_RoleSoundSystem.h"
 #include "features/arena/JN_FunctionPvpMain.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
+#include "features/player/QD_LayerShowPic.h"
 #include "features/growth/QD_NodeGerList.h"
 #include "model/player/QD_RoleData.h"
 #include "features/social/QD_LayerChatMain.h"
@@ -106,6 +109,17 @@ int count(const std::vector<uint16_t>& ids, uint16_t id)
 
 class SceneMain : public MainSceneTest {
 protected:
+    /// A general in the line-up's first position: the line-up's window then
+    /// has a general page to open on (an empty line-up opens on its team page).
+    static void lineUpAGeneral()
+    {
+        playertest::Bytes owned;
+        playertest::gerRecord(owned.u16(1), 1, 10, 0, 1, 100, 1000);
+        playertest::deliver(QD_GerManager::getInstance(), 10402, owned);
+        playertest::Bytes list;
+        list.u16(1).u64(1).u8(1).u16(0);
+        playertest::deliver(QD_TeamData::getInstance(), 10412, list);
+    }
     void TearDown() override
     {
         QD_MoneyEevntManager::setDeviceClock(nullptr);
@@ -195,12 +209,45 @@ TEST_F(SceneMain, TheHomeIsCoveredWhileAFeatureWindowAHubOrItsPackageShows)
     EXPECT_TRUE(main->coversHome()) << "a feature window in the slot";
     main->goLayerHome();
     EXPECT_FALSE(main->coversHome()) << "home again";
+    // Home Land and the world window take the home's own place: a tutorial
+    // step pointing at the command bar waits behind them.
+    main->replaceMainLayer(QD_LayerWindow::create());
+    EXPECT_TRUE(main->coversHome()) << "another main layer in the home's place";
+    EXPECT_TRUE(MainSceneNavigator::homeCovered());
+    main->goLayerHome();
+    EXPECT_FALSE(main->coversHome()) << "home again";
+}
+
+TEST_F(SceneMain, TheHandbookHidesTheRoleHeaderWhileItShows)
+{
+    // Its title band and close stand where the header would lie over them.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+    // Opened from a window with the header and from one without it.
+    for (const bool openerShowsHeader : {true, false}) {
+        QD_LayerWindow* opener = openerShowsHeader ? static_cast<QD_LayerWindow*>(QD_LayerListOther::create())
+                                                   : static_cast<QD_LayerWindow*>(QD_LayerListEquip::create(0));
+        ASSERT_NE(opener, nullptr);
+        main->replaceSubLayer(opener);
+        frame();
+        ASSERT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible());
+        QD_LayerShowPic* handbook = QD_LayerShowPic::create(kShowPicTreasure);
+        ASSERT_NE(handbook, nullptr);
+        opener->pushLayer(handbook, true);
+        frame();
+        EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
+        handbook->popLayer(false);
+        frame();
+        EXPECT_EQ(openerShowsHeader, main->getLayerRoleInfoHeader()->isVisible()) << "back to the window that opened it";
+    }
 }
 
 TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
 {
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
+    lineUpAGeneral();
     struct Case {
         int main, sub;
         const std::type_info& window;
@@ -670,6 +717,7 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         {6, 99, 106, false}, {8, 99, 104, false}, {7, 99, 0, true},    {8, 2, 0, false},    {9, 99, 0, false},
         {-2, 99, 0, false},
     };
+    lineUpAGeneral();
     for (const Case& c : cases) {
         QD_RoleData::getInstance()->setLevel(c.level);
         QD_RoleData::getInstance()->setWillShowLayer(static_cast<kSceneTipLayerType>(c.value));
