@@ -79,7 +79,7 @@
 # The long run: --parts 26 --jobs 4 --seconds 600 --minimise 0 veteran.
 # CTest runs the explorer in parts as GameExplorer.<account>.<K> (26 for the
 # veteran, a part per home entrance, 13 each for the guest and the SDK guest;
-# `ctest --preset explorer` runs only them), each bound by 150 taps and 40
+# `ctest --preset explorer` runs only them), each bound by 150 taps and 55
 # seconds of exploring (CLIENT_EXPLORER_TAPS, CLIENT_EXPLORER_SECONDS), with
 # --min-taps 50 and --no-pictures, each printing its screens, controls, taps
 # and findings and failing on any finding; they are part of the ci suite
