@@ -17,4 +17,9 @@ using LogSink = std::function<void(const std::string& line)>;
 /// to `limit` bytes ("..." and the full size after a cut one).
 std::string maskSecrets(const std::string& query, size_t limit = std::string::npos);
 
+/// `line` as it is written to the terminal or log file: every control byte
+/// (below 0x20, and 0x7F) as "\xNN", so text a client sent (a chat line, a
+/// name) can neither start a line of its own nor move the terminal.
+std::string printableLine(const std::string& line);
+
 }  // namespace devserver

@@ -121,8 +121,14 @@ void SocialService::talk(const Bytes& body, const AccountEntry* account, peernet
         replier.send(12602, BodyWriter().u8(kTalkTooLong).bytes());
         return;
     }
-    replier.send(12602, BodyWriter().u8(kTalkOk).u8(channel).bytes());
     const uint32_t now = m_clock();
+    std::optional<uint32_t>& last = player(account).lastTalk;
+    if (last && now - *last < kTalkInterval) {
+        replier.send(12602, BodyWriter().u8(kTalkTooFast).bytes());
+        return;
+    }
+    last = now;
+    replier.send(12602, BodyWriter().u8(kTalkOk).u8(channel).bytes());
     const Bytes push = chatPush(channel, role->name, text, role->title, now, account->account.accid, "");
     // Kept for the recent lines a later login asks for.
     ChatLine said;

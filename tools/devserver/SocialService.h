@@ -36,11 +36,16 @@ public:
 
     /// 12602's results.
     static constexpr uint8_t kTalkOk = 1;
+    static constexpr uint8_t kTalkTooFast = 3;
     static constexpr uint8_t kTalkTooLong = 4;
     static constexpr uint8_t kTalkLocked = 5;
     static constexpr uint8_t kTalkRefused = 0;
     /// The longest chat line accepted, in bytes.
     static constexpr size_t kMaxTalk = 300;
+    /// Seconds from one role's accepted line to its next (the client waits
+    /// as long between two lines): a line sooner is answered kTalkTooFast and
+    /// not relayed, so no player fills every other player's chat.
+    static constexpr uint32_t kTalkInterval = 10;
     /// 10135's results.
     static constexpr uint8_t kFeedbackOk = 0;
     static constexpr uint8_t kFeedbackClosed = 1;
@@ -122,6 +127,8 @@ private:
         bool started = false;
         std::vector<std::string> mutes;
         uint32_t lastFeedback = 0;
+        /// When the account's last line was accepted; none yet while unset.
+        std::optional<uint32_t> lastTalk;
         /// The account's friends (from the world's book) and the gifts it
         /// may still take today.
         std::vector<FriendEntry> friends;

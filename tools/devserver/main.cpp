@@ -22,6 +22,7 @@
 
 #include "SettingsHandOff.h"
 #include "DevServer.h"
+#include "Log.h"
 #include "SystemClock.h"
 #include "WorldData.h"
 
@@ -134,7 +135,9 @@ int main(int argc, char** argv) {
     std::mutex logMutex;
     auto log = [&logMutex](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
-        std::fprintf(stderr, "%s\n", line.c_str());
+        const std::string printable = devserver::printableLine(line);
+        std::fwrite(printable.data(), 1, printable.size(), stderr);
+        std::fputc('\n', stderr);
         std::fflush(stderr);
     };
     int status = 0;

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "AlertService.h"
 #include "ClientSettings.h"
 #include "FuzzSupport.h"
 #include "MessagingAppClient.h"
@@ -227,7 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 1:
             store.addObserver(&observer);
             awaitAnswers(1);  // the unfinished transactions
+            // A payment is charged once the player confirms it ("购买").
             store.addPayment("gem.60");
+            if (!client::AlertService::shared().press(1)) std::abort();
+            client::AlertService::shared().clear();
             break;
         case 2: store.addObserver(&observer); break;
         case 3: {

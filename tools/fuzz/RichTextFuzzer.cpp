@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the rich-text markup parser and its row layout:
 // the first two bytes choose the wrapping width (1 to 2,000 points), the
 // rest is the markup. No run may hold a line break, and a row wider than
-// the width must hold a single visible character.
+// the width must hold a single visible character, with the closing marks
+// that follow it (a row never begins with one).
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (std::size_t i = 0; i < text.size();) {
                     const std::size_t n = RbfParser::characterLength(text.data(), text.size(), i);
                     const int size = static_cast<int>(run->fontSize);
-                    if (RbfParser::measureCharacter(text.substr(i, n), run->fontName, size).width > 0) ++visible;
+                    if (RbfParser::measureCharacter(text.substr(i, n), run->fontName, size).width > 0 &&
+                        !(visible > 0 && RbfParser::isClosingMark(text.data() + i, n)))
+                        ++visible;
                     i += n;
                 }
             }

@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"PlainSecretsStillMasked", "password=a&newPassword=b", "password=***&newPassword=***"}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
+// What a client sends (a chat line, a role name) is written into the log
+// line as it came: its control bytes are shown, so it neither starts a
+// forged line of its own nor moves the terminal the log goes to.
+TEST(DevServerLogLine, AClientsControlBytesAreShownNotActedOn) {
+    EXPECT_EQ("chat Ivo: hi\\x0Atcp connection 9 sent off: forged\\x1B[31m",
+              devserver::printableLine("chat Ivo: hi\ntcp connection 9 sent off: forged\x1B[31m"));
+    EXPECT_EQ("a\\x00b\\x0D\\x09\\x7F", devserver::printableLine(std::string("a\0b\r\t\x7F", 6)));
+    EXPECT_EQ("chat 林汐: 你好 ~", devserver::printableLine("chat 林汐: 你好 ~")) << "text, UTF-8 included, as it is";
+}
+
 // The account server logs the form it refuses for its bad escape, masked.
 TEST(DevServerLogMaskOnTheWire, ARefusedFormIsLoggedWithoutItsPassword) {
     std::mutex mutex;

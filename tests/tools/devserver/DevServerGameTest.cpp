@@ -365,6 +365,14 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
     };
     EXPECT_EQ(3, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "Ivo"); }));  // taken
     EXPECT_EQ(5, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "ABCDEFGHI"); }));
+    // A character padded with continuation bytes is no short name: it would
+    // go out in every chat line and list that names the role.
+    const std::string padded = "\xE6\x9E\x97" + std::string(60000, '\x80');
+    EXPECT_EQ(5, u8Reply(10016, 10017, [&](SerBuffer& b) { writeString(b, padded); }));
+    EXPECT_EQ(5, u8Reply(10003, 10004, [&](SerBuffer& b) {
+                  writeString(b, padded);
+                  b.WriteUINT8(2);
+              }));
     EXPECT_EQ(1, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "林汐"); }));
     EXPECT_EQ(4, u8Reply(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1001); }));  // no role yet
     EXPECT_EQ(1, u8Reply(10003, 10004, [](SerBuffer& b) {

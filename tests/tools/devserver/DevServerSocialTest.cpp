@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,6 +91,51 @@ TEST_F(DevServerSocial, MalformedOrOverlongLinesAreRefused) {
         EXPECT_EQ(cases[i].second, u8(r)) << i;
         EXPECT_EQ(0u, r.buffer.remaining()) << i;
     }
+}
+
+// One role cannot fill every other player's chat: its next line waits the
+// interval the client waits, and a line sooner is answered "too fast" and
+// relayed to nobody.
+TEST(DevServerSocialTalk, ARolesNextLineWaitsTheIntervalAndALineTooSoonIsRelayedToNobody) {
+    const devserver::World world = devtest::world(socialWorld());
+    std::atomic<uint32_t> now{1000};
+    devserver::SocialService social(world, [](const std::string&) {}, [&now] { return now.load(); });
+    devserver::AccountEntry ivo;
+    ivo.account.name = "ivo";
+    ivo.account.accid = 7;
+    ivo.account.role.emplace();
+    ivo.account.role->name = "Ivo";
+    peernet::FrameServer server([&](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+        social.answer(frame, replier, &ivo, {{frame.connection, &ivo}});
+    });
+    devtest::GameClient client(server.port());
+    ASSERT_TRUE(client.connected());
+    // Each line's reply result, and the text of each relay that follows it.
+    std::vector<std::string> heard;
+    auto talk = [&](const std::string& text) {
+        client.send(12601, [&](SerBuffer& b) {
+            b.WriteUINT8(1);
+            devtest::writeString(b, text);
+        });
+        Reply reply;
+        EXPECT_TRUE(client.receive(reply));
+        EXPECT_EQ(12602, reply.id);
+        heard.push_back(std::to_string(devtest::take<uint8_t>(reply)));
+        if (heard.back() != "1") return;
+        Reply relay;
+        EXPECT_TRUE(client.receive(relay));
+        EXPECT_EQ(12603, relay.id);
+        devtest::take<uint8_t>(relay);
+        devtest::readString(relay.buffer);
+        heard.push_back(devtest::readString(relay.buffer));
+    };
+    talk("one");
+    talk("two");
+    now = 1000 + devserver::SocialService::kTalkInterval - 1;
+    talk("three");
+    now = 1000 + devserver::SocialService::kTalkInterval;
+    talk("four");
+    EXPECT_EQ(heard, (std::vector<std::string>{"1", "one", "3", "3", "1", "four"}));
 }
 
 TEST_F(DevServerSocial, TheMuteListStartsFromTheWorldAndFollowsMuteAndUnmute) {

@@ -58,6 +58,10 @@ TEST_F(DevServerTextGateway, NumbersAndCodesGetTheMessageOthersFail)
     }
     const std::string longBody = "{\"recipients\":[],\"body\":\"" + std::string(1001, 'a') + "\"}";
     EXPECT_FALSE(send(longBody).json["sent"].asBool());
+    // One character padded with continuation bytes is that many characters:
+    // a megabyte body is not kept as a short one.
+    const std::string paddedBody = "{\"recipients\":[],\"body\":\"\xE5\xAD\x97" + std::string(1 << 20, '\x80') + "\"}";
+    EXPECT_FALSE(send(paddedBody).json["sent"].asBool());
     std::string thousandCharacters;
     for (int i = 0; i < 1000; ++i) thousandCharacters += "字";
     const std::string longestBody = "{\"recipients\":[],\"body\":\"" + thousandCharacters + "\"}";

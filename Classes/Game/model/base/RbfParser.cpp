@@ -96,18 +96,6 @@ bool isWordByte(char c)
     return byte > 0x20 && byte < 0x7F;
 }
 
-/// A full-width mark that closes what comes before it (，。、！？；：）」』”’》〉】): a
-/// row never begins with one, so it stays at the end of the row before.
-bool isClosingMark(const char* character, std::size_t length)
-{
-    static const char* const kMarks[] = {"\uFF0C", "\u3002", "\u3001", "\uFF01", "\uFF1F", "\uFF1B",
-                                         "\uFF1A", "\uFF09", "\u300D", "\u300F", "\u201D", "\u2019",
-                                         "\u300B", "\u3009", "\u3011"};
-    for (const char* mark : kMarks)
-        if (std::strlen(mark) == length && std::memcmp(mark, character, length) == 0) return true;
-    return false;
-}
-
 CCSize measureCached(CharacterSizes& sizes, const char* character, std::size_t length, const std::string& fontName,
                      int fontSize, float scale)
 {
@@ -168,6 +156,16 @@ CCSize RbfParser::measureCharacter(const std::string& character, const std::stri
     const float scale = contentScale();
     return measureCached(sizesFor(fontName, fontSize, scale), character.data(), character.size(), fontName,
                          fontSize, scale);
+}
+
+bool RbfParser::isClosingMark(const char* character, std::size_t length)
+{
+    static const char* const kMarks[] = {"\uFF0C", "\u3002", "\u3001", "\uFF01", "\uFF1F", "\uFF1B",
+                                         "\uFF1A", "\uFF09", "\u300D", "\u300F", "\u201D", "\u2019",
+                                         "\u300B", "\u3009", "\u3011"};
+    for (const char* mark : kMarks)
+        if (std::strlen(mark) == length && std::memcmp(mark, character, length) == 0) return true;
+    return false;
 }
 
 std::size_t RbfParser::characterLength(const char* text, std::size_t size, std::size_t index)

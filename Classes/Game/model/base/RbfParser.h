@@ -92,6 +92,10 @@ public:
     /// short or an invalid byte counts as a one-byte character. Never reads
     /// at or past `size`.
     static std::size_t characterLength(const char* text, std::size_t size, std::size_t index);
+    /// Whether the character at `character` (`length` bytes) is a full-width
+    /// mark that closes what comes before it (，。、！？；：）」』”’》〉】): a row
+    /// never begins with one, so it stays at the end of the row before.
+    static bool isClosingMark(const char* character, std::size_t length);
     /// Hex text to a number: value x 16 + digit for each character, a
     /// non-hex character adding -1, in unsigned 32-bit arithmetic.
     static std::uint32_t hexStrToUint32(const std::string& text);

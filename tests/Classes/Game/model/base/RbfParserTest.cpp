@@ -174,7 +174,7 @@ TEST(RbfParser, AClosingMarkNeverBeginsARow)
     // "中中，中" in the width of "中中": the comma stays at the end of the
     // first row (past the width by itself) and the row after it starts with
     // the next character; a mark that begins the text stays where it is.
-    const std::string zh = "\xE4\xB8\xAD", comma = "\xEF\xBC\x8C", stop = "\xE3\x80\x82";
+    const std::string zh = "\xE4\xB8\xAD", comma = "\xEF\xBC\x8C", stop = "\xE3\x80\x82", bracket = "\xE3\x80\x91";
     struct Case {
         std::string text;
         std::string fitting;
@@ -184,11 +184,15 @@ TEST(RbfParser, AClosingMarkNeverBeginsARow)
         {zh + zh + comma + zh, zh + zh, {zh + zh + comma, zh}},
         {zh + zh + comma + stop + zh, zh + zh, {zh + zh + comma + stop, zh}},
         {comma + zh + zh, comma, {comma, zh, zh}},
+        // A Latin letter and a closing bracket in less than the letter's
+        // width: one row, past the width by the mark (a row may pass the width
+        // by its first character and the closing marks after it, no more).
+        {"p" + bracket, "", {"p" + bracket}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         RbfParser parser;
-        parse(parser, c.text, widthOf(c.fitting));
+        parse(parser, c.text, c.fitting.empty() ? 1.0f : widthOf(c.fitting));
         EXPECT_EQ(rowTexts(parser), c.rows);
     }
 }
