@@ -61,9 +61,14 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth,
             const uint32_t put = std::min(room, count);
             stack->count = static_cast<uint16_t>(stack->count + put);
             count -= put;
+            // A stack this gain made is told as new with its whole count (the
+            // client hears of grown stacks before new ones).
+            auto made = std::find_if(gain.added.begin(), gain.added.end(),
+                                     [&](const Item& i) { return i.uid == stack->uid; });
             auto told = std::find_if(gain.grown.begin(), gain.grown.end(),
                                      [&](const std::pair<uint64_t, uint16_t>& g) { return g.first == stack->uid; });
-            if (told != gain.grown.end()) told->second = stack->count;
+            if (made != gain.added.end()) made->count = stack->count;
+            else if (told != gain.grown.end()) told->second = stack->count;
             else gain.grown.emplace_back(stack->uid, stack->count);
         }
     }

@@ -213,4 +213,24 @@ TEST(DevServerBagGain, AGrantJoinsAStackOrComesAsRecordsOfOnePieceOrOfAFullStack
     }
 }
 
+/// Two grants of a stacking template the role does not hold, in one gain (a
+/// ten-draw's prizes): the client learns the stack once, with its whole count,
+/// since it hears of grown stacks before new records.
+TEST(DevServerBagGain, ATemplateGrantedTwiceIntoANewStackIsToldWithItsWholeCount) {
+    devserver::ItemGrowth growth;
+    growth.stacking = {20001, 20002};
+    devserver::Role role;
+    devserver::BagGain gain;
+    devserver::addToBag(role, 20002, 5, growth, gain);
+    devserver::addToBag(role, 20002, 5, growth, gain);
+    devserver::addToBag(role, 20001, 3, growth, gain);
+    ASSERT_EQ(role.items.size(), 2u);
+    EXPECT_EQ(role.items[0].count, 10);
+    EXPECT_TRUE(gain.grown.empty()) << "no stack the client has not heard of is told as grown";
+    ASSERT_EQ(gain.added.size(), 2u);
+    EXPECT_EQ(gain.added[0].id, 20002);
+    EXPECT_EQ(gain.added[0].count, 10);
+    EXPECT_EQ(gain.added[1].count, 3);
+}
+
 }  // namespace

@@ -495,8 +495,9 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
     switch (id) {
     case 13003:
         if (hasResult && result == 1) {
+            // The list also brings the free explorations and the box progress.
             refreshCells();
-            updateUINode();
+            onResetWnd();
         }
         break;
     case 13007:

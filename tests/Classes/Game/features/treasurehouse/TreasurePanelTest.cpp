@@ -466,6 +466,7 @@ TEST_F(TreasurePanel, LabelsGroupsAndBarFollowTheStore)
     both(13003, listBody(list));
     EXPECT_FALSE(p->member("FreeNode")->isVisible());
     EXPECT_TRUE(p->member("ExpendNode")->isVisible());
+    EXPECT_EQ("0次", text(p->member("free_times"))) << "the count agrees with the buttons a new list shows";
     EXPECT_EQ("300", text(p->member("refresh_needCoin")));
     EXPECT_EQ("25", text(p->member("oneTime_needGold")));
     EXPECT_EQ("250", text(p->member("tenTimes_needGold")));
