@@ -3,6 +3,7 @@
 #include "BodyReader.h"
 #include "GameService.h"
 #include "RoleWallet.h"
+#include "detail/RoleHelpers.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -36,8 +37,6 @@ constexpr uint8_t kRandomMode = 2;
 constexpr uint8_t kGenerals = 1;
 constexpr uint8_t kEquipment = 2;
 constexpr uint16_t kMaxMaterials = 5;
-
-bool isComposeExperienceCard(uint16_t type) { return type >= 2 && type <= 6; }
 
 uint64_t nextComposedUid(const Role& role) {
     uint64_t top = 0;
@@ -114,7 +113,7 @@ void ComposeService::compose(Role& role, const Bytes& body, peernet::FrameServer
             auto g = std::find_if(role.generals.begin(), role.generals.end(), [uid](const General& x) { return x.uid == uid; });
             if (g == role.generals.end() || std::find(std::begin(role.lineup), std::end(role.lineup), uid) != std::end(role.lineup))
                 return refuse(kNoMaterial);
-            if (isComposeExperienceCard(g->type)) return refuse(kExperienceCard);
+            if (detail::isExperienceCard(g->type)) return refuse(kExperienceCard);
             auto star = data.generalStars.find(g->type);
             m = {g->type, star != data.generalStars.end() ? star->second : uint8_t(0), g->rank};
         } else {

@@ -896,6 +896,12 @@ Bytes GameService::standUp(const Bytes& body) {
         const General* standing = findGameGeneral(*role, role->lineup[i]);
         if (standing != nullptr && standing->type == general->type) return BodyWriter().u8(4).bytes();
     }
+    // The position's equipment (slots 1-6) stays in the position and passes
+    // to the newcomer, as the client's line-up record moves it.
+    const uint64_t leaving = role->lineup[pos - 1];
+    if (leaving != 0 && leaving != uid)
+        for (WornItem& item : role->worn)
+            if (item.general == leaving && item.pos >= 1 && item.pos <= 6) item.general = uid;
     role->lineup[pos - 1] = uid;
     return BodyWriter().u8(1).u8(pos).u64(uid).bytes();
 }

@@ -3,6 +3,7 @@
 #include "BodyReader.h"
 #include "GameService.h"
 #include "RoleWallet.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +40,6 @@ constexpr uint8_t kSaleNoGeneral = 2;
 constexpr uint8_t kSaleCannot = 3;
 constexpr uint8_t kSaleUnknown = 4;
 
-constexpr uint16_t kGrowthCoinItem = 20007;
-constexpr uint16_t kReputation = 20006;
-constexpr uint16_t kGold = 20008;
-
-bool isGrowthExperienceCard(uint16_t type) { return type >= 2 && type <= 6; }
 
 General* findGrowthGeneral(Role& role, uint64_t uid) {
     for (General& g : role.generals)
@@ -90,9 +86,9 @@ double grownItem(uint32_t base, uint8_t level, uint8_t rank) {
 
 /// What a held amount of an item or currency is.
 uint64_t held(const Role& role, uint16_t id) {
-    if (id == kGrowthCoinItem) return role.coin;
-    if (id == kReputation) return role.reputation;
-    if (id == kGold) return role.gold;
+    if (id == kCoinItem) return role.coin;
+    if (id == kBadgeItem) return role.reputation;
+    if (id == kDiamondItem) return role.gold;
     uint64_t count = 0;
     for (const Item& i : role.items)
         if (i.id == id) count += i.count;
@@ -198,7 +194,7 @@ void GrowthService::eat(Role& role, const Bytes& body, peernet::FrameServer::Rep
     }
     General* trainee = findGrowthGeneral(role, uid);
     if (!trainee || foods.empty()) return refuse(kEatNoData);
-    if (isGrowthExperienceCard(trainee->type)) return refuse(kEatByCard);
+    if (detail::isExperienceCard(trainee->type)) return refuse(kEatByCard);
     if (trainee->level >= role.level) return refuse(kEatAtRoleLevel);
     static constexpr uint64_t kBase[] = {10, 20, 50, 100, 200};
     uint64_t gained = 0;
@@ -239,9 +235,9 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
         for (const auto& [id, number] : cost)
             if (held(role, id) < number) return refuse(kRankNoItems);
         for (const auto& [id, number] : cost) {
-            if (id == kGrowthCoinItem) role.coin -= number, coinChanged = true;
-            else if (id == kReputation) role.reputation -= number, reputationChanged = true;
-            else if (id == kGold) role.gold -= number, goldChanged = true;
+            if (id == kCoinItem) role.coin -= number, coinChanged = true;
+            else if (id == kBadgeItem) role.reputation -= number, reputationChanged = true;
+            else if (id == kDiamondItem) role.gold -= number, goldChanged = true;
             else {
                 uint32_t left = number;
                 for (Item& item : role.items) {
@@ -259,7 +255,7 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
     } else {
         General* food = findGrowthGeneral(role, foodUid);
         if (!food || foodUid == uid || inLineup(role, foodUid)) return refuse(kRankNoFood);
-        if (starOf(food->type) != star || isGrowthExperienceCard(food->type)) return refuse(kRankOtherStar);
+        if (starOf(food->type) != star || detail::isExperienceCard(food->type)) return refuse(kRankOtherStar);
         if (trainee->rank % 10 == 9) return refuse(kRankCrossBand);
         const int band = trainee->rank / 10 + 1;
         int next = trainee->rank + food->rank + 1;
@@ -300,7 +296,7 @@ void GrowthService::restore(Role& role, const Bytes& body, peernet::FrameServer:
     General* g = read ? findGrowthGeneral(role, uid) : nullptr;
     uint8_t code = 0;
     if (!g) code = kRestoreNoCard;
-    else if (isGrowthExperienceCard(g->type)) code = kRestoreCard;
+    else if (detail::isExperienceCard(g->type)) code = kRestoreCard;
     else if (g->rank == 0) code = kRestoreRankZero;
     else if (role.gold < m_growth.restoreGold) code = kRestoreNoGold;
     if (code != 0) {
@@ -350,7 +346,7 @@ void GrowthService::sell(Role& role, const Bytes& body, peernet::FrameServer::Re
     replier.send(10109, BodyWriter().u32(role.coin).bytes());
     BodyWriter out;
     out.u8(1).u16(coin > 0 ? 1 : 0);
-    if (coin > 0) out.u8(1).u16(kGrowthCoinItem).u32(static_cast<uint32_t>(std::min<uint64_t>(coin, 0xFFFFFFFFu)));
+    if (coin > 0) out.u8(1).u16(kCoinItem).u32(static_cast<uint32_t>(std::min<uint64_t>(coin, 0xFFFFFFFFu)));
     replier.send(10415, out.bytes());
 }
 

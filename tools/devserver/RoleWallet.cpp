@@ -1,36 +1,31 @@
 #include "RoleWallet.h"
 
 #include "GameService.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace devserver {
 
-bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier) {
+bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier, DiamondsFirst first) {
     if (uint64_t{role.gold} + role.goldBonus < price) return false;
-    const uint32_t fromGold = std::min(role.gold, price);
-    role.gold -= fromGold;
-    role.goldBonus -= price - fromGold;
+    uint32_t& taken = first == DiamondsFirst::Bought ? role.gold : role.goldBonus;
+    uint32_t& rest = first == DiamondsFirst::Bought ? role.goldBonus : role.gold;
+    const uint32_t fromFirst = std::min(taken, price);
+    taken -= fromFirst;
+    rest -= price - fromFirst;
     role.goldUsed += price;
     replier.send(10111, BodyWriter().u32(role.gold).bytes());
     replier.send(10112, BodyWriter().u32(role.goldBonus).bytes());
     return true;
 }
 
-namespace {
-
-uint32_t added(uint32_t count, uint32_t gain) {
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{count} + gain, UINT32_MAX));
-}
-
-}  // namespace
-
 void gainCurrencies(Role& role, uint32_t coin, uint32_t gold, uint32_t reputation,
                     peernet::FrameServer::Replier& replier) {
-    role.coin = added(role.coin, coin);
-    role.gold = added(role.gold, gold);
-    role.reputation = added(role.reputation, reputation);
+    role.coin = detail::addCapped(role.coin, coin);
+    role.gold = detail::addCapped(role.gold, gold);
+    role.reputation = detail::addCapped(role.reputation, reputation);
     if (coin != 0) replier.send(10109, BodyWriter().u32(role.coin).bytes());
     if (reputation != 0) replier.send(10110, BodyWriter().u32(role.reputation).bytes());
     if (gold != 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());

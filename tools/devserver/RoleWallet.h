@@ -15,10 +15,15 @@ namespace devserver {
 
 class BodyWriter;
 
-/// Takes `price` diamonds, bought ones first, then bonus ones, and pushes the
-/// new counts (10111, 10112). False, with nothing taken or sent, when the role
-/// has too few.
-bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier);
+/// Which of a role's diamonds a payment takes first.
+enum class DiamondsFirst { Bought, Bonus };
+
+/// Takes `price` diamonds, the `first` kind first (bought ones unless told),
+/// then the other, counts them as spent (goldUsed) and pushes the new counts
+/// (10111, 10112). False, with nothing taken or sent, when the role has too
+/// few.
+bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier,
+                   DiamondsFirst first = DiamondsFirst::Bought);
 
 /// Adds coins, diamonds (bought ones) and reputation, each stopping at the top
 /// of its 32 bits, and pushes the new count of each one given: coins (10109),

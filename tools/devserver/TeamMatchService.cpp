@@ -185,19 +185,12 @@ void TeamMatchService::refresh(const peernet::Frame& frame, peernet::FrameServer
     }
     uint8_t& free = which == 1 ? e.refreshSelf : e.refreshOther;
     if (free == 0) {
-        Role& role = *account->account.role;
-        if (uint64_t(role.gold) + role.goldBonus < t.refreshPrice) {
+        // Bonus diamonds go first here; the pushes of both counts keep the
+        // header showing the diamonds left.
+        if (!spendDiamonds(*account->account.role, t.refreshPrice, replier, DiamondsFirst::Bonus)) {
             replier.send(13506, BodyWriter().u8(which).u8(kNoDiamonds).bytes());
             return;
         }
-        const uint32_t fromBonus = std::min(role.goldBonus, t.refreshPrice);
-        role.goldBonus -= fromBonus;
-        role.gold -= t.refreshPrice - fromBonus;
-        role.goldUsed += t.refreshPrice;
-        // The header shows the diamonds left: push both counts, as every
-        // other diamond payment does.
-        replier.send(10111, BodyWriter().u32(role.gold).bytes());
-        replier.send(10112, BodyWriter().u32(role.goldBonus).bytes());
     } else {
         --free;
     }

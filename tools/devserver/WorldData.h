@@ -30,11 +30,12 @@ struct General {
     uint64_t exp = 0;
 };
 
-/// One bag item.
+/// One bag item. An item begins at level 1, as an equipment's detail shows
+/// it before it is reinforced.
 struct Item {
     uint64_t uid = 0;
     uint16_t id = 0;
-    uint8_t level = 0;
+    uint8_t level = 1;
     uint8_t rank = 0;
     uint16_t count = 1;
     uint32_t rankExpiry = 0;
@@ -45,7 +46,7 @@ struct Item {
 struct WornItem {
     uint64_t uid = 0;
     uint16_t id = 0;
-    uint8_t level = 0;
+    uint8_t level = 1;
     uint8_t rank = 0;
     uint64_t general = 0;
     uint8_t pos = 0;

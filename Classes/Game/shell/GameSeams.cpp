@@ -19,7 +19,6 @@
 #include "model/battle/FightEnergyOffer.h"
 #include "model/player/ItemManager.h"
 #include "model/player/QD_RoleData.h"
-#include "model/player/RewardTempleteValue.h"
 #include "model/player/RoleEventsPort.h"
 #include "model/player/RoleScreensPort.h"
 #include "model/publisher/MyStoreObserver.h"
@@ -31,7 +30,6 @@
 #include "ui/nav/CCFunctionInterface.h"
 #include "ui/nav/JN_FunctionManager.h"
 #include "ui/tutorial/TutorialHooks.h"
-#include "ui/widgets/QD_LayerRewardMore.h"
 #include "features/activities/QD_LayerEventEmperor.h"
 #include "features/arena/JN_ChampionshipFunctionDialog.h"
 #include "features/arena/QD_LayerResultPVPRanking.h"
@@ -56,7 +54,7 @@
 #include "features/team/QD_LayerGerCommand.h"
 #include "features/login/QD_SceneRegist.h"
 #include "features/social/QD_LayerRoleDetail.h"
-#include "features/publisher/QD_LayerRewardOne.h"
+#include "features/publisher/RewardPopups.h"
 #include "features/shop/JN_NormalShopInterface.h"
 #include "features/shop/JN_RechargeSystem.h"
 #include "features/team/QD_LayerEqCompare.h"
@@ -163,11 +161,7 @@ void installUiTutorial() { tutorialhooks::install(); }
 /// one-reward pop-up, more in the several-rewards pop-up.
 QD_LayerWindow* rewardPopup(engine::CCArray* values)
 {
-    if (!values || values->count() == 0) return nullptr;
-    if (values->count() > 1) return QD_LayerRewardMore::create(values);
-    auto* value = static_cast<RewardTempleteValue*>(values->objectAtIndex(0));
-    if (value->getType() == 2) return QD_LayerRewardOne::createGer(2, value->getValueID(), 1, 0);
-    return QD_LayerRewardOne::create(1, value->getValueID(), value->getNumber(), 0);
+    return rewardpopups::forValues(values, rewardpopups::OneForm::ByKind);
 }
 
 /// The running scene's child with the main scene's tag.

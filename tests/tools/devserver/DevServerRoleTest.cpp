@@ -10,6 +10,8 @@
 #include <regex>
 
 #include <ctime>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,6 +326,71 @@ TEST(DevServerStarter, TheChosenStarterStandsInTheFirstPosition) {
     EXPECT_EQ(starter, uid);
     EXPECT_EQ(1, pos);
     EXPECT_EQ(0, worn);
+}
+
+}  // namespace
+
+namespace {
+
+/// Ivo with general 501 (wearing item 702 in slot 2) in position 1, general
+/// 502 off the line-up and item 701 in the bag.
+class DevServerRoleBench : public devtest::LoggedInGame {
+protected:
+    DevServerRoleBench() : LoggedInGame(benchWorld()) {}
+
+    static std::string benchWorld() {
+        std::string text = devtest::withIvoLineup(devtest::kWorld);
+        const std::string lineup = R"("lineup": [ 501, 0, 502 ])";
+        text.replace(text.find(lineup), lineup.size(), R"("lineup": [ 501, 0, 0 ])");
+        return text;
+    }
+
+    /// The wearer and slot of each worn item, by uid (10605).
+    std::map<uint64_t, std::pair<uint64_t, uint8_t>> worn() {
+        Reply r = call(10604, 10605);
+        std::map<uint64_t, std::pair<uint64_t, uint8_t>> out;
+        const uint16_t n = u16(r);
+        for (uint16_t i = 0; i < n; ++i) {
+            const uint64_t uid = u64(r);
+            u16(r), u8(r), u8(r);
+            const uint64_t general = u64(r);
+            out[uid] = {general, u8(r)};
+            u32(r), u16(r);
+        }
+        return out;
+    }
+    /// The uids in the bag (10602).
+    std::vector<uint64_t> bag() {
+        Reply r = call(10601, 10602);
+        std::vector<uint64_t> out;
+        const uint16_t n = u16(r);
+        for (uint16_t i = 0; i < n; ++i) {
+            out.push_back(u64(r));
+            u16(r), u8(r), u8(r), u16(r), u32(r), u16(r);
+        }
+        return out;
+    }
+};
+
+TEST_F(DevServerRoleBench, AGeneralStoodUpInAPositionTakesOverItsEquipmentAsTheClientShowsIt) {
+    call(10407, 10408, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT64(502);
+    });
+    const auto wornNow = worn();
+    ASSERT_EQ(1u, wornNow.count(702));
+    EXPECT_EQ((std::pair<uint64_t, uint8_t>{502, 2}), wornNow.at(702)) << "the position's item passes to the newcomer";
+
+    // Equipping the newcomer's slot 2 sends the item the client shows there back to the bag.
+    Reply equipped = call(10611, 10612, [](SerBuffer& b) {
+        b.WriteUINT64(502);
+        b.WriteUINT8(2);
+        b.WriteUINT64(701);
+        b.WriteUINT64(0);
+    });
+    EXPECT_EQ(1, u8(equipped));
+    EXPECT_EQ(std::vector<uint64_t>{702}, bag());
+    EXPECT_EQ((std::pair<uint64_t, uint8_t>{502, 2}), worn().at(701));
 }
 
 }  // namespace

@@ -93,10 +93,21 @@ TEST_F(DevServerTeamMatch, RefreshesSpendTheFreeOneThenDiamondsAndTheOrderIsKept
     EXPECT_EQ(0, take<uint8_t>(open)) << "the opposing refresh was free";
     EXPECT_EQ((std::vector<std::string>{"Tov", "Mira", "Ivo"}), team(open));
 
-    // The own team's free refresh, then paid ones from the role's 320 diamonds.
+    // The own team's free refresh, then paid ones from the role's 320 diamonds
+    // (300 bought, 20 bonus): the bonus ones go first, and each payment
+    // pushes both counts before the answer.
     int paid = 0;
     for (int i = 0; i < 7; ++i) {
-        Reply own = call(13505, 13506, [](SerBuffer& b) { b.WriteUINT8(1); });
+        std::vector<Reply> frames = exchange(13505, 13506, [](SerBuffer& b) { b.WriteUINT8(1); });
+        ASSERT_FALSE(frames.empty());
+        if (i == 1) {
+            ASSERT_EQ(3u, frames.size());
+            EXPECT_EQ(10111, frames[0].id);
+            EXPECT_EQ(220u, take<uint32_t>(frames[0])) << "bought diamonds pay what the bonus ones do not";
+            EXPECT_EQ(10112, frames[1].id);
+            EXPECT_EQ(0u, take<uint32_t>(frames[1])) << "bonus diamonds first";
+        }
+        Reply& own = frames.back();
         EXPECT_EQ(1, take<uint8_t>(own));
         const uint8_t result = take<uint8_t>(own);
         if (i >= 1 && result == 0) ++paid;

@@ -184,6 +184,18 @@ TEST(WorldData, ReadsTheSampleWorld) {
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return !a.role; }));
 }
 
+TEST(WorldData, EveryItemOfTheSampleWorldIsAtLevelOneOrMore) {
+    // An equipment's detail shows its level; none is shown as "Lv.0".
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    for (const devserver::Account& account : world.accounts) {
+        if (!account.role) continue;
+        for (const devserver::Item& item : account.role->items) EXPECT_GE(item.level, 1) << account.name << " " << item.uid;
+        for (const devserver::WornItem& item : account.role->worn) EXPECT_GE(item.level, 1) << account.name << " " << item.uid;
+    }
+}
+
 TEST(WorldData, EveryPlayerTheSampleWorldListsHasALineupToCompare) {
     // Every list the client offers "compare" from names a role of an
     // account or a player whose line-up the view shows.

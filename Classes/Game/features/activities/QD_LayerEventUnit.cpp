@@ -22,7 +22,7 @@
 #include "model/player/ItemTemplete.h"
 #include "model/player/QD_GerManager.h"
 #include "ui/widgets/QD_LayerRewardMore.h"
-#include "features/publisher/QD_LayerRewardOne.h"
+#include "features/publisher/RewardPopups.h"
 #include "ui/widgets/QD_NodeGer.h"
 #include "ui/widgets/QD_NodeItem.h"
 #include "model/player/QD_RoleData.h"
@@ -274,21 +274,8 @@ void QD_LayerEventUnit::showReward() const
     if (!unit || !hub) return;
     Gain gains[5];
     gainsOf(*unit, gains);
-    if (m_nType == 1) {
-        QD_LayerRewardOne* last = nullptr;
-        auto keep = [&last](QD_LayerRewardOne* popup) {
-            if (!popup) return;
-            popup->setShareType(kShareType);
-            last = popup;
-        };
-        for (const Gain& gain : gains)
-            if (gain.amount != 0) keep(QD_LayerRewardOne::create(1, gain.typeId, gain.amount, 0));
-        for (const QD_EventUnitItem* item = unit->getItemList(); item; item = item->next)
-            keep(item->count < 0 ? QD_LayerRewardOne::create(2, item->typeId, 1, 0)
-                                 : QD_LayerRewardOne::create(1, item->typeId, item->count, 0));
-        if (last) hub->pushLayer(last, false);
-        return;
-    }
+    // Currencies and items as items with their numbers, generals as one
+    // general each.
     engine::CCArray* list = engine::CCArray::create();
     auto add = [list](uint8_t type, uint16_t id, uint32_t number) {
         auto* value = new RewardTempleteValue();
@@ -303,7 +290,15 @@ void QD_LayerEventUnit::showReward() const
     for (const QD_EventUnitItem* item = unit->getItemList(); item; item = item->next)
         add(item->count < 0 ? 2 : 1, static_cast<uint16_t>(item->typeId),
             item->count < 0 ? 1 : static_cast<uint32_t>(item->count));
-    if (QD_LayerRewardMore* popup = QD_LayerRewardMore::create(list)) hub->pushLayer(popup, false);
+    // Type 1 shows the last gain alone in the one-reward pop-up; the other
+    // types show them all in the several-rewards pop-up.
+    QD_LayerWindow* popup = nullptr;
+    if (m_nType == 1)
+        popup = rewardpopups::oneFor(static_cast<RewardTempleteValue*>(list->lastObject()),
+                                     rewardpopups::OneForm::Plain, kShareType);
+    else
+        popup = QD_LayerRewardMore::create(list);
+    if (popup) hub->pushLayer(popup, false);
 }
 
 void QD_LayerEventUnit::onServerMsgRecv(engine::CCNode*, void* response)

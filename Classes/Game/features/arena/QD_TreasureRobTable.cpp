@@ -14,6 +14,7 @@
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
 #include "ui/nav/JN_FunctionManager.h"
+#include "model/base/NSGameHelper.h"
 #include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "model/mail/QD_MailData.h"
@@ -232,9 +233,7 @@ void QD_TreasureRobTable::timeTick(float)
         }
     }
     if (!m_pRecovery) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "下一点恢复：%02lld:%02lld", left / 60, left % 60);
-    m_pRecovery->setString(text);
+    m_pRecovery->setString(("下一点恢复：" + NSGameHelper::formatTimeStringMS_colon(left)).c_str());
 }
 
 void QD_TreasureRobTable::updateComposeItem()

@@ -135,8 +135,14 @@ engine::extension::CCTableViewCell* QD_LayerListItemSale::tableCellAtIndex(engin
 
 void QD_LayerListItemSale::onAutoClicked(engine::CCObject*)
 {
+    bool eligible = false;
     for (ItemData* item : m_listed)
-        if (item->getTemplateStar() <= kAutoStars) item->setReadyForSell(true);
+        if (item->getTemplateStar() <= kAutoStars) {
+            item->setReadyForSell(true);
+            eligible = true;
+        }
+    // Nothing to choose: the button says why it chose nothing.
+    if (!eligible) QD_Message::sharedQD_Message()->showMessage(kNothingToChoose);
     dirty();
 }
 

@@ -34,6 +34,8 @@ public:
     static constexpr const char* kCellLayout = "ccbfiles/obj_item_unit.ccbi";
     static constexpr uint16_t kSaleReply = 10608;
     static constexpr int kAutoStars = 2;
+    /// The automatic choice's word when no listed part is of kAutoStars or fewer.
+    static constexpr const char* kNothingToChoose = "没有二星及以下的装备可以自动选择";
     static constexpr int kCellTag = 1;
 
     /// Null when it cannot be built.

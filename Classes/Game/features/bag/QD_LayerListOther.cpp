@@ -21,8 +21,8 @@
 #include "model/player/ItemData.h"
 #include "model/player/ItemManager.h"
 #include "features/publisher/QD_LayerRewardOne.h"
+#include "features/publisher/RewardPopups.h"
 #include "features/player/QD_LayerShowPic.h"
-#include "model/player/RewardTempleteValue.h"
 #include "model/player/detail/Request.h"
 #include "features/bag/JN_LayerSale.h"
 #include "features/bag/JN_NodeSaleUnit.h"
@@ -193,11 +193,9 @@ void QD_LayerListOther::onServerMsgRecv(engine::CCNode*, void* response)
         return;
     }
     dirty();
-    RewardTempleteValue* reward = QD_ShopManager::getInstance()->showRewardFromArray();
-    if (reward == nullptr) return;
-    QD_LayerRewardOne* popup = QD_LayerRewardOne::create(reward->getType(), reward->getValueID(), reward->getNumber(), 0);
+    QD_LayerRewardOne* popup = rewardpopups::oneFor(QD_ShopManager::getInstance()->showRewardFromArray(),
+                                                    rewardpopups::OneForm::Plain, kBoxShareType);
     if (popup == nullptr) return;
-    popup->setShareType(kBoxShareType);
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
     pushLayer(popup, true);

@@ -12,6 +12,7 @@
 #include "model/campaign/QD_ExplorerManager.h"
 #include "features/campaign/QD_NodeFastCollect.h"
 #include "features/campaign/QD_NodeQuickSearch.h"
+#include "features/campaign/detail/ExplorePanels.h"
 #include "ui/frame/detail/FeatureWindow.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
@@ -198,9 +199,8 @@ void JN_AdventureWnd::tick(float dt)
         secs = static_cast<long long>(role->getNextDscvTime()) - now;
     }
     if (secs < 0) secs = 0;
+    setText(m_pSearchRecover, ("次数回复:" + NSGameHelper::formatTimeStringMS_colon(secs)).c_str());
     char text[64];
-    std::snprintf(text, sizeof text, "次数回复:%02lld:%02lld", secs / 60, secs % 60);
-    setText(m_pSearchRecover, text);
     std::snprintf(text, sizeof text, "探险次数：%d/%d", role->getDiscoveryTimes(), role->getDiscoveryTimesMax());
     setText(m_pSearchCount, text);
     showWaiting(SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0);
@@ -209,7 +209,6 @@ void JN_AdventureWnd::tick(float dt)
 void JN_AdventureWnd::showWaiting(long long now)
 {
     QD_ExplorerManager* explorer = QD_ExplorerManager::getInstance();
-    char text[64];
     for (const Waiting& w : m_waiting) {
         const QD_ExplorerData* record = explorer->getExplorerDataByID(w.chapterId);
         if (!record || record->getIsCollected()) {
@@ -218,11 +217,7 @@ void JN_AdventureWnd::showWaiting(long long now)
             continue;
         }
         const long long secs = static_cast<long long>(record->getCollectEndTime()) - now;
-        if (secs > 0)
-            std::snprintf(text, sizeof text, "剩余%lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
-        else
-            std::snprintf(text, sizeof text, "%s", "可以领取");
-        setText(w.time, text);
+        setText(w.time, secs > 0 ? ("剩余" + explorepanel::clockText(secs)).c_str() : "可以领取");
     }
 }
 

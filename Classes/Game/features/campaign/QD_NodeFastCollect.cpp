@@ -157,7 +157,7 @@ void QD_NodeFastCollect::tickCollect(float)
         cs_explore_collect(m_nChapterID);
         secs = 0;
     }
-    if (m_pTimeTick) m_pTimeTick->setString(explorepanel::clockText(secs, false).c_str());
+    if (m_pTimeTick) m_pTimeTick->setString(explorepanel::clockText(secs).c_str());
 }
 
 engine::CCLabelTTF* QD_NodeFastCollect::getCostLabel(int kind) const

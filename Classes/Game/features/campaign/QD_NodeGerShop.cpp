@@ -184,7 +184,7 @@ void QD_NodeGerShop::tickFresh(float)
 {
     const int64_t secs = static_cast<int64_t>(m_pShop->getCloseTime()) - explorepanel::serverTime();
     if (secs >= 0) {
-        if (m_pRefreshTime) m_pRefreshTime->setString(explorepanel::clockText(secs, true).c_str());
+        if (m_pRefreshTime) m_pRefreshTime->setString(NSGameHelper::formatTimeStringHMS_colon(secs).c_str());
         return;
     }
     if (m_pRefreshTime) m_pRefreshTime->setString("00:00:00");

@@ -146,7 +146,7 @@ void QD_NodeReword::tickCount(float)
 {
     if (!closeTime) return;
     const int64_t secs = static_cast<int64_t>(m_nCloseTime) - explorepanel::serverTime();
-    closeTime->setString(explorepanel::clockText(secs, false).c_str());
+    closeTime->setString(explorepanel::clockText(secs).c_str());
     if (secs < 0) {
         closeTime->setVisible(false);
         // Only the countdown stops: the window base's own tick keeps running.

@@ -123,13 +123,18 @@ void QD_LayerGerSell::removeFromSell(long long uid)
 
 void QD_LayerGerSell::onAutoClicked(engine::CCObject*)
 {
+    bool eligible = false;
     for (unsigned int i = 0; i < m_pCandidates->count(); ++i) {
         GerData* ger = sellGerAt(m_pCandidates, i);
-        if (ger->getTemplateStar() == 3 && !ger->getReadyForSold()) {
+        if (ger->getTemplateStar() != 3) continue;
+        eligible = true;
+        if (!ger->getReadyForSold()) {
             ger->setReadyForSold(true);
             ++m_nChosen;
         }
     }
+    // Nothing to choose: the button says why it chose nothing.
+    if (!eligible) QD_Message::sharedQD_Message()->showMessage(kNothingToChoose);
     showCount();
     if (m_pTable)
         for (unsigned int i = 0; i < m_pCandidates->count(); ++i) m_pTable->updateCellAtIndex(i);

@@ -29,6 +29,8 @@ public:
     static constexpr int kRowTag = 1;
     /// The row mode of the sale marks.
     static constexpr int kSaleMode = 6;
+    /// The automatic choice's word when no candidate is of three stars.
+    static constexpr const char* kNothingToChoose = "没有三星精灵可以自动选择";
 
     /// Autoreleased window, or null when its layout cannot be read.
     static QD_LayerGerSell* create();

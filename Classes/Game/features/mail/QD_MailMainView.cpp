@@ -17,9 +17,7 @@
 #include "features/mail/QD_MailSubItem.h"
 #include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "ui/widgets/QD_LayerRewardMore.h"
-#include "features/publisher/QD_LayerRewardOne.h"
-#include "model/player/RewardTempleteValue.h"
+#include "features/publisher/RewardPopups.h"
 #include "model/player/detail/WireReader.h"
 
 namespace {
@@ -259,16 +257,7 @@ void QD_MailMainView::sc_mail_draw_reward(SerBuffer* data)
     playermsg::WireReader in(data);
     uint8_t result = 0;
     if (!in.u8(result) || result != 1) return;
-    const unsigned int count = m_pRewardList->count();
-    if (count == 1) {
-        auto* value = static_cast<RewardTempleteValue*>(m_pRewardList->objectAtIndex(0));
-        if (QD_LayerRewardOne* popup =
-                QD_LayerRewardOne::create(value->getType(), value->getValueID(), value->getNumber(), 0)) {
-            popup->setShareType(kRewardShareType);
-            pushLayer(popup, false);
-        }
-    } else if (count > 1) {
-        if (QD_LayerRewardMore* popup = QD_LayerRewardMore::create(m_pRewardList)) pushLayer(popup, false);
-    }
+    if (QD_LayerWindow* popup = rewardpopups::forValues(m_pRewardList, rewardpopups::OneForm::Plain, kRewardShareType))
+        pushLayer(popup, false);
     dirty();
 }

@@ -3,8 +3,7 @@
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
 #include "ui/frame/QD_LayerWindow.h"
-#include "ui/widgets/QD_LayerRewardMore.h"
-#include "features/publisher/QD_LayerRewardOne.h"
+#include "features/publisher/RewardPopups.h"
 #include "model/player/RewardTempleteValue.h"
 
 #include <cstdint>
@@ -72,12 +71,6 @@ void JN_RewardView::showRewardMoreWithSerbuffer(SerBuffer* buf, QD_LayerWindow* 
     }
     auto* values = engine::CCArray::create();
     readRewardList(buf, values);
-    QD_LayerWindow* popup = nullptr;
-    if (values->count() == 1) {
-        auto* value = static_cast<RewardTempleteValue*>(values->objectAtIndex(0));
-        popup = QD_LayerRewardOne::create(value->getType(), value->getValueID(), value->getNumber(), 0);
-    } else if (values->count() > 1) {
-        popup = QD_LayerRewardMore::create(values);
-    }
-    if (popup) window->pushLayer(popup, false);
+    if (QD_LayerWindow* popup = rewardpopups::forValues(values, rewardpopups::OneForm::Plain))
+        window->pushLayer(popup, false);
 }

@@ -1,10 +1,8 @@
 #include "features/player/QD_LayerRoleInfoHeader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
-#include "model/base/PrintedText.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -32,21 +30,11 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "model/player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 
 constexpr const char* kHeaderMenuSelectors[] = {"onCommitClicked", "onBuyEnergeClick", "onChargeClick"};
-
-void setHeaderText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label != nullptr) label->setString(text);
-}
-
-template <typename... Args>
-void setHeaderFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
-{
-    setHeaderText(label, printedText(format, args...).c_str());
-}
 
 }  // namespace
 
@@ -133,7 +121,7 @@ bool QD_LayerRoleInfoHeader::init()
     addChild(root);
 
     QD_RoleData* role = QD_RoleData::getInstance();
-    setHeaderText(roleName, role->getName());
+    nodetext::setText(roleName, role->getName());
     showLevel();
     showVip();
     showGold();
@@ -209,7 +197,7 @@ float QD_LayerRoleInfoHeader::energyPercent()
 
 void QD_LayerRoleInfoHeader::showLevel()
 {
-    setHeaderFormatted(roleLevel, "%d", int(QD_RoleData::getInstance()->getLevel()));
+    nodetext::setPrinted(roleLevel, "%d", int(QD_RoleData::getInstance()->getLevel()));
 }
 
 float QD_LayerRoleInfoHeader::showExpText()
@@ -218,14 +206,14 @@ float QD_LayerRoleInfoHeader::showExpText()
     long long into = 0;
     long long span = 0;
     expOfLevel(into, span);
-    setHeaderFormatted(roleExp, "%lld/%lld", into, span);
+    nodetext::setPrinted(roleExp, "%lld/%lld", into, span);
     return shareOf(into, span);
 }
 
 void QD_LayerRoleInfoHeader::showEnergy(bool animate)
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    setHeaderFormatted(roleEnergy, "%hd/%d", static_cast<short>(role->getEnergy()), int(role->getEnergyMax()));
+    nodetext::setPrinted(roleEnergy, "%hd/%d", static_cast<short>(role->getEnergy()), int(role->getEnergyMax()));
     if (m_pEnergyTimer == nullptr) return;
     const float target = energyPercent();
     m_pEnergyTimer->stopAllActions();
@@ -238,7 +226,7 @@ void QD_LayerRoleInfoHeader::showEnergy(bool animate)
 void QD_LayerRoleInfoHeader::showGold()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    setHeaderFormatted(roletotalgold, "%d", role->getGold() + role->getGoldBoune());
+    nodetext::setPrinted(roletotalgold, "%d", role->getGold() + role->getGoldBoune());
 }
 
 void QD_LayerRoleInfoHeader::showCoin()
@@ -248,12 +236,12 @@ void QD_LayerRoleInfoHeader::showCoin()
 
 void QD_LayerRoleInfoHeader::showReputation()
 {
-    setHeaderFormatted(rolereputation, "%d", QD_RoleData::getInstance()->getReputation());
+    nodetext::setPrinted(rolereputation, "%d", QD_RoleData::getInstance()->getReputation());
 }
 
 void QD_LayerRoleInfoHeader::showFightPower()
 {
-    setHeaderFormatted(ttf_FightPower, "%llu",
+    nodetext::setPrinted(ttf_FightPower, "%llu",
                        static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
 }
 

@@ -17,6 +17,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "model/player/ItemManager.h"
 #include "features/publisher/QD_LayerRewardOne.h"
+#include "features/publisher/RewardPopups.h"
 #include "ui/widgets/QD_LayerRewardTen.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/RewardTempleteValue.h"
@@ -237,17 +238,13 @@ void JN_ShopCallPage::showDraw(SerBuffer* body)
     if (!in.u16(count)) return;
     QD_ShopManager* model = QD_ShopManager::getInstance();
     engine::CCScene* scene = callPageScene();
+    // The count on the wire chooses the pop-up (several prizes show in the
+    // ten-draw pop-up even when the model holds fewer of them).
     if (count == 1) {
-        if (RewardTempleteValue* prize = model->showRewardFromArray()) {
-            QD_LayerRewardOne* popup =
-                m_setup.generalPrize
-                    ? QD_LayerRewardOne::createGer(prize->getType(), prize->getValueID(), prize->getNumber(), 0)
-                    : QD_LayerRewardOne::createItem(prize->getType(), prize->getValueID(), prize->getNumber(), 0);
-            if (popup) {
-                popup->setShareType(kShareType);
-                if (scene) scene->addChild(popup, kPopupZOrder);
-            }
-        }
+        const rewardpopups::OneForm form =
+            m_setup.generalPrize ? rewardpopups::OneForm::GeneralCard : rewardpopups::OneForm::ItemCard;
+        if (QD_LayerRewardOne* popup = rewardpopups::oneFor(model->showRewardFromArray(), form, kShareType))
+            if (scene) scene->addChild(popup, kPopupZOrder);
     } else if (count > 1) {
         // A prize the model no longer holds is skipped; the count comes from
         // the wire, so nothing is sized by it.

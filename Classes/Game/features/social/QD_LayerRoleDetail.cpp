@@ -1,10 +1,8 @@
 #include "features/social/QD_LayerRoleDetail.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "model/base/PrintedText.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -39,13 +37,6 @@ const char* const kRoleMemberNames[] = {
     "roleCoin", "roleReputation", "roleEnergy", "roleEnergyNextRecoryTime", "roleDiscoveryTime",
     "roleDisNextRecoryTime", "rolePVPTimes", "rolePlunderTimes", "roleSinglePVPTImes", "m_pNextPvp",
     "m_pNextPlunder", "musicOpen", "musicClose", "soundOpen", "soundClose"};
-
-template <typename... Args>
-void writeRoleText(engine::CCLabelTTF* label, const char* format, Args... args)
-{
-    if (!label) return;
-    label->setString(printedText(format, args...).c_str());
-}
 
 }  // namespace
 
@@ -165,23 +156,23 @@ void QD_LayerRoleDetail::onResetWnd()
         name->setString(text.c_str());
     }
     QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
-    writeRoleText(label(kRoleTitle), "头衔：%s", title ? title->getTitleName() : "");
-    writeRoleText(label(kRoleLevel), "等级：%d", role->getLevel());
+    nodetext::setPrinted(label(kRoleTitle), "头衔：%s", title ? title->getTitleName() : "");
+    nodetext::setPrinted(label(kRoleLevel), "等级：%d", role->getLevel());
     long long into = 0;
     long long span = 0;
     QD_LayerRoleInfoHeader::expOfLevel(into, span);
-    writeRoleText(label(kRoleExp), "经验：%lld/%lld", into, span);
-    writeRoleText(label(kRoleVip), "VIP等级：%d", role->getVipLevel());
-    writeRoleText(label(kRoleGold), "钻石：%d", role->getGold() + role->getGoldBoune());
-    writeRoleText(label(kRoleGoldUse), "消费积分：%d", role->getGoldUsed());
+    nodetext::setPrinted(label(kRoleExp), "经验：%lld/%lld", into, span);
+    nodetext::setPrinted(label(kRoleVip), "VIP等级：%d", role->getVipLevel());
+    nodetext::setPrinted(label(kRoleGold), "钻石：%d", role->getGold() + role->getGoldBoune());
+    nodetext::setPrinted(label(kRoleGoldUse), "消费积分：%d", role->getGoldUsed());
     if (engine::CCLabelTTF* coin = label(kRoleCoin)) NSGameHelper::LabelFormatNumber(coin, role->getCoin(), true, "金币：");
-    writeRoleText(label(kRoleReputation), "徽章：%d", role->getReputation());
+    nodetext::setPrinted(label(kRoleReputation), "徽章：%d", role->getReputation());
     writeEnergy();
-    writeRoleText(label(kEnergyNext), "下一点恢复：%d", static_cast<int>(role->getNextEnergyTime()));
+    nodetext::setPrinted(label(kEnergyNext), "下一点恢复：%d", static_cast<int>(role->getNextEnergyTime()));
     writeDiscovery();
     writePvp();
     writePlunder();
-    writeRoleText(label(kSinglePvp), "讨伐次数:%d/%d", role->getRandomPVPTime(), role->getRandomPVPTimeMax());
+    nodetext::setPrinted(label(kSinglePvp), "讨伐次数:%d/%d", role->getRandomPVPTime(), role->getRandomPVPTimeMax());
 
     if (auto* card = dynamic_cast<engine::CCSprite*>(m_members[kRoleCard].node))
         NSGameHelper::setRoleIcon(card, role->getSex() == 1, role->getHead(), role->getTitle());
@@ -194,25 +185,25 @@ void QD_LayerRoleDetail::onResetWnd()
 void QD_LayerRoleDetail::writeEnergy()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    writeRoleText(label(kRoleEnergy), "体力：%d/%d", role->getEnergy(), role->getEnergyMax());
+    nodetext::setPrinted(label(kRoleEnergy), "体力：%d/%d", role->getEnergy(), role->getEnergyMax());
 }
 
 void QD_LayerRoleDetail::writeDiscovery()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    writeRoleText(label(kDiscovery), "探险次数:%d/%d", role->getDiscoveryTimes(), role->getDiscoveryTimesMax());
+    nodetext::setPrinted(label(kDiscovery), "探险次数:%d/%d", role->getDiscoveryTimes(), role->getDiscoveryTimesMax());
 }
 
 void QD_LayerRoleDetail::writePvp()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    writeRoleText(label(kPvp), "精灵榜次数:%d/%d", role->getPVPTimes(), role->getPVPTimesMax());
+    nodetext::setPrinted(label(kPvp), "精灵榜次数:%d/%d", role->getPVPTimes(), role->getPVPTimesMax());
 }
 
 void QD_LayerRoleDetail::writePlunder()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    writeRoleText(label(kPlunder), "夺宝次数:%d/%d", role->getPlunderTimes(), role->getPlunderTimesMax());
+    nodetext::setPrinted(label(kPlunder), "夺宝次数:%d/%d", role->getPlunderTimes(), role->getPlunderTimesMax());
 }
 
 void QD_LayerRoleDetail::countdown(int count, int cap, unsigned int next, engine::CCLabelTTF* countLabel,
@@ -227,7 +218,7 @@ void QD_LayerRoleDetail::countdown(int count, int cap, unsigned int next, engine
             seconds = 0;
         }
     }
-    writeRoleText(text, "下一点恢复：%s", NSGameHelper::formatTimeStringMS_colon(seconds).c_str());
+    nodetext::setPrinted(text, "下一点恢复：%s", NSGameHelper::formatTimeStringMS_colon(seconds).c_str());
 }
 
 void QD_LayerRoleDetail::tickSecond(float)

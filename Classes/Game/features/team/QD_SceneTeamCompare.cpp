@@ -1,9 +1,7 @@
 #include "features/team/QD_SceneTeamCompare.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "model/base/PrintedText.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "ui/frame/MemberBinding.h"
@@ -17,18 +15,7 @@
 #include "features/team/QD_NodeTeamCompare.h"
 #include "model/player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
-
-namespace {
-
-template <typename... Args>
-void writeCompareText(engine::CCNode* node, const char* format, Args... args)
-{
-    auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
-    if (!label) return;
-    label->setString(printedText(format, args...).c_str());
-}
-
-}  // namespace
+#include "ui/widgets/NodeText.h"
 
 void QD_SceneTeamCompare::installOpener()
 {
@@ -133,23 +120,23 @@ bool QD_SceneTeamCompare::onAssignCCBMemberVariable(engine::CCObject* target, co
         return true;
     QD_RoleData* role = QD_RoleData::getInstance();
     if (std::strcmp(name, "enemy_level") == 0) {
-        if (m_pData) writeCompareText(node, "Lv.%d", m_pData->getRoleLevel());
+        if (m_pData) nodetext::setPrinted(dynamic_cast<engine::CCLabelTTF*>(node), "Lv.%d", m_pData->getRoleLevel());
         return true;
     }
     if (std::strcmp(name, "enemy_role_power") == 0) {
-        if (m_pData) writeCompareText(node, "%llu", static_cast<unsigned long long>(m_pData->getRoleFightPower()));
+        if (m_pData) nodetext::setPrinted(dynamic_cast<engine::CCLabelTTF*>(node), "%llu", static_cast<unsigned long long>(m_pData->getRoleFightPower()));
         return true;
     }
     if (std::strcmp(name, "my_role_name") == 0) {
-        writeCompareText(node, "%s", role->getName());
+        nodetext::setPrinted(dynamic_cast<engine::CCLabelTTF*>(node), "%s", role->getName());
         return true;
     }
     if (std::strcmp(name, "my_role_level") == 0) {
-        writeCompareText(node, "Lv.%d", role->getLevel());
+        nodetext::setPrinted(dynamic_cast<engine::CCLabelTTF*>(node), "Lv.%d", role->getLevel());
         return true;
     }
     if (std::strcmp(name, "my_role_power") == 0) {
-        writeCompareText(node, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
+        nodetext::setPrinted(dynamic_cast<engine::CCLabelTTF*>(node), "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
         return true;
     }
     return QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);

@@ -53,14 +53,6 @@ void stopWaiting() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 long long kingMainServerNow() { return SocketClient::getInstance()->getServerTime(); }
 
-template <typename... Args>
-void setKingMainText(engine::CCLabelTTF* label, const char* format, Args... args)
-{
-    if (!label) return;
-    char text[64];
-    std::snprintf(text, sizeof text, format, args...);
-    label->setString(text);
-}
 
 /// The text of refusal 1, 2 or 3 of an answer as a toast; other codes show nothing.
 void toastRefusal(uint8_t result, const std::array<const char*, 3>& texts)
@@ -315,10 +307,10 @@ void JN_LayerWorldKingMain::onResetWnd()
 {
     if (!m_pInfo) return;
     const bool signedUp = m_pInfo->getIsSign();
-    setKingMainText(m_pSessionttf, "第%d战场", signedUp ? static_cast<int>(m_pInfo->getGroupID()) : 1);
-    setKingMainText(m_pLeftTimesTtf, "%d/%d", static_cast<int>(m_pInfo->getLeftTimes()),
+    nodetext::setPrinted(m_pSessionttf, "第%d战场", signedUp ? static_cast<int>(m_pInfo->getGroupID()) : 1);
+    nodetext::setPrinted(m_pLeftTimesTtf, "%d/%d", static_cast<int>(m_pInfo->getLeftTimes()),
                  static_cast<int>(m_pInfo->getTotalTimes()));
-    setKingMainText(m_pMailNum, "%d", m_pInfo->getNewSelfRecord());
+    nodetext::setPrinted(m_pMailNum, "%d", m_pInfo->getNewSelfRecord());
     nodetext::show(m_pNodeMailNum, m_pInfo->getNewSelfRecord() > 0);
     nodetext::show(m_pBuyBtn, signedUp);
     nodetext::show(m_pLeftTimesTtf, signedUp);

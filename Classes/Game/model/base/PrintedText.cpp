@@ -1,12 +1,9 @@
 #include "model/base/PrintedText.h"
 
-#include <cstdarg>
 #include <cstdio>
 
-std::string printedText(const char* format, ...)
+std::string vprintedText(const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -17,6 +14,14 @@ std::string printedText(const char* format, ...)
         std::vsnprintf(&text[0], text.size(), format, args);
         text.resize(static_cast<size_t>(length));
     }
+    return text;
+}
+
+std::string printedText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = vprintedText(format, args);
     va_end(args);
     return text;
 }

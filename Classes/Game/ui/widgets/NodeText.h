@@ -24,4 +24,8 @@ inline void setText(engine::CCLabelTTF* label, const std::string& text)
     if (label) label->setString(text.c_str());
 }
 
+/// The label's text printf'd from the code's own `format` (printedText,
+/// never cut); nothing for a null label.
+void setPrinted(engine::CCLabelTTF* label, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 }  // namespace nodetext

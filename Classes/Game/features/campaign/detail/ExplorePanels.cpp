@@ -1,26 +1,22 @@
 #include "features/campaign/detail/ExplorePanels.h"
 
-#include <cstdio>
-
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "CCDirector.h"
 #include "features/campaign/QD_LayerMainCampaign.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "model/base/PrintedText.h"
 #include "model/player/detail/Request.h"
 
 namespace explorepanel {
 
 int64_t serverTime() { return SocketClient::getInstance()->getServerTime(); }
 
-std::string clockText(int64_t seconds, bool padHours)
+std::string clockText(int64_t seconds)
 {
     if (seconds < 0) seconds = 0;
-    char text[48];
-    std::snprintf(text, sizeof text, padHours ? "%02lld:%02lld:%02lld" : "%lld:%02lld:%02lld",
-                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds % 3600 / 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
+    return printedText("%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                       static_cast<long long>(seconds % 3600 / 60), static_cast<long long>(seconds % 60));
 }
 
 QD_LayerMainCampaign* containerOf(engine::CCNode* node)

@@ -24,8 +24,8 @@ constexpr int kContainerTag = 102;
 /// The server clock (seconds), 0 before the first heartbeat.
 int64_t serverTime();
 
-/// `seconds` as "%d:%02d:%02d" (zero-padded hours with `padHours`).
-std::string clockText(int64_t seconds, bool padHours);
+/// `seconds` as "%d:%02d:%02d" (hours not padded); negative seconds read as 0.
+std::string clockText(int64_t seconds);
 
 /// The nearest ancestor of `node` (not `node` itself) of type T, or null.
 template <typename T>

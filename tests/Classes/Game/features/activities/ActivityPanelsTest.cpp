@@ -15,6 +15,7 @@
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
+#include "features/activities/JN_ActivatyMainLayer.h"
 #include "features/activities/JN_ChangeCoinInterface.h"
 #include "features/activities/JN_NodeChangeCoinEntry.h"
 #include "features/activities/QD_LayerEventChangeCoin.h"
@@ -22,8 +23,11 @@
 #include "features/activities/QD_LayerEventDiscription.h"
 #include "features/activities/QD_LayerEventRecoveryEnergy.h"
 #include "features/activities/QD_LayerEventUnit.h"
+#include "features/publisher/QD_LayerRewardOne.h"
 #include "model/activities/QD_MoneyEevntData.h"
 #include "model/activities/QD_MoneyEventEnergy.h"
+#include "model/player/RewardTempleteValue.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
 
 namespace activitytest::activitypanelstest {
 
@@ -156,6 +160,46 @@ TEST_F(ActivityRows, AClaimWaitsSendsItsIdsAndAnOwnLastExchangeOfOneCostSaysSo)
     clearPopups();
     mainscenetest::deliver(unit, 11921, Body().u8(1).u16(5).u16(4).u16(2).u16(0).bytes);
     EXPECT_EQ(shownToast(), "");
+}
+
+TEST_F(ActivityRows, AnOwnClaimShowsTheLastGainAloneOnARowOfTypeOneAndEveryGainOnOtherRows)
+{
+    Entry e;
+    e.coin = 100;
+    e.gold = 7;
+    e.items = {{20003, 0, 0, 2}};
+    e.generals = {{0, 1, 10}};
+    const ByteVector claimed = Body().u8(1).u16(5).u16(e.drawId).u16(1).u16(1).bytes;
+    RewardTempleteValue* last = nullptr;
+    for (uint8_t type : {2, 1}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        reply(11911, detailBody({5, type, "说明", {e}}));
+        JN_ActivatyMainLayer* hub = JN_ActivatyMainLayer::create(0);
+        ASSERT_NE(hub, nullptr);
+        scene->addChild(hub);
+        QD_LayerEventUnit* unit = QD_LayerEventUnit::create(type);
+        ASSERT_NE(unit, nullptr);
+        hub->addChild(unit);
+        unit->setActivityAndUnit(5, e.drawId);
+        reply(11921, claimed);
+        mainscenetest::deliver(unit, 11921, claimed);
+        if (type == 2) {
+            auto* several = dynamic_cast<QD_LayerRewardMore*>(hub->getSubLayer());
+            ASSERT_NE(several, nullptr) << "every gain together";
+            ASSERT_EQ(several->getRewardValues()->count(), 4u) << "coins, diamonds, the item and the general";
+            last = static_cast<RewardTempleteValue*>(several->getRewardValues()->lastObject());
+            last->retain();
+        } else {
+            auto* one = dynamic_cast<QD_LayerRewardOne*>(hub->getSubLayer());
+            ASSERT_NE(one, nullptr) << "the last gain alone";
+            EXPECT_EQ(one->getType(), last->getType());
+            EXPECT_EQ(one->getTypeID(), last->getValueID());
+            EXPECT_EQ(one->getNum(), last->getNumber());
+            EXPECT_EQ(one->getShareType(), 10002);
+        }
+        hub->removeFromParentAndCleanup(true);
+    }
+    if (last) last->release();
 }
 
 class ActivityDescription : public ActivityTest {};

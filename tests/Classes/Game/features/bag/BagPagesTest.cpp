@@ -303,6 +303,22 @@ TEST_F(BagPages, TheFormulaRowCountsTheMaterialsAtHand)
     EXPECT_FALSE(sale->getChecked());
 }
 
+TEST_F(BagPages, TheEquipmentSalesAutomaticChoiceSaysSoWhenNothingIsOfTwoStarsOrLess)
+{
+    own({{1, 10, 0, 1}});
+    bag({{11, 1001}, {14, 1005}});  // a sword and a blade, stars 3 and 4
+    QD_LayerListEquip* page = QD_LayerListEquip::create(0);
+    QD_LayerWindow* slot = host(page);
+    page->onSaleClicked(nullptr);
+    auto* sale = dynamic_cast<QD_LayerListItemSale*>(slot->getSubLayer());
+    ASSERT_NE(nullptr, sale);
+    ASSERT_EQ(2u, sale->getListed().size());
+    clearPopups();
+    sale->onAutoClicked(nullptr);
+    EXPECT_EQ(QD_LayerListItemSale::kNothingToChoose, toastText());
+    for (ItemData* item : sale->getListed()) EXPECT_FALSE(item->getReadyForSell());
+}
+
 TEST_F(BagPages, TheEquipmentSaleListMarksSellsAndClears)
 {
     // Sword 11 (star 3), blade 14 (star 4), helm 12 (star 4); swords 1001 are
@@ -328,7 +344,9 @@ TEST_F(BagPages, TheEquipmentSaleListMarksSellsAndClears)
     EXPECT_EQ(listed.end(), std::find(listed.begin(), listed.end(), 61u));
 
     items()->getItemDataByUID(14)->setReadyForSell(true);
+    clearPopups();
     sale->onAutoClicked(nullptr);
+    EXPECT_EQ("", toastText()) << "something to choose: no word";
     ASSERT_TRUE(pumpUntil([&] { return text(sale->getSelectCount()) == "3"; })) << "recounted on the next tick";
     EXPECT_TRUE(items()->getItemDataByUID(16)->getReadyForSell());
     EXPECT_TRUE(items()->getItemDataByUID(17)->getReadyForSell());

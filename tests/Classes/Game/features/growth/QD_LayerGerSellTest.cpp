@@ -51,12 +51,26 @@ TEST_F(SaleWindow, OpeningClearsEveryMarkAndOffersAllButTheLineUp)
     EXPECT_EQ(QD_LayerGerSell::kSaleMode, first->getUnitType());
 }
 
+TEST_F(SaleWindow, TheAutomaticChoiceSaysSoWhenNoCandidateIsOfThreeStars)
+{
+    // Kind 10 is of star 4, 20 of star 5.
+    own({{1, 10, 0, 1}, {2, 20, 0, 1}});
+    QD_LayerGerSell* sale = openOver(QD_LayerGerSell::create());
+    ASSERT_NE(nullptr, sale);
+    clearPopups();
+    sale->onAutoClicked(nullptr);
+    EXPECT_EQ(QD_LayerGerSell::kNothingToChoose, toastText());
+    EXPECT_EQ("0", count(sale));
+}
+
 TEST_F(SaleWindow, MarksCountOnceWhicheverWayTheyAreMade)
 {
     ownSample();
     QD_LayerGerSell* sale = openOver(QD_LayerGerSell::create());
+    clearPopups();
     sale->onAutoClicked(nullptr);
     EXPECT_EQ("3", count(sale)) << "the three 3-star candidates, Home Land worker included";
+    EXPECT_EQ("", toastText()) << "something to choose: no word";
     for (uint64_t uid : {1, 2, 5}) EXPECT_TRUE(ger(uid)->getReadyForSold()) << uid;
     EXPECT_FALSE(ger(4)->getReadyForSold()) << "the line-up general is no candidate";
     sale->onAutoClicked(nullptr);

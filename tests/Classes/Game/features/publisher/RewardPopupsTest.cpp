@@ -1,8 +1,12 @@
 // The one-reward, several-rewards and ten-reward pop-ups and the reward
 // card: texts and colours by type and rank, cards, sounds, confirm with the
-// tutorial, sharing, the scroll view of the row.
+// tutorial, sharing, the scroll view of the row; which pop-up shows a set of
+// reward values.
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "Classes/Game/ui/widgets/WidgetFixture.h"
@@ -16,6 +20,7 @@
 #include "ui/widgets/QD_ItemCard.h"
 #include "ui/widgets/QD_LayerRewardMore.h"
 #include "features/publisher/QD_LayerRewardOne.h"
+#include "features/publisher/RewardPopups.h"
 #include "ui/widgets/QD_LayerRewardTen.h"
 #include "ui/widgets/QD_NodeGerCard.h"
 #include "ui/widgets/QD_NodeItem.h"
@@ -388,6 +393,63 @@ TEST_F(RewardPopups, OddRanksAndIdsWithoutTemplatesBuildEveryWidget)
     QD_LayerRewardOne* perfect = QD_LayerRewardOne::create(1, 1001, 1, 255);
     EXPECT_STREQ("火焰之剑+255*1", perfect->getNameLabel()->getString());
     frames(0.05);
+}
+
+TEST_F(RewardPopups, ASetOfValuesChoosesItsPopUpAndItsForm)
+{
+    using rewardpopups::OneForm;
+    enum class Shown { Nothing, One, Several };
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<uint8_t, uint16_t, uint32_t>> values;
+        OneForm form;
+        uint16_t share;
+        Shown shown;
+        // The one-reward pop-up's type, id and number, and whether it played the reward sound.
+        uint8_t type;
+        uint16_t id;
+        uint32_t number;
+        bool sound;
+    } cases[] = {
+        {"no value", {}, OneForm::Plain, 0, Shown::Nothing, 0, 0, 0, false},
+        {"plain item", {{1, 1001, 3}}, OneForm::Plain, 10003, Shown::One, 1, 1001, 3, false},
+        {"plain general keeps its number", {{2, 10, 4}}, OneForm::Plain, 0, Shown::One, 2, 10, 4, false},
+        {"plain other type as sent", {{3, 1001, 2}}, OneForm::Plain, 0, Shown::One, 3, 1001, 2, false},
+        {"by kind: a general as one card", {{2, 10, 4}}, OneForm::ByKind, 0, Shown::One, 2, 10, 1, true},
+        {"by kind: an item plainly", {{1, 20007, 500}}, OneForm::ByKind, 0, Shown::One, 1, 20007, 500, false},
+        {"by kind: other types as an item", {{3, 1001, 2}}, OneForm::ByKind, 0, Shown::One, 1, 1001, 2, false},
+        {"general card", {{2, 10, 4}}, OneForm::GeneralCard, 10006, Shown::One, 2, 10, 4, true},
+        {"item card", {{1, 1001, 3}}, OneForm::ItemCard, 10006, Shown::One, 1, 1001, 3, true},
+        {"two values", {{1, 1001, 3}, {2, 10, 1}}, OneForm::Plain, 10003, Shown::Several, 0, 0, 0, false},
+        {"two values by kind", {{2, 10, 1}, {2, 11, 1}}, OneForm::ByKind, 0, Shown::Several, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.effects.clear();
+        engine::CCArray* list = values(c.values);
+        QD_LayerWindow* popup = rewardpopups::forValues(list, c.form, c.share);
+        auto* one = dynamic_cast<QD_LayerRewardOne*>(popup);
+        auto* several = dynamic_cast<QD_LayerRewardMore*>(popup);
+        switch (c.shown) {
+        case Shown::Nothing: EXPECT_EQ(nullptr, popup); break;
+        case Shown::One:
+            ASSERT_NE(nullptr, one);
+            EXPECT_EQ(c.type, one->getType());
+            EXPECT_EQ(c.id, one->getTypeID());
+            EXPECT_EQ(c.number, one->getNum());
+            EXPECT_EQ(0, one->getRank());
+            EXPECT_EQ(c.share, one->getShareType());
+            EXPECT_EQ(c.sound ? 1u : 0u, sounds.effects.size()) << "the card forms play the reward sound";
+            break;
+        case Shown::Several:
+            ASSERT_NE(nullptr, several);
+            EXPECT_EQ(list->count(), several->getRewardValues()->count());
+            EXPECT_TRUE(sounds.effects.empty());
+            break;
+        }
+    }
+    EXPECT_EQ(nullptr, rewardpopups::forValues(nullptr, OneForm::Plain));
+    EXPECT_EQ(nullptr, rewardpopups::oneFor(nullptr, OneForm::ByKind, 10003));
 }
 
 }  // namespace
