@@ -36,7 +36,8 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
         case 10804: {
             const uint8_t before = role != nullptr ? role->pvp : 0;
             const uint16_t rankBefore = l != nullptr ? l->rank : 0;
-            Bytes answer = challenge(l, role, frame.body);
+            Bytes fight;
+            Bytes answer = challenge(l, role, frame.body, fight);
             // The win's reputation reaches the role, and its header, before the fight plays.
             if (role != nullptr && role->pvp != before) gainCurrencies(*role, 0, 0, kWinReputation, replier);
             replier.send(10805, std::move(answer));
@@ -59,6 +60,7 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
                     report.name = p.name;
                     report.sender = p.roleId;
                     report.value = l->rank;
+                    report.fight = fight;
                     m_reports(*account, report, replier);
                 }
             }
@@ -93,7 +95,7 @@ Bytes ArenaService::listBody(const Ladder* l) const {
     return w.bytes();
 }
 
-Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body) {
+Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body, Bytes& played) {
     // u32 target role id, u16 target rank. 1: flag 1, the fight, the new
     // rank; 2: no such player at that rank (or no role, or a short body);
     // 3: no challenges left.
@@ -129,6 +131,7 @@ Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body) {
     const std::vector<FightSeat> against = builder.team(target->generals);
     const Bytes fight = builder.withLineup(m_world.arena.fight, 0, *role, &against);
     out.insert(out.end(), fight.begin(), fight.end());
+    played = fight;
     out.push_back(static_cast<uint8_t>(l->rank >> 8));
     out.push_back(static_cast<uint8_t>(l->rank));
     return out;

@@ -8,7 +8,7 @@
 // challenges left are pushed (10116) after the reply. The top eight are the
 // data's replays; each listed replay id plays the data's replay record.
 // A win that raises the role's rank files a ladder report of it with the
-// mail (given at construction).
+// mail (given at construction), which replays the fight played.
 
 #include "Log.h"
 #include "WorldState.h"
@@ -49,7 +49,8 @@ private:
 
     Ladder& ladder(const AccountEntry& account);
     Bytes listBody(const Ladder* ladder) const;
-    Bytes challenge(Ladder* ladder, Role* role, const Bytes& body);
+    /// The reply to a challenge; `fight` gets the record of a fight played.
+    Bytes challenge(Ladder* ladder, Role* role, const Bytes& body, Bytes& fight);
     Bytes topEight() const;
     Bytes replay(const Bytes& body) const;
 

@@ -299,10 +299,12 @@ Bytes MailService::replay(Box& b, const Bytes& body) const {
     uint64_t uid = 0;
     uint8_t table = 0;
     if (!in.u64(uid) || !in.u8(table)) return BodyWriter().u8(kBadRequest).bytes();
-    const bool held = std::any_of(b.reports.begin(), b.reports.end(),
-                                  [&](const MailReport& r) { return r.uid == uid && r.table == table; });
-    const Bytes& fight = m_state.world().mail.replay;
-    if (!held || fight.empty()) return BodyWriter().u8(kNoSuchMail).bytes();
+    const auto held = std::find_if(b.reports.begin(), b.reports.end(),
+                                   [&](const MailReport& r) { return r.uid == uid && r.table == table; });
+    if (held == b.reports.end()) return BodyWriter().u8(kNoSuchMail).bytes();
+    // A fight the server played replays as it was; the data's reports replay its record.
+    const Bytes& fight = held->fight.empty() ? m_state.world().mail.replay : held->fight;
+    if (fight.empty()) return BodyWriter().u8(kNoSuchMail).bytes();
     BodyWriter w;
     w.u8(kOk).u16(1);
     Bytes out = w.bytes();

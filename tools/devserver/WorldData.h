@@ -542,6 +542,9 @@ struct MailReport {
     uint32_t ago = 0;
     uint16_t value = 0;
     bool unread = true;
+    /// The fight record the report replays (a fight the server played, as
+    /// a won challenge's); empty: the mail world's replay.
+    Bytes fight;
 };
 
 /// The mailbox of one account's role.

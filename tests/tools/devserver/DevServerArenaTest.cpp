@@ -295,6 +295,45 @@ TEST_F(DevServerArenaLineup, AChallengeFieldsTheLineupAgainstTheTargetsOwnTeam) 
     EXPECT_EQ(1, body.result) << "won as recorded";
 }
 
+TEST_F(DevServerArenaLineup, TheReportOfAWonChallengeReplaysTheFightPlayed) {
+    const auto rest = [](Reply& r, size_t keep) {
+        std::vector<uint8_t> bytes;
+        for (uint8_t b = 0; r.buffer.remaining() > keep && r.buffer.ReadUINT8(&b);) bytes.push_back(b);
+        return bytes;
+    };
+    std::vector<Reply> frames = exchange(10804, 10805, [](SerBuffer& b) {
+        b.WriteUINT32(302);
+        b.WriteUINT16(12);
+    });
+    ASSERT_FALSE(frames.empty());
+    Reply& won = frames.back();
+    uint8_t result = 0;
+    uint16_t flag = 0;
+    ASSERT_TRUE(won.buffer.ReadUINT8(&result) && won.buffer.ReadUINT16(&flag));
+    ASSERT_EQ(1, result);
+    const std::vector<uint8_t> played = rest(won, 2);  // the new rank ends the reply
+    ASSERT_FALSE(played.empty());
+
+    Reply reports = call(11501, 11502, [](SerBuffer& b) {
+        b.WriteUINT8(4);
+        b.WriteUINT64(0);
+    });
+    uint8_t table = 0, more = 0;
+    uint16_t count = 0;
+    uint64_t uid = 0;
+    ASSERT_TRUE(reports.buffer.ReadUINT8(&table) && reports.buffer.ReadUINT8(&more) &&
+                reports.buffer.ReadUINT16(&count) && reports.buffer.ReadUINT64(&uid));
+    ASSERT_EQ(1u, count) << "the win over Tam";
+    Reply replay = call(11520, 11521, [uid](SerBuffer& b) {
+        b.WriteUINT64(uid);
+        b.WriteUINT8(4);
+    });
+    uint16_t fights = 0;
+    ASSERT_TRUE(replay.buffer.ReadUINT8(&result) && replay.buffer.ReadUINT16(&fights));
+    ASSERT_EQ(1, result) << "the report replays";
+    EXPECT_EQ(played, rest(replay, 0)) << "the fight played, Ivo's line-up against Tam's team";
+}
+
 TEST_F(DevServerArenaLineup, ComparingALadderPlayerShowsTheTeamHeFieldsAndItsDetails) {
     // {id, name, level, power, count, {rank, level, type}}: the power the ladder lists.
     Reply lineup = call(10419, 10420, [](SerBuffer& b) {

@@ -131,19 +131,25 @@ void JN_LayerComposeMain::onFormulaClicked(engine::CCObject* sender)
 
 void JN_LayerComposeMain::onCloseClick(engine::CCObject*) { NSGameFunction::CCFunctionInterface::goFunctionHome(); }
 
-void JN_LayerComposeMain::onMonsterComposeClicked(engine::CCObject*)
+void JN_LayerComposeMain::showRandomTable(int kind)
 {
-    if (m_pCardComposeBtn) m_pCardComposeBtn->setEnabled(false);
-    if (m_pItemComposeBtn) m_pItemComposeBtn->setEnabled(true);
-    showPlatform(JN_RandomComposePlatformEx::create(kGeneral));
+    JN_RandomComposePlatformEx* table = JN_RandomComposePlatformEx::create(kind);
+    // The chosen tab (disabled, its chosen look) is the kind the table
+    // composes, also when its other auto-pick turns it to the other kind.
+    if (table) table->onKindShown([this](int shown) { chooseTab(shown); });
+    chooseTab(kind);
+    showPlatform(table);
 }
 
-void JN_LayerComposeMain::onCardComposeClicked(engine::CCObject*)
+void JN_LayerComposeMain::chooseTab(int kind)
 {
-    if (m_pCardComposeBtn) m_pCardComposeBtn->setEnabled(true);
-    if (m_pItemComposeBtn) m_pItemComposeBtn->setEnabled(false);
-    showPlatform(JN_RandomComposePlatformEx::create(kEquipment));
+    if (m_pCardComposeBtn) m_pCardComposeBtn->setEnabled(kind != kGeneral);
+    if (m_pItemComposeBtn) m_pItemComposeBtn->setEnabled(kind != kEquipment);
 }
+
+void JN_LayerComposeMain::onMonsterComposeClicked(engine::CCObject*) { showRandomTable(kGeneral); }
+
+void JN_LayerComposeMain::onCardComposeClicked(engine::CCObject*) { showRandomTable(kEquipment); }
 
 void JN_LayerComposeMain::onSaleClicked(engine::CCObject*, unsigned int)
 {

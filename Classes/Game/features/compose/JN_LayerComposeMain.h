@@ -58,6 +58,10 @@ public:
 private:
     /// Puts a table in the emptied container.
     void showPlatform(QD_LayerWindow* platform);
+    /// Shows the random table of `kind` (1 generals, 2 equipment) under its tab.
+    void showRandomTable(int kind);
+    /// Gives `kind`'s tab its chosen look (disabled) and the other tab its own.
+    void chooseTab(int kind);
 
     JN_ComposeInterface* m_pInterface = nullptr;  // the data source's
     JN_LayerFormulaList* m_pFormulaList = nullptr;

@@ -97,6 +97,7 @@ void JN_RandomComposePlatformEx::resetRandom()
     if (m_pLabelRule)
         m_pLabelRule->setString(m_nKind == kEquipment ? "五件同星装备随机合成一件高一星的装备"
                                                       : "五只同星精灵随机合成一只高一星的精灵");
+    if (m_kindShown) m_kindShown(m_nKind);
     if (m_pInterface == nullptr) return;
     const int star = getInputItemStar();
     bool lucky = false;

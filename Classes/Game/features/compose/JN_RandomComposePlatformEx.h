@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "features/compose/JN_RandomComposePlatform.h"
 
 class JN_ComposeInterface;
@@ -32,6 +34,11 @@ public:
     void onEquipAutopickClicked(engine::CCObject* sender, unsigned int event);
     void onGerAutopickClicked(engine::CCObject* sender, unsigned int event);
 
+    /// Told the kind the table composes (1 generals, 2 equipment) each time
+    /// it lays the table out, as an auto-pick or a first material may change
+    /// it: the window's tabs follow it.
+    void onKindShown(std::function<void(int)> shown) { m_kindShown = std::move(shown); }
+
     engine::CCNode* getNormalNode() const { return m_pNodeNormalCompose; }
     engine::CCLabelTTF* getRuleLabel() const { return m_pLabelRule; }
     engine::CCNode* getLuckyNode() const { return m_pNodeLuckyCompose; }
@@ -47,4 +54,5 @@ private:
     engine::CCNode* m_pNodeNormalCompose = nullptr;
     engine::CCNode* m_pNodeLuckyCompose = nullptr;
     JN_ComposeInterface* m_pInterface = nullptr;  // the registry's
+    std::function<void(int)> m_kindShown;
 };

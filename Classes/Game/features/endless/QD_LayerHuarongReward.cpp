@@ -16,6 +16,7 @@
 #include "model/base/CCFunctionDataSource.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/frame/ModalDimming.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "model/base/QD_Message.h"
@@ -42,6 +43,12 @@ QD_LayerHuarongReward::~QD_LayerHuarongReward()
     releaseMember(m_pNodeCommit);
     releaseMember(m_pNextRewardLevel);
     for (auto*& holder : m_holders) releaseMember(holder);
+}
+
+void QD_LayerHuarongReward::onEnter()
+{
+    engine::CCLayer::onEnter();
+    ModalDimming::markDimming(this);
 }
 
 bool QD_LayerHuarongReward::init()

@@ -31,6 +31,8 @@ public:
     ~QD_LayerHuarongReward() override;
 
     bool init() override;
+    /// Its dimming covers the strips and the closes below, as a window's does.
+    void onEnter() override;
     /// The next stage count that pays a pass reward into its label.
     void getNexNum();
     /// Turns every card but the tapped one and shows the confirm button.

@@ -1,13 +1,18 @@
 #include "ui/frame/ModalDimming.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "CCBReader/CCBSelectorNames.h"
 #include "CCDirector.h"
+#include "GUI/CCControlExtension/CCControl.h"
 #include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCArray.h"
 #include "kazmath/GL/matrix.h"
+#include "label_nodes/CCLabelProtocol.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "shaders/ccSpriteQuadQueue.h"
 
 using engine::CCNode;
@@ -70,8 +75,53 @@ bool isDimming(CCNode* node, const engine::CCSize& size)
            box.getMaxY() >= size.height - kSlack;
 }
 
+/// Whether the layout bound `node` to a callback that closes something (its
+/// name says so: onCloseClick, onDetailCloseClick, OnClickClose).
+bool closes(const CCNode* node)
+{
+    const std::string* selector = engine::extension::CCBSelectorNames::find(node);
+    if (!selector) return false;
+    std::string name = *selector;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name.find("close") != std::string::npos;
+}
+
+/// `node`'s box in world points.
+engine::CCRect worldBox(CCNode* node)
+{
+    const engine::CCSize size = node->getContentSize();
+    return engine::CCRectApplyAffineTransform(engine::CCRect(0, 0, size.width, size.height),
+                                              node->nodeToWorldTransform());
+}
+
+/// Whether `node` or a shown node under it is a shown button (a menu item
+/// or a control): a way out of the window it belongs to.
+bool offersButton(CCNode* node)
+{
+    if (!node->isVisible()) return false;
+    if (dynamic_cast<engine::CCMenuItem*>(node) || dynamic_cast<engine::extension::CCControl*>(node)) return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (offersButton(static_cast<CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
+/// Whether `node` is a registered strip or lies in one.
+bool inStrip(const CCNode* node)
+{
+    for (const Strip& s : strips())
+        if (holds(s.node, node)) return true;
+    return false;
+}
+
 /// Drawn first among its dimming's children, before the dimming's colour:
-/// draws the strips that go under it. Draws nothing itself.
+/// draws the strips that go under it. Draws nothing itself. In its first
+/// pass in the scene, when its window offers a button of its own, it hides
+/// the closes of the windows drawn below the dimming, with the labels that
+/// caption them (a layout may lay the word 关闭 beside its button rather than
+/// in it), and shows them again as it leaves the scene: under a pop-up the
+/// player sees one 关闭, the pop-up's (or its 确定).
 class DimmingTurn : public CCNode {
 public:
     /// `window` lays the dimming; it holds the turn, so it outlives it.
@@ -82,13 +132,79 @@ public:
         turn->autorelease();
         return turn;
     }
+    ~DimmingTurn() override { showHidden(); }
     void visit() override
     {
-        if (isVisible()) ModalDimming::drawStripsUnder(getParent(), m_window);
+        if (!isVisible()) return;
+        // In a pass, once the scene has its order: in onEnter a window that
+        // takes another's place is not yet where it goes.
+        if (!m_bScanned) hideClosesBelow();
+        ModalDimming::drawStripsUnder(getParent(), m_window);
+    }
+    void onExit() override
+    {
+        showHidden();
+        CCNode::onExit();
     }
 
 private:
+    void hideClosesBelow()
+    {
+        m_bScanned = true;
+        CCNode* dimming = getParent();
+        if (!dimming) return;
+        // A pop-up with no button of its own (a panel a tap anywhere
+        // dismisses) leaves the closes below as its way out.
+        if (m_window && !offersButton(m_window)) return;
+        CCNode* root = dimming;
+        while (root->getParent()) root = root->getParent();
+        const size_t closesEnd = hideIn(root, dimming, nullptr, 0);
+        if (closesEnd > 0) hideIn(root, dimming, &m_hidden, closesEnd);
+    }
+    /// Hides what lies under `node` and is drawn before the dimming: with
+    /// `closesSoFar` null, the closes; else the labels over one of the
+    /// first `closeCount` nodes hidden (the closes). Returns how many nodes
+    /// are hidden now.
+    size_t hideIn(CCNode* node, CCNode* dimming, const std::vector<CCNode*>* closesSoFar, size_t closeCount)
+    {
+        if (!node->isVisible() || node == m_window || inStrip(node)) return m_hidden.size();
+        node->sortAllChildren();
+        const bool label = closesSoFar && dynamic_cast<engine::CCLabelProtocol*>(node);
+        bool hide = closesSoFar ? label : closes(node);
+        if (hide && drawnAfter(dimming, node)) {
+            if (label) {
+                const engine::CCRect box = worldBox(node);
+                const engine::CCPoint middle(box.getMinX() + box.size.width / 2, box.getMinY() + box.size.height / 2);
+                hide = false;
+                for (size_t i = 0; i < closeCount && !hide; ++i)
+                    hide = worldBox((*closesSoFar)[i]).containsPoint(middle);
+            }
+            if (hide) {
+                node->retain();
+                node->setVisible(false);
+                m_hidden.push_back(node);
+                return m_hidden.size();
+            }
+        }
+        engine::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            hideIn(static_cast<CCNode*>(children->objectAtIndex(i)), dimming, closesSoFar, closeCount);
+        return m_hidden.size();
+    }
+    void showHidden()
+    {
+        for (CCNode* node : m_hidden) {
+            node->setVisible(true);
+            node->release();
+        }
+        m_hidden.clear();
+        m_bScanned = false;
+    }
+
     CCNode* m_window = nullptr;  // an ancestor
+    /// Hidden by this turn (one reference each) until it leaves the scene.
+    std::vector<CCNode*> m_hidden;
+    bool m_bScanned = false;
 };
 
 /// Below any child a layout gives a colour layer.

@@ -14,7 +14,12 @@ class CCNode;
 // exactly as it covers the windows below, while a modal window above the
 // strips in the scene (or no modal window at all) leaves them as they are,
 // and a strip the modal window holds itself (its own role header) stays
-// above its dimming as part of it. Touches are not changed. Main thread only.
+// above its dimming as part of it. While a modal window with a button of its
+// own stands in the scene, the closes of the windows under its dimming (the
+// controls a layout binds to a callback named for closing, with a label laid
+// over one) are hidden, so the player sees one 关闭 at a time, the modal
+// window's own; they show again as it leaves. A modal panel without a button
+// leaves them, its way out. Touches are not changed. Main thread only.
 class ModalDimming {
 public:
     /// Tag of the turn-taker among the dimming's children.

@@ -7,6 +7,7 @@
 #include "cocoa/CCString.h"
 #include "model/base/LayoutReading.h"
 #include "ui/frame/MemberBinding.h"
+#include "ui/frame/ModalDimming.h"
 #include "model/base/PopupTags.h"
 #include "ui/frame/QD_MessageEditDeleate.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -69,6 +70,12 @@ QD_MessageBox5::~QD_MessageBox5()
     releaseMember(m_title);
     releaseMember(m_onOk2);
     if (m_pReceiverObject) m_pReceiverObject->release();
+}
+
+void QD_MessageBox5::onEnter()
+{
+    engine::CCLayer::onEnter();
+    ModalDimming::markDimming(this);
 }
 
 bool QD_MessageBox5::init()

@@ -29,6 +29,8 @@ public:
     static QD_MessageBox5* create();
     ~QD_MessageBox5() override;
     bool init() override;
+    /// Its dimming covers the strips and the closes below, as a window's does.
+    void onEnter() override;
 
     /// Texts may be null (read as ""); a null receiver means the box only closes.
     /// A receiver that is a reference-counted object (every window is) is held

@@ -100,6 +100,25 @@ TEST_F(ComposeWindow, ItOpensOnTheGeneralTableAndEachTabBuildsAFreshOne)
     EXPECT_EQ(1u, window->getContainer()->getChildrenCount());
 }
 
+TEST_F(ComposeWindow, TheChosenTabFollowsTheKindAnAutoPickTurnsTheTableTo)
+{
+    own({{20, 12, 0, 1}, {21, 12, 0, 1}, {22, 12, 0, 1}, {23, 12, 0, 1}, {24, 12, 0, 1}});
+    bag({{11, 1001}, {12, 1001}, {13, 1001}, {14, 1001}, {15, 1001}});
+    JN_LayerComposeMain* window = open();
+    ASSERT_NE(nullptr, window);
+    auto table = [&] { return first<JN_RandomComposePlatformEx>(window->getContainer()); };
+    window->onCardComposeClicked(nullptr);
+    ASSERT_NE(nullptr, table());
+    table()->onGerAutopickClicked(nullptr, 0);
+    EXPECT_EQ(1, table()->getType()) << "the equipment tab's general auto-pick composes generals";
+    EXPECT_FALSE(window->getGerTab()->isEnabled()) << "the general tab is the chosen one";
+    EXPECT_TRUE(window->getEquipTab()->isEnabled());
+    table()->onEquipAutopickClicked(nullptr, 0);
+    EXPECT_EQ(2, table()->getType());
+    EXPECT_TRUE(window->getGerTab()->isEnabled());
+    EXPECT_FALSE(window->getEquipTab()->isEnabled()) << "the equipment tab is the chosen one again";
+}
+
 TEST_F(ComposeWindow, TheCountdownShowsHoursMinutesAndSeconds)
 {
     struct Case {

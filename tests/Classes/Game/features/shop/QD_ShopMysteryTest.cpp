@@ -10,6 +10,8 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItemSprite.h"
+#include "sprite_nodes/CCSprite.h"
 #include "model/player/ItemManager.h"
 #include "model/player/ItemTemplete.h"
 #include "model/player/QD_RoleData.h"
@@ -113,6 +115,14 @@ TEST_F(ShopMystery, ACardWhoseGoodsItsSlotCannotShowOrThatTheStockLeftShowsAndSe
         EXPECT_EQ(page->getSlotGoods(slot), 0) << "nothing to buy or detail in slot " << slot;
         ASSERT_NE(page->getDetailItem(slot), nullptr) << slot;
         EXPECT_FALSE(page->getDetailItem(slot)->isEnabled()) << "an empty card's picture takes no tap: " << slot;
+        auto* detail = dynamic_cast<engine::CCMenuItemSprite*>(page->getDetailItem(slot));
+        ASSERT_NE(detail, nullptr) << slot;
+        auto* normal = dynamic_cast<engine::CCSprite*>(detail->getNormalImage());
+        auto* greyed = dynamic_cast<engine::CCSprite*>(detail->getDisabledImage());
+        ASSERT_TRUE(normal && greyed) << slot;
+        EXPECT_TRUE(greyed->isVisible()) << slot;
+        EXPECT_FALSE(greyed->getTextureRect().equals(normal->getTextureRect()))
+            << "its 详情 looks greyed, not as a live one: " << slot;
     }
     for (int slot : {1, 2, 4, 5, 6}) {
         EXPECT_EQ(page->getSlotGoods(slot), slot < 4 ? 401 + slot : 401 + slot) << slot;
