@@ -303,18 +303,27 @@ void GrowthService::restore(Role& role, const Bytes& body, peernet::FrameServer:
         replier.send(10476, BodyWriter().u8(code).bytes());
         return;
     }
+    // A rank reached by eating a general gives a general of the same kind
+    // back; the god and saint steps into a band (ranks 10 and 20) ate none,
+    // so undoing one gives nothing back.
+    const bool ateGeneral = g->rank % 10 != 0;
     g->rank = static_cast<uint16_t>(g->rank - 1);
     role.gold -= m_growth.restoreGold;
-    // The rank given up comes back as a general of the same kind.
     General back;
-    back.uid = nextGrowthUid(role);
-    back.type = g->type;
-    role.generals.push_back(back);
+    if (ateGeneral) {
+        back.uid = nextGrowthUid(role);
+        back.type = g->type;
+        role.generals.push_back(back);
+    }
     settle(role, nullptr);
     const General restored = *findGrowthGeneral(role, uid);
-    back = role.generals.back();
+    if (ateGeneral) back = role.generals.back();
     pushUpdate(restored, replier);
     if (m_growth.restoreGold > 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());
+    if (!ateGeneral) {
+        replier.send(10476, BodyWriter().u8(0).u16(0).bytes());
+        return;
+    }
     BodyWriter added;
     added.u16(1);
     writeGeneral(added, back);

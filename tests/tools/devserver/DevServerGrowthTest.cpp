@@ -165,6 +165,31 @@ TEST_F(DevServerGrowth, RestoreGivesARankBackForDiamonds) {
     EXPECT_EQ(1, u8(frames[0] = call(10475, 10476, [](SerBuffer& b) { b.WriteUINT8(1); })));
 }
 
+// The god step ate no general (only its kind's items): undoing it lowers the
+// rank for the diamonds and gives nothing back.
+TEST_F(DevServerGrowth, RestoreOfTheGodStepGivesNoGeneralBack) {
+    auto generalCount = [this] {
+        Reply list = call(10401, 10402);
+        return u16(list);
+    };
+    Reply stepped = call(10424, 10425, [](SerBuffer& b) {
+        b.WriteUINT64(306);
+        b.WriteUINT64(0);
+    });
+    ASSERT_EQ(1, u8(stepped)) << "the god step";
+    const uint16_t before = generalCount();
+    std::vector<Reply> frames = exchange(10475, 10476, uids({306}, false));
+    ASSERT_EQ(3u, frames.size()) << "no 10474: no general added";
+    EXPECT_EQ(10405, frames[0].id);
+    EXPECT_EQ(306u, u64(frames[0]));
+    EXPECT_EQ(9, u16(frames[0]));
+    EXPECT_EQ(10111, frames[1].id);
+    EXPECT_EQ(100u, u32(frames[1]));
+    EXPECT_EQ(0, u8(frames[2]));
+    EXPECT_EQ(0, u16(frames[2])) << "no general given back";
+    EXPECT_EQ(before, generalCount());
+}
+
 TEST_F(DevServerGrowth, SaleRemovesTheGeneralsAndPaysTheirCoin) {
     Reply lineUp = call(10414, 10415, uids({305, 308}));
     EXPECT_EQ(3, u8(lineUp)) << "one in the line-up";

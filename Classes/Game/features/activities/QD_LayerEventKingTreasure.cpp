@@ -61,6 +61,11 @@ QD_LayerEventKingTreasure::QD_LayerEventKingTreasure()
     for (uint16_t id : kReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerEventKingTreasure::onServerMsgRecv), this);
+    // The ranks and the boxes the store asks for when the event opens may
+    // come in after the panel shows: it shows them once they do.
+    for (uint16_t id : {kRankReply, kBoxesReply})
+        SocketClient::getInstance()->registerResponseObject(
+            id, static_cast<engine::NodeDataSelector>(&QD_LayerEventKingTreasure::onServerMsgRecv), this);
 }
 
 QD_LayerEventKingTreasure::~QD_LayerEventKingTreasure()
@@ -68,6 +73,7 @@ QD_LayerEventKingTreasure::~QD_LayerEventKingTreasure()
     if (SocketClient::isAlive()) {
         for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
         SocketClient::getInstance()->unregisterResponseObject(kRankReply, this);
+        SocketClient::getInstance()->unregisterResponseObject(kBoxesReply, this);
     }
     m_shownCards.clear();
     // A panel closed while prizes fly drops the references their flights held.
@@ -447,9 +453,7 @@ void QD_LayerEventKingTreasure::onGetRewardClicked(engine::CCObject*)
 
 void QD_LayerEventKingTreasure::onRankBarClicked(engine::CCObject*)
 {
-    SocketClient::getInstance()->registerResponseObject(
-        kRankReply, static_cast<engine::NodeDataSelector>(&QD_LayerEventKingTreasure::onServerMsgRecv), this);
-    m_bRankRegistered = true;
+    m_bRankWaited = true;
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);
     kingTreasureStore()->cs_treaHouse_get_rankInfo();
 }
@@ -473,12 +477,7 @@ void QD_LayerEventKingTreasure::onTreasureBoxClicked(int box)
     screen->pushLayer(info, false);
 }
 
-void QD_LayerEventKingTreasure::unregisterRank()
-{
-    if (m_bRankRegistered && SocketClient::isAlive())
-        SocketClient::getInstance()->unregisterResponseObject(kRankReply, this);
-    m_bRankRegistered = false;
-}
+void QD_LayerEventKingTreasure::stopWaitingForRanks() { m_bRankWaited = false; }
 
 // --- replies ---------------------------------------------------------------
 
@@ -487,6 +486,12 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
     int id = 0;
     SerBuffer* buf = nullptr;
     if (!NSGameFunction::readReplyHeader(static_cast<SocketResponse*>(response), id, buf)) return;
+    // The ranks and boxes nobody here waited for only refresh what shows;
+    // the pop-ups of others stay.
+    if (id == kBoxesReply || (id == kRankReply && !m_bRankWaited)) {
+        onResetWnd();
+        return;
+    }
     QD_Message::sharedQD_Message()->removeALLMessage();
     uint8_t result = 0;
     const bool hasResult = buf->ReadUINT8(&result);
@@ -494,6 +499,7 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
     auto say = [toast](const char* text) { toast->showMessage(text); };
     switch (id) {
     case 13003:
+        // The event's state: the board, free explorations, progress and opened boxes.
         if (hasResult && result == 1) {
             // The list also brings the free explorations and the box progress.
             refreshCells();
@@ -527,7 +533,7 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
         }
         break;
     case kRankReply:
-        unregisterRank();
+        stopWaitingForRanks();
         if (hasResult && result == 1) {
             updateLabels();
             updateMenuItem();

@@ -50,6 +50,7 @@ public:
     /// The replies the panel is registered for from its creation.
     static constexpr uint16_t kReplies[] = {13003, 13007, 13010, 13012, 13014, 13019, 13024};
     static constexpr uint16_t kRankReply = 13017;
+    static constexpr uint16_t kBoxesReply = 13021;
 
     static QD_LayerEventKingTreasure* create();
     QD_LayerEventKingTreasure();
@@ -138,7 +139,7 @@ private:
     void clearBlinks();
     void showOnlyHighlight(int index);
     void refreshCells();
-    void unregisterRank();
+    void stopWaitingForRanks();
 
     engine::CCNode* FreeNode = nullptr;
     engine::CCNode* HonoreeNode = nullptr;
@@ -191,5 +192,6 @@ private:
     /// The delay was set during this frame's tick: it counts from the next.
     bool m_bFreshCall = false;
     unsigned char m_nLastBox = 0;
-    bool m_bRankRegistered = false;
+    /// The rank button asked for the ranks: their reply opens the rank window.
+    bool m_bRankWaited = false;
 };

@@ -185,13 +185,18 @@ void JN_LayerGerRestore::onResetWnd()
     setName(m_pGerNameDes, lowered);
     if (rank > 0 && templete) {
         // What the restore takes and gives, in the names of the sides above.
+        // Ranks 10 and 20 are reached by the god and saint steps, which eat
+        // no general: undoing one gives none back.
+        const bool ateGeneral = rank % 10 != 0;
         if (m_pTextCostName) {
-            const std::string text = "退化后" + before + "变为" + lowered + "，并返还一张1级" +
-                                     templete->getGerName() + "；进化时的其余花费不返还。";
+            const std::string text =
+                    "退化后" + before + "变为" + lowered +
+                    (ateGeneral ? std::string("，并返还一张1级") + templete->getGerName() + "；进化时的其余花费不返还。"
+                                : std::string(rank == 10 ? "；神化" : "；圣化") + "时的花费不返还。");
             m_pTextCostName->setString(text.c_str());
             m_pTextCostName->setColor(kRestoreNote);
         }
-        if (m_pReward)
+        if (m_pReward && ateGeneral)
             if (JN_NodeGerView* view = JN_NodeGerView::create(ger->getGerTypeID(), 1, 0)) m_pReward->addChild(view);
         if (m_pNodeCommit) m_pNodeCommit->setVisible(true);
     } else {

@@ -1290,6 +1290,13 @@ TEST_F(WalkRun, AVeteranBuysCoinsAndClaimsTheNoonEnergyInTheActivityHub)
     for (const char* shot : {"activities-home.png", "activities-hub-coins.png", "activities-coins-bought.png",
                              "activities-energy.png", "activities-energy-claimed.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The toast naming the coins, then the energy, still shows once the
+    // reward's sparkles have died out.
+    for (const char* shot : {"activities-coins-bought.png", "activities-energy-claimed.png"}) {
+        testsupport::Frame frame;
+        ASSERT_TRUE(readPng(shots() + "/" + shot, frame)) << shot;
+        EXPECT_TRUE(toastShown(frame)) << shot;
+    }
 
     // The list at loading, then a coin purchase and an energy claim, in
     // order, every one answered.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@
 #include "model/activities/QD_MoneyEventEnergy.h"
 #include "model/player/RewardTempleteValue.h"
 #include "ui/widgets/QD_LayerRewardMore.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageBox4.h"
+#include "cocoa/CCArray.h"
 
 namespace activitytest::activitypanelstest {
 
@@ -409,6 +413,57 @@ TEST_F(EnergyClaims, AClaimWaitsAndItsResultToastsTheClaimedWindowsEnergy)
     }
     EXPECT_TRUE(p->getParticle()->isVisible());
     EXPECT_EQ(manager()->getEventEnergyByIndex(1)->getIsGet(), 2);
+}
+
+/// The toast on the test's scene at full size: past its growing in and not
+/// yet shrinking away.
+bool toastAtFullSize(engine::CCScene* scene)
+{
+    auto firstChild = [](engine::CCNode* node) {
+        return node && node->getChildrenCount() ? static_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(0))
+                                                : nullptr;
+    };
+    engine::CCNode* box = firstChild(firstChild(scene->getChildByTag(popup::kToastTag)));
+    return box && box->getScale() == 1.0f;
+}
+
+TEST_F(EnergyClaims, TheToastNamingAClaimOrAPurchaseOutlastsItsSparkles)
+{
+    // The player reads what he got once the reward's sparkles have died out:
+    // the toast is still there, at full size, half a second after the longest
+    // burst has ended.
+    serverNow() = S0 + 5;
+    QD_LayerEventRecoveryEnergy* energy = panel(1, 1);
+    ASSERT_NE(energy, nullptr);
+    QD_RoleData::getInstance()->setBuyConinValue(12000);
+    QD_RoleData::getInstance()->setVipLevel(7);
+    QD_LayerEventChangeCoin* coins = QD_LayerEventChangeCoin::create();
+    ASSERT_NE(coins, nullptr);
+    scene->addChild(coins);
+    struct Case {
+        std::function<void()> answer;
+        engine::CCParticleSystem* sparkles;
+        const char* toast;
+    } cases[] = {
+        {[&] {
+             reply(10127, {1});
+             mainscenetest::deliver(energy, 10127, {1});
+         },
+         energy->getParticle(), "成功领取，体力恢复30点。"},
+        {[&] { mainscenetest::deliver(coins, 10106, Body().u8(1).u8(5).u16(12000).u16(1).bytes); },
+         coins->getParticle(), "招财成功，获得了金币12000。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        clearPopups();
+        ASSERT_NE(c.sparkles, nullptr);
+        c.answer();
+        ASSERT_EQ(shownToast(), c.toast);
+        frames(c.sparkles->getDuration() + c.sparkles->getLife() + c.sparkles->getLifeVar() + 0.5);
+        EXPECT_EQ(0u, c.sparkles->getParticleCount()) << "the burst is over";
+        EXPECT_EQ(shownToast(), c.toast);
+        EXPECT_TRUE(toastAtFullSize(scene));
+    }
 }
 
 class CoinExchange : public ActivityTest {

@@ -29,6 +29,7 @@
 #include "features/activities/QD_LayerEventChangeCoin.h"
 #include "features/activities/QD_LayerEventDetail.h"
 #include "features/activities/QD_LayerEventKingTreasure.h"
+#include "features/treasurehouse/CPropBox.h"
 #include "features/activities/QD_LayerEventEmperor.h"
 #include "features/activities/QD_LayerEventRecoveryEnergy.h"
 #include "features/activities/QD_LayerLevelMatch.h"
@@ -318,6 +319,52 @@ TEST_F(EventsScreen, EventsThatAnnounceThemselvesAfterTheListJoinTheFirstOpening
         QD_KingTreasuresEventManager::destroyInstance();
         QD_FireCrackerManager::destroyInstance();
     }
+}
+
+TEST_F(EventsScreen, TheTreasureHouseOfAFirstOpeningShowsItsStateOnceTheRepliesArrive)
+{
+    // A first opening after a login: the treasure house announces itself
+    // after the screen's list; its store asks for the board, the ranks and
+    // the boxes, and the panel, already showing, takes each answer in.
+    main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    main->enterEvents(0);
+    frame();
+    sentSoFar();
+    ASSERT_TRUE(server.push(13005, treasuretest::bytes({1})));
+    ASSERT_TRUE(framesUntil([&] { return screen() && screen()->getFixedCount() >= 3; }));
+    auto* panel = dynamic_cast<QD_LayerEventKingTreasure*>(screen()->getPage(0));
+    ASSERT_NE(panel, nullptr);
+    auto text = [&](const char* member) {
+        auto* label = dynamic_cast<engine::CCLabelTTF*>(panel->member(member));
+        return label ? std::string(label->getString()) : std::string("<none>");
+    };
+    ASSERT_EQ("200开外", text("currentRank")) << "nothing heard yet";
+
+    treasuretest::HouseList list;
+    list.cards = treasuretest::fullBoard();
+    list.freeTimes = 1;
+    list.progress = 1;
+    ASSERT_TRUE(server.push(13003, treasuretest::listBody(list)));
+    ASSERT_TRUE(server.push(13017, treasuretest::rankBody(0, treasuretest::Ranker{6, 11, "石岳", {}}, {})));
+    ASSERT_TRUE(server.push(13021, treasuretest::boxBody(treasuretest::fiveBoxes())));
+    ASSERT_TRUE(framesUntil([&] { return text("box5value") == "50"; })) << text("box5value");
+    panel = dynamic_cast<QD_LayerEventKingTreasure*>(screen()->getPage(0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ("6", text("currentRank"));
+    EXPECT_EQ("11", text("SearchValue"));
+    EXPECT_EQ("1次", text("free_times"));
+    EXPECT_EQ("10", text("box1value"));
+    EXPECT_TRUE(panel->member("opennode2")->isVisible()) << "one box reached";
+    EXPECT_TRUE(panel->member("openbox1")->isVisible());
+    ASSERT_NE(panel->getCell(15), nullptr);
+    engine::CCLabelTTF* last = panel->getCell(15)->getNum();
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ("16", last->getString()) << "the board's last card";
+    main->goLayerHome();
+    frame();
+    eventstest::EventsTest::releaseStores();
+    QD_KingTreasuresEventManager::destroyInstance();
 }
 
 TEST_F(EventsScreen, DragsSnapToTheNearPageByTheirLength)

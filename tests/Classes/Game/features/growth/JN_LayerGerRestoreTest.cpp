@@ -64,6 +64,7 @@ TEST_F(Restore, TheSidesCarryTheGamesNamesAndTheLineSaysWhatIsLostAndReturned)
         const char* before;
         const char* after;
     };
+    // The god step (to rank 10) ate no general: its undoing returns none.
     const Case cases[] = {{10, "Bloom", "Sprout +9"}, {11, "Bloom +1", "Bloom"}, {3, "Sprout +3", "Sprout +2"}};
     for (const Case& c : cases) {
         own({{1, 10, static_cast<uint16_t>(c.rank), 12}});
@@ -73,8 +74,11 @@ TEST_F(Restore, TheSidesCarryTheGamesNamesAndTheLineSaysWhatIsLostAndReturned)
         EXPECT_STREQ(c.after, window->getNameDes()->getString()) << c.rank;
         EXPECT_EQ(QD_GerManager::getInstance()->getGerRealName(10, static_cast<unsigned short>(c.rank)),
                   window->getNameSrc()->getString());
-        EXPECT_EQ(std::string("退化后") + c.before + "变为" + c.after + "，并返还一张1级Sprout；进化时的其余花费不返还。",
+        const bool godStep = c.rank == 10;
+        EXPECT_EQ(std::string("退化后") + c.before + "变为" + c.after +
+                          (godStep ? "；神化时的花费不返还。" : "，并返还一张1级Sprout；进化时的其余花费不返还。"),
                   window->getCostName()->getString());
+        EXPECT_EQ(godStep ? 0u : 1u, window->getReward()->getChildrenCount()) << c.rank;
         EXPECT_FALSE(isRed(window->getCostName()));
         host->removeFromParentAndCleanup(true);
     }

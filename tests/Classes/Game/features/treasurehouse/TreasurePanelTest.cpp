@@ -690,7 +690,7 @@ TEST_F(TreasurePanel, TheRankButtonWaitsForItsReplyAndOpensTheRankWindowOnTheScr
     EXPECT_NE(nullptr, ModalDimming::findDimming(window)) << "the hub around the rank window is dimmed";
     window->onCloseClick(nullptr);
     EXPECT_EQ(nullptr, screen()->getChildByTag(QD_LayerAllEvent::kOverlayTag));
-    // Unregistered: a later rank reply reaches the store only.
+    // Not waited for: a later rank reply refreshes the panel and opens no window.
     std::vector<Ranker> two(2);
     ASSERT_TRUE(server.push(13017, rankBody(0, Ranker{}, two)));
     EXPECT_TRUE(framesUntil([&] { return house()->getRank() == 2; }));
