@@ -501,7 +501,6 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
     case 13003:
         // The event's state: the board, free explorations, progress and opened boxes.
         if (hasResult && result == 1) {
-            // The list also brings the free explorations and the box progress.
             refreshCells();
             onResetWnd();
         }
