@@ -17,18 +17,25 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One line per symbol and archive: "<index> D|U <mangled name>".
+# One line per symbol and archive: "<index> D|U <mangled name>". The
+# archives are read side by side, a few at a time, each into a file of its
+# own, and gathered bottom first.
 i=0
 labels=()
+jobs=$(nproc 2>/dev/null || echo 2)
 for arg in "$@"; do
     label=${arg%%=*}
     archive=${arg#*=}
     [[ -f $archive ]] || { echo "missing archive: $archive ($label)"; exit 2; }
     labels+=("$label")
-    "$nm_tool" --format=posix "$archive" 2>/dev/null |
-        awk -v i="$i" 'NF >= 2 && $1 !~ /:$/ { print i, ($2 == "U" || $2 == "w" || $2 == "v" ? "U" : "D"), $1 }'
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+    { "$nm_tool" --format=posix "$archive" 2>/dev/null |
+        awk -v i="$i" 'NF >= 2 && $1 !~ /:$/ { print i, ($2 == "U" || $2 == "w" || $2 == "v" ? "U" : "D"), $1 }' \
+        >"$work/symbols.$i"; } &
     i=$((i + 1))
-done >"$work/symbols"
+done
+wait
+for ((k = 0; k < i; k++)); do cat "$work/symbols.$k"; done >"$work/symbols"
 
 # The lowest archive defining each symbol; a use below it is a use from below.
 awk -v labels="${labels[*]}" '
