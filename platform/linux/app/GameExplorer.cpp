@@ -1192,12 +1192,14 @@ void GameExplorer::checkOutcome(const Action& action, bool asked, const std::vec
     }
     // A window's preview of its action is what the action gives: after the
     // action asked the server, or a box over its window that confirms it did
-    // (the window's other controls ask other things).
+    // (the window's other controls, and the controls of other windows that
+    // answer no box, ask other things).
     for (const ShownPreview& preview : m_beforePreviews) {
         auto startsWith = [&](const std::string& prefix) {
             return !prefix.empty() && action.control.key.compare(0, prefix.size(), prefix) == 0;
         };
-        const bool confirms = startsWith(preview.action) || (!preview.window.empty() && !startsWith(preview.window));
+        const bool confirms = startsWith(preview.action) ||
+                              (!preview.window.empty() && !startsWith(preview.window) && action.control.confirms);
         if (!asked || !haveClient || !confirms) continue;
         RoleRecord clientNow;
         RoleRecord serverNow;

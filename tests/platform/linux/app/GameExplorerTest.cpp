@@ -1379,6 +1379,28 @@ TEST_F(GameExplorerTest, AnActionThatGivesOtherThanItsWindowShowedBeforeIsFound)
     EXPECT_TRUE(findingsOf(explorer, "preview").empty()) << reportText();
 }
 
+TEST_F(GameExplorerTest, AControlOfAnotherWindowThatAnswersNoBoxKeepsNoPreview)
+{
+    checksOutcomes = true;
+    // The rank-up's preview shows in a panel; the chat button of the window
+    // below asks the server something else, and the level it brings is no
+    // result of the rank-up.
+    TestItem* commit = TestItem::create("进化", "onCommitClicked", [] {});
+    openPanel({commit});
+    int chats = 0;
+    menuIn(home, {TestItem::create("聊天", "onChatClicked", [&] {
+               ++asked;
+               clientRecord["general.5.level"] = serverRecord["general.5.level"] = 33 + ++chats;
+           })});
+    client::ExplorerPreview preview;
+    preview.action = commit;
+    preview.promised["general.5.level"] = 41;
+    shownPreviews = {preview};
+    GameExplorer* explorer = explore(options(), askedTraffic());
+    EXPECT_GT(chats, 0) << reportText();
+    EXPECT_TRUE(findingsOf(explorer, "preview").empty()) << reportText();
+}
+
 TEST_F(GameExplorerTest, ARowsRecordThatOpensEmptyIsFound)
 {
     checksOutcomes = true;
